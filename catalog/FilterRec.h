@@ -1,0 +1,21 @@
+#pragma once
+// Search criteria and the test of one title against them.
+
+#include "SoftUnit.h"
+
+#include <cstdint>
+#include <string>
+
+struct TFilterRec {
+    std::string Keyword;  // CP932, as typed
+    int32_t PlatformFilter = 0;
+    int32_t GenreFilter = 0;
+    int32_t YearFrom = 0;
+    int32_t YearTo = 0;
+    int32_t PriceFrom = 0;
+    int32_t PriceTo = 0;
+    bool VideoOnly = false;
+};
+
+// True when the title satisfies every criterion.
+bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title);

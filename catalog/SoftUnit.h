@@ -1,0 +1,94 @@
+#pragma once
+// The catalog: title records read from DBFile, and lists of catalog indices.
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+// One catalog title. Texts are CP932 byte strings exactly as on the disc.
+struct TSoft {
+    std::string Title;
+    int32_t Platform = -1;
+    double ReleaseDate = 0;
+    int32_t Price = -1;
+    int32_t PriceTax = -1;
+    int32_t Genre = -1;
+    std::string GenreName;
+    int32_t PrevPrice = -1;
+    int32_t PrevPriceTax = -1;
+    std::string RomInfo;
+    std::string Description;
+    std::string MediaFiles;
+    std::string TitlePictureFile;
+    std::string CoverFile;
+    std::string BackCoverFile;
+    bool HasCM = false;
+    bool HasDemo = false;
+    bool HasGraph = false;
+
+    // NormalizeKeyword(Title), kept so a search does not fold every title again.
+    std::string NormalizedTitle;
+
+    static constexpr int RecordSize = 1508;
+
+    // Reads the next record of the stream into this title; throws when fewer
+    // than RecordSize bytes can be read, or when an empty GenreName meets a
+    // Genre outside the genre table.
+    void ReadRecord(std::istream &stream);
+};
+
+// True when the first byte of a non-empty name is above the digit 9.
+bool StartsWithLetter(const std::string &name);
+
+// The catalog: every title of DBFile, in file order.
+class TSofts {
+public:
+    // Replaces the catalog with the records of the file; throws
+    // std::runtime_error naming the path and the system's reason.
+    void LoadFromFile(const std::string &fileName);
+    // Replaces the catalog with the records from the stream's position on.
+    void LoadFromStream(std::istream &stream);
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Throws std::out_of_range for an index outside 0..Count()-1.
+    const TSoft &Items(int index) const;
+
+private:
+    std::vector<TSoft> items_;
+};
+
+// The program's one catalog, loaded at start.
+extern TSofts Softs;
+
+// Negative: right must come before left.
+using TSoftCompare = std::function<int32_t(const TSoft &left, const TSoft &right)>;
+using TSoftPredicate = std::function<bool(const TSoft &title)>;
+
+// An ordered list of catalog indices over one catalog.
+class TSoftList {
+public:
+    explicit TSoftList(const TSofts &catalog);
+
+    void Reset();
+    int Count() const { return static_cast<int>(entries_.size()); }
+    void SetCount(int n);
+    int IndexAt(int position) const;
+    void SetIndexAt(int position, int index);
+    const TSoft *SoftAt(int position) const;
+    void Sort(const TSoftCompare &compare);
+    void Filter(const TSoftPredicate &keep);
+    int NextOf(int index) const;
+    int PrevOf(int index) const;
+
+private:
+    std::vector<int32_t> entries_;
+    const TSofts *catalog_;
+};
+
+// The four orderings: right's key minus left's key, never overflowing.
+int32_t ComparePlatform(const TSoft &left, const TSoft &right);
+int32_t CompareReleaseDate(const TSoft &left, const TSoft &right);
+int32_t ComparePrice(const TSoft &left, const TSoft &right);
+int32_t CompareGenre(const TSoft &left, const TSoft &right);

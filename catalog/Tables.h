@@ -1,0 +1,19 @@
+#pragma once
+// The fixed lookup tables of the catalog and of the search.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Names tables: CP932 byte strings, indexed from 0.
+extern const std::array<std::string, 14> GenreNames;
+extern const std::array<std::string, 8> PlatformNames;
+extern const std::array<std::string, 17> YearNames;
+extern const std::array<std::string, 10> PriceNames;
+
+// Bound tables, indexed from -1 (a choice box with nothing chosen) to the
+// last item index; an index outside that range reads as -1.
+int32_t YearLowerBounds(int itemIndex);
+int32_t YearUpperBounds(int itemIndex);
+int32_t PriceLowerBounds(int itemIndex);
+int32_t PriceUpperBounds(int itemIndex);

@@ -1,0 +1,14 @@
+#pragma once
+// The program's faces and the point-to-pixel rule of every Font.Size.
+
+#include <QFont>
+
+// round(points * 96 / 72), whatever the screen's resolution.
+int PointsToPixels(int points);
+// Sets the font's size in points by the rule above.
+void SetFontSize(QFont &font, int points);
+// The main window's font: "ＭＳ Ｐゴシック", 9 points.
+QFont WindowFont();
+// Registers the face substitutions; warns once on standard error when the
+// Japanese face does not resolve to a real Japanese font.
+void RegisterFontSubstitutions();

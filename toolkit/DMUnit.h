@@ -1,0 +1,44 @@
+#pragma once
+// The data module: the program's image lists, drawn by our own art code.
+
+#include <QImage>
+#include <QPainter>
+
+// Images of one fixed size side by side in one strip.
+class TImageList {
+public:
+    TImageList(int width, int height, QImage strip);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Count() const;
+    // Draws image `index` with its top-left at (x, y); nothing for an index
+    // outside the list.
+    void Draw(QPainter &canvas, int x, int y, int index) const;
+    // One image (transparent pixels have alpha 0).
+    QImage Image(int index) const;
+
+private:
+    int width_;
+    int height_;
+    QImage strip_;  // ARGB32 premultiplied
+};
+
+class TDM {
+public:
+    TDM();  // draws every strip
+
+    TImageList ImageCM;          //  54 ×  15,  3, masked
+    TImageList ImageChar;        //  14 ×  14,  2, masked
+    TImageList ImagePlathome;    //  39 ×  14,  7, masked
+    TImageList ImageGenre;       //  31 ×  15, 14
+    TImageList ImageMediaPanel;  // 342 × 192,  1
+    TImageList ImagePlay;        //  60 ×  20, 12, masked
+    TImageList ImageTitleLogo;   // 258 × 285,  1
+    TImageList ImageMiniLogo;    // 142 ×  92,  1
+    TImageList ImageCreditLogo;  // 142 × 152,  1
+    TImageList ImageSigil;       //  32 ×  32,  1, masked
+};
+
+// Created at start, before the main window; lives until the program ends.
+extern TDM *DM;

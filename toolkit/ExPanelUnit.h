@@ -1,0 +1,15 @@
+#pragma once
+// The base of every painted panel: white, borderless, painted by BackOnPaint.
+
+#include <QWidget>
+
+class QPainter;
+
+class TExPanel : public QWidget {
+public:
+    explicit TExPanel(QWidget *parent);  // 400 × 300, white
+
+    // Paints the whole face on sender (the BackBox); the base draws nothing.
+    virtual void BackOnPaint(QWidget *sender, QPainter &canvas);
+    QWidget *BackBox() const;
+};

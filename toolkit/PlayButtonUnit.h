@@ -1,0 +1,24 @@
+#pragma once
+// A play tag of the media panel: four looks from ImagePlay.
+
+#include "ExLabelUnit.h"
+
+class TPlayButton : public TExGraphicControl {
+public:
+    explicit TPlayButton(QWidget *parent);
+
+    bool Down() const { return down_; }
+    void SetDown(bool value);
+    void SetImageList(const TImageList *list);
+    int ImageBase = 0;
+    int Tag = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // Raises OnClick with Down still old, then toggles Down and repaints.
+    void Click() override;
+
+private:
+    bool down_ = false;
+    const TImageList *imageList_ = nullptr;
+};
