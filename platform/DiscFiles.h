@@ -19,16 +19,32 @@ enum class TDiscFolder { Bitmaps, Media };  // "bmp", "avi"
 // Folder name on the disc for the kind of file.
 const char *DiscFolderName(TDiscFolder folder);
 
-// Resolves a file name read from the catalog inside its folder below discRoot:
-// '\' separates folders, no absolute name and no ".." may leave the folder,
-// and when no file of exactly that name exists a file whose name differs
-// only in letter case is taken. Empty when no regular file is found or the
-// name would leave its folder.
+// What became of a name looked up inside its folder.
+enum class TDiscFileState { Found, Missing, LeavesFolder };
+
+struct TDiscFileLookup {
+    TDiscFileState State = TDiscFileState::Missing;
+    std::filesystem::path Path;  // the regular file, when Found
+};
+
+// Looks a file name read from the catalog up inside its folder below
+// discRoot: '\' (and '/') separate folders; an absolute name, a ".." or an
+// empty component, or a symbolic link that leads out of the folder, leaves
+// the folder. Each component is taken by its exact name when that exists,
+// otherwise by a name that differs only in the letter case of ASCII letters
+// (discs mounted on Linux change case). Only regular files are found; an
+// empty name is Missing. Never throws.
+TDiscFileLookup LookUpDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder,
+                               const std::string &name);
+
+// The found file of LookUpDiscFile, or empty when it is missing or the name
+// would leave its folder.
 std::optional<std::filesystem::path> ResolveDiscFile(const std::filesystem::path &discRoot,
                                                      TDiscFolder folder,
                                                      const std::string &name);
 
-// True when the name would leave its folder (reported by the disc check).
+// True when the name itself would leave its folder (absolute, "..", empty
+// components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);
 
 // The whole content of a file; throws std::runtime_error naming the file and
