@@ -19,3 +19,15 @@ struct TFilterRec {
 
 // True when the title satisfies every criterion.
 bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title);
+
+// The criteria made ready for testing many titles (the keyword is folded
+// once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate.
+class TFilterMatcher {
+public:
+    explicit TFilterMatcher(const TFilterRec &criteria);
+    bool operator()(const TSoft &title) const;
+
+private:
+    TFilterRec criteria_;
+    std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
+};

@@ -48,7 +48,10 @@ public:
     // Replaces the catalog with the records of the file; throws
     // std::runtime_error naming the path and the system's reason.
     void LoadFromFile(const std::string &fileName);
-    // Replaces the catalog with the records from the stream's position on.
+    // Replaces the catalog with the records from the stream's position on; a
+    // partial record at the end is ignored. Throws std::runtime_error naming
+    // the record (counted from 0, as catalog indices are) when one cannot be
+    // read; the catalog is then left as it was.
     void LoadFromStream(std::istream &stream);
 
     int Count() const { return static_cast<int>(items_.size()); }
@@ -73,10 +76,14 @@ public:
 
     void Reset();
     int Count() const { return static_cast<int>(entries_.size()); }
+    // Shortens the list to its first n entries (n below 0 reads as 0); a
+    // list never grows this way, only Reset fills it.
     void SetCount(int n);
     int IndexAt(int position) const;
     void SetIndexAt(int position, int index);
     const TSoft *SoftAt(int position) const;
+    // Stable: the order the exchange sort gives, with O(n log n) calls of
+    // the comparison. Any answer of the comparison leaves a permutation.
     void Sort(const TSoftCompare &compare);
     void Filter(const TSoftPredicate &keep);
     int NextOf(int index) const;
