@@ -6,6 +6,7 @@
 
 #include <turbojpeg.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -24,19 +25,40 @@ void RefuseWhenTooLarge(int64_t width, int64_t height, const std::string &name)
                                  std::to_string(MaxPicturePixels) + " pixels are shown)");
 }
 
+uint32_t LittleEndian(const std::vector<uint8_t> &bytes, size_t offset, size_t size)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    return value;
+}
+
+// Refuses the width and height the bitmap header claims. Qt's reader does not
+// tell the size of headers whose pixel data would not fit its counters, and
+// would only call them unreadable.
+void RefuseBitmapWhenTooLarge(const std::vector<uint8_t> &bytes, const std::string &name)
+{
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
+        return;
+    const bool coreHeader = LittleEndian(bytes, 14, 4) == 12;  // 16-bit width and height
+    const int64_t width = coreHeader ? LittleEndian(bytes, 18, 2) : static_cast<int32_t>(LittleEndian(bytes, 18, 4));
+    const int64_t height = coreHeader ? LittleEndian(bytes, 20, 2) : static_cast<int32_t>(LittleEndian(bytes, 22, 4));
+    RefuseWhenTooLarge(std::abs(width), std::abs(height), name);  // a negative height is stored top down
+}
+
 QImage DecodeBitmap(const std::vector<uint8_t> &bytes, const std::string &name)
 {
+    RefuseBitmapWhenTooLarge(bytes, name);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
-    // The header alone tells the size; refuse before anything is allocated.
-    const QSize size = reader.size();
-    if (size.isValid())
-        RefuseWhenTooLarge(size.width(), size.height(), name);
-    QImage image = reader.read();
-    if (image.isNull())
+    // Qt leaves the rows of pixel data that end early as they were allocated:
+    // start from black instead of whatever the memory held.
+    QImage image(reader.size(), reader.imageFormat());
+    image.fill(0);
+    if (!reader.read(&image))
         FailToDecode(name, reader.errorString().toStdString());
     return image;
 }

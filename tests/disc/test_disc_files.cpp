@@ -1,0 +1,171 @@
+#include "platform/DiscFiles.h"
+#include "tests/disc/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace fs = std::filesystem;
+
+TEST(Scramble, EveryByteIsXoredWithTheMaskAndTwiceGivesItBack)
+{
+    std::vector<uint8_t> original(256);
+    std::iota(original.begin(), original.end(), 0);
+    std::vector<uint8_t> bytes = original;
+
+    ScrambleBytes(bytes);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(bytes[i], original[i] ^ 0x5A) << "byte " << i;
+
+    ScrambleBytes(bytes);
+    EXPECT_EQ(bytes, original);
+}
+
+TEST(DiscFolders, NamesOnTheDisc)
+{
+    EXPECT_STREQ(DiscFolderName(TDiscFolder::Bitmaps), "bmp");
+    EXPECT_STREQ(DiscFolderName(TDiscFolder::Media), "avi");
+}
+
+class DiscNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        disc.Write("DBFile", "catalog");
+        disc.Write("bmp/Exact.BMP", "exact");
+        disc.Write("bmp/Sub/Inner.bmp", "inner");
+        disc.Write("bmp/twin.bmp", "lower");
+        disc.Write("bmp/TWIN.bmp", "upper");
+        fs::create_directories(disc / "bmp/folder.bmp");
+        disc.Write("avi/10.AVI", "movie");
+    }
+    TTempFolder disc;
+};
+
+struct TNameCase {
+    const char *name;
+    TDiscFolder folder;
+    TDiscFileState state;
+    const char *found;  // relative to the disc, when found
+};
+
+TEST_F(DiscNames, LookUpTakesExactNamesThenCaseInsensitiveOnesAndStaysInItsFolder)
+{
+    const TNameCase cases[] = {
+        {"Exact.BMP", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/Exact.BMP"},
+        {"exact.bmp", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/Exact.BMP"},
+        {"Sub\\Inner.bmp", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/Sub/Inner.bmp"},
+        {"SUB\\INNER.BMP", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/Sub/Inner.bmp"},
+        {"sub/inner.bmp", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/Sub/Inner.bmp"},
+        {"twin.bmp", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/twin.bmp"},
+        {"TWIN.bmp", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/TWIN.bmp"},
+        {"Twin.BMP", TDiscFolder::Bitmaps, TDiscFileState::Found, "bmp/TWIN.bmp"},  // lowest in byte order
+        {"10.avi", TDiscFolder::Media, TDiscFileState::Found, "avi/10.AVI"},
+        {"10.AVI", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"Exact.BMP", TDiscFolder::Media, TDiscFileState::Missing, nullptr},
+        {"missing.bmp", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"folder.bmp", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"Sub", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"Exact.BMP\\x", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"..\\DBFile", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"../DBFile", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"Sub\\..\\Exact.BMP", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"..\\avi\\10.AVI", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"\\Exact.BMP", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"/etc/passwd", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"C:\\Exact.BMP", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"c:Exact.BMP", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"Sub\\\\Inner.bmp", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"Sub\\", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+        {"..", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
+    };
+    for (const TNameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDiscFileLookup lookup = LookUpDiscFile(disc.Path(), c.folder, c.name);
+        EXPECT_EQ(lookup.State, c.state);
+        EXPECT_EQ(LeavesDiscFolder(c.name), c.state == TDiscFileState::LeavesFolder);
+        const auto resolved = ResolveDiscFile(disc.Path(), c.folder, c.name);
+        if (c.found) {
+            EXPECT_EQ(lookup.Path, disc / c.found);
+            EXPECT_EQ(resolved, disc / c.found);
+        } else {
+            EXPECT_FALSE(resolved.has_value());
+        }
+    }
+}
+
+TEST(DiscNameCase, FolderNamesOfAnotherCaseAreFound)
+{
+    TTempFolder disc;
+    disc.Write("BMP/PIC.BMP", "picture");
+    EXPECT_EQ(ResolveDiscFile(disc.Path(), TDiscFolder::Bitmaps, "pic.bmp"), disc / "BMP/PIC.BMP");
+}
+
+TEST(DiscNameCase, OnlyAsciiLettersFoldAndNeverTheSecondByteOfADoubleByteCharacter)
+{
+    TTempFolder disc;
+    disc.Write("bmp/\x83\x41.BMP", "katakana a");  // 0x83 0x41: the second byte is the letter A
+    EXPECT_TRUE(ResolveDiscFile(disc.Path(), TDiscFolder::Bitmaps, "\x83\x41.bmp").has_value());
+    EXPECT_FALSE(ResolveDiscFile(disc.Path(), TDiscFolder::Bitmaps, "\x83\x61.BMP").has_value());
+}
+
+TEST(DiscNameLinks, ALinkThatLeadsOutOfTheFolderLeavesIt)
+{
+    TTempFolder disc;
+    disc.Write("DBFile", "catalog");
+    disc.Write("bmp/real.bmp", "picture");
+    fs::create_symlink("../DBFile", disc / "bmp/escape.bmp");
+    fs::create_symlink(disc.Path(), disc / "bmp/up");
+    fs::create_symlink("real.bmp", disc / "bmp/alias.bmp");
+    fs::create_symlink("missing.bmp", disc / "bmp/dangling.bmp");
+
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "escape.bmp").State, TDiscFileState::LeavesFolder);
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "up\\DBFile").State, TDiscFileState::LeavesFolder);
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "UP\\bmp\\real.bmp").State,
+              TDiscFileState::Found);  // back inside: the real file is in the folder
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "alias.bmp").State, TDiscFileState::Found);
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "dangling.bmp").State, TDiscFileState::Missing);
+}
+
+TEST(DiscNameLinks, AFolderThatIsALinkIsTheFolder)
+{
+    TTempFolder disc, elsewhere;
+    elsewhere.Write("pictures/a.bmp", "picture");
+    fs::create_symlink(elsewhere / "pictures", disc / "bmp");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "a.bmp").State, TDiscFileState::Found);
+}
+
+TEST(DiscNameMissingDisc, FindsNothing)
+{
+    EXPECT_EQ(LookUpDiscFile("/nonexistent-disc", TDiscFolder::Media, "a.avi").State, TDiscFileState::Missing);
+}
+
+TEST(ReadWholeFile, ReadsEveryByte)
+{
+    TTempFolder folder;
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    EXPECT_EQ(ReadWholeFile(folder.Write("big.bin", bytes)), bytes);
+    EXPECT_TRUE(ReadWholeFile(folder.Write("empty.bin", std::vector<uint8_t>{})).empty());
+}
+
+TEST(ReadWholeFile, AFileThatCannotBeReadNamesItselfAndTheReason)
+{
+    TTempFolder folder;
+    fs::create_directories(folder / "folder");
+    const std::pair<fs::path, const char *> cases[] = {
+        {folder / "missing.bin", "No such file or directory"},
+        {folder / "folder", "Is a directory"},
+    };
+    for (const auto &[file, reason] : cases) {
+        try {
+            ReadWholeFile(file);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const std::runtime_error &error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
+}

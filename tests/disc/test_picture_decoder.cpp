@@ -1,0 +1,190 @@
+#include "platform/DiscFiles.h"
+#include "platform/PictureDecoder.h"
+#include "tests/disc/PictureBytes.h"
+#include "tests/disc/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::string DecodeError(TPictureKind kind, const std::vector<uint8_t> &bytes, const std::string &name)
+{
+    try {
+        DecodePicture(kind, bytes, name);
+    } catch (const std::runtime_error &error) {
+        return error.what();
+    }
+    return "";
+}
+
+void PutLittleEndian32(std::vector<uint8_t> &bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The BMP header's width and height changed, the pixel data left as it is.
+std::vector<uint8_t> BmpClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> bytes = EncodeBmp(MakeTestImage(4, 4));
+    PutLittleEndian32(bytes, 18, width);
+    PutLittleEndian32(bytes, 22, height);
+    return bytes;
+}
+
+// The JPEG frame header's width and height changed.
+std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> bytes = EncodeJpeg(MakeTestImage(16, 16));
+    const uint8_t startOfFrame[] = {0xFF, 0xC0};
+    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    if (frame == bytes.end())
+        throw std::runtime_error("no baseline frame header");
+    const size_t at = static_cast<size_t>(frame - bytes.begin()) + 5;  // marker, length, precision
+    bytes[at] = static_cast<uint8_t>(height >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(height);
+    bytes[at + 2] = static_cast<uint8_t>(width >> 8);
+    bytes[at + 3] = static_cast<uint8_t>(width);
+    return bytes;
+}
+
+bool NearlyEqual(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+}  // namespace
+
+TEST(PictureDecoder, BitmapGivesBackEveryPixel)
+{
+    const QImage original = MakeTestImage(7, 5);
+    const QImage decoded = DecodePicture(TPictureKind::Bitmap, EncodeBmp(original), "a.bmp");
+    ASSERT_EQ(decoded.size(), original.size());
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(decoded.pixel(x, y), original.pixel(x, y)) << x << "," << y;
+}
+
+TEST(PictureDecoder, JpegGivesBackThePictureAtFullSize)
+{
+    const QImage original = MakeTestImage(300, 200);
+    const QImage decoded = DecodePicture(TPictureKind::Jpeg, EncodeJpeg(original), "front.jpg");
+    ASSERT_EQ(decoded.size(), QSize(300, 200));
+    for (const QPoint p : {QPoint(10, 10), QPoint(140, 190), QPoint(160, 5), QPoint(290, 190)})
+        EXPECT_TRUE(NearlyEqual(decoded.pixel(p), original.pixel(p))) << p.x() << "," << p.y();
+}
+
+TEST(PictureDecoder, PicturesCutShortKeepTheirSizeAndThePartThatArrived)
+{
+    // Data ending early is a warning of the JPEG library and no error for
+    // Qt's bitmap reader: the picture keeps its size and what arrived; the
+    // rest of a bitmap is black, never leftover memory.
+    QImage noisy = MakeTestImage(128, 128);
+    for (int y = 32; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            noisy.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+    std::vector<uint8_t> jpeg = EncodeJpeg(noisy);
+    jpeg.resize(jpeg.size() * 2 / 3);
+    std::vector<uint8_t> bmp = EncodeBmp(noisy);
+    bmp.resize(bmp.size() / 2);  // rows are stored bottom up: the top half is gone
+
+    const QImage fromJpeg = DecodePicture(TPictureKind::Jpeg, jpeg, "cut.jpg");
+    EXPECT_EQ(fromJpeg.size(), QSize(128, 128));
+    EXPECT_TRUE(NearlyEqual(fromJpeg.pixel(2, 2), qRgb(200, 30, 40)));
+
+    const QImage fromBmp = DecodePicture(TPictureKind::Bitmap, bmp, "cut.bmp");
+    ASSERT_EQ(fromBmp.size(), QSize(128, 128));
+    EXPECT_EQ(fromBmp.pixel(100, 100), noisy.pixel(100, 100));
+    for (int x = 0; x < 128; ++x)
+        EXPECT_EQ(fromBmp.pixel(x, 0), qRgb(0, 0, 0)) << x;
+}
+
+struct TBadPicture {
+    const char *label;
+    TPictureKind kind;
+    std::vector<uint8_t> bytes;
+    const char *reason;  // a part of the message after the file name
+};
+
+TEST(PictureDecoder, BadPicturesRaiseAnErrorNamingTheFileAndTheReason)
+{
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+    std::vector<uint8_t> bmpCutInHeader = EncodeBmp(MakeTestImage(64, 64));
+    bmpCutInHeader.resize(30);
+    std::vector<uint8_t> jpegWithoutFrame = EncodeJpeg(MakeTestImage(8, 8));
+    jpegWithoutFrame.resize(30);
+
+    const TBadPicture cases[] = {
+        {"empty bitmap", TPictureKind::Bitmap, {}, "cannot be decoded: "},
+        {"text as bitmap", TPictureKind::Bitmap, text, "cannot be decoded: "},
+        {"bitmap cut in its header", TPictureKind::Bitmap, bmpCutInHeader, "cannot be decoded: "},
+        {"jpeg as bitmap", TPictureKind::Bitmap, EncodeJpeg(MakeTestImage(8, 8)), "cannot be decoded: "},
+        {"empty jpeg", TPictureKind::Jpeg, {}, "cannot be decoded: "},
+        {"text as jpeg", TPictureKind::Jpeg, text, "cannot be decoded: "},
+        {"jpeg cut in its header", TPictureKind::Jpeg, jpegWithoutFrame, "cannot be decoded: "},
+        {"bitmap as jpeg", TPictureKind::Jpeg, EncodeBmp(MakeTestImage(8, 8)), "cannot be decoded: "},
+        {"bitmap of 20 megapixels", TPictureKind::Bitmap, BmpClaiming(5000, 4000), "too large: 5000 x 4000"},
+        {"top-down bitmap of 20 megapixels", TPictureKind::Bitmap, BmpClaiming(5000, static_cast<uint32_t>(-4000)),
+         "too large: 5000 x 4000"},
+        {"bitmap of 10^10 pixels", TPictureKind::Bitmap, BmpClaiming(100000, 100000), "too large: 100000 x 100000"},
+        {"jpeg of 20 megapixels", TPictureKind::Jpeg, JpegClaiming(5000, 4000), "too large: 5000 x 4000"},
+        {"jpeg of 4 * 10^9 pixels", TPictureKind::Jpeg, JpegClaiming(65000, 65000), "too large: 65000 x 65000"},
+    };
+    for (const TBadPicture &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string message = DecodeError(c.kind, c.bytes, "PIC001.BMP");
+        EXPECT_EQ(message.rfind("Picture PIC001.BMP ", 0), 0u) << message;
+        const size_t reason = message.find(c.reason);
+        ASSERT_NE(reason, std::string::npos) << message;
+        EXPECT_GT(message.size(), reason + std::string(c.reason).size()) << "no reason given: " << message;
+    }
+}
+
+TEST(PictureDecoder, PicturesJustUnderTheLimitAreDecoded)
+{
+    // 4096 x 4096 is exactly the limit.
+    const QImage decoded = DecodePicture(TPictureKind::Jpeg, EncodeJpeg(MakeTestImage(4096, 4096), 50), "max.jpg");
+    EXPECT_EQ(decoded.size(), QSize(4096, 4096));
+}
+
+// The way the program loads a picture of the disc: look the name up, read,
+// unscramble, decode; nothing when the file is missing.
+std::optional<QImage> LoadScrambled(const std::filesystem::path &disc, const std::string &name, TPictureKind kind)
+{
+    const auto file = ResolveDiscFile(disc, TDiscFolder::Bitmaps, name);
+    if (!file)
+        return std::nullopt;
+    std::vector<uint8_t> bytes = ReadWholeFile(*file);
+    ScrambleBytes(bytes);
+    return DecodePicture(kind, bytes, name);
+}
+
+TEST(PictureDecoder, ScrambledPicturesOfADiscLoadAndMissingOnesAreNone)
+{
+    TTempFolder disc;
+    const QImage original = MakeTestImage(12, 9);
+    std::vector<uint8_t> bitmap = EncodeBmp(original);
+    ScrambleBytes(bitmap);
+    disc.Write("bmp/T001.BMP", bitmap);
+    std::vector<uint8_t> cover = EncodeJpeg(MakeTestImage(30, 20));
+    ScrambleBytes(cover);
+    disc.Write("bmp/C001.JPG", cover);
+    disc.Write("bmp/PLAIN.BMP", EncodeBmp(original));  // left unscrambled by mistake
+
+    const auto title = LoadScrambled(disc.Path(), "t001.bmp", TPictureKind::Bitmap);
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->convertToFormat(QImage::Format_RGB32), original);
+    EXPECT_EQ(LoadScrambled(disc.Path(), "t001.bmp", TPictureKind::Bitmap), title);  // the file is not changed
+
+    const auto front = LoadScrambled(disc.Path(), "C001.JPG", TPictureKind::Jpeg);
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->size(), QSize(30, 20));
+
+    EXPECT_FALSE(LoadScrambled(disc.Path(), "T002.BMP", TPictureKind::Bitmap).has_value());
+    EXPECT_FALSE(LoadScrambled(disc.Path(), "", TPictureKind::Bitmap).has_value());
+    EXPECT_THROW(LoadScrambled(disc.Path(), "PLAIN.BMP", TPictureKind::Bitmap), std::runtime_error);
+}
