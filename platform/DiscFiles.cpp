@@ -43,28 +43,6 @@ std::string FoldCase(const std::string &name)
     return folded;
 }
 
-// The folder components of a name, or empty when the name leaves its folder.
-std::optional<std::vector<std::string>> SplitDiscName(const std::string &name)
-{
-    const bool drivePrefix = name.size() >= 2 && name[1] == ':' &&
-                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    if (name.empty() || IsSeparator(name.front()) || drivePrefix)
-        return std::nullopt;
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (true) {
-        const auto end = std::find_if(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(), IsSeparator);
-        const size_t stop = static_cast<size_t>(end - name.begin());
-        std::string component = name.substr(start, stop - start);
-        if (component.empty() || component == "..")
-            return std::nullopt;
-        components.push_back(std::move(component));
-        if (end == name.end())
-            return components;
-        start = stop + 1;
-    }
-}
-
 enum class TEntryKind { Folder, File };
 
 bool IsKind(const fs::path &path, TEntryKind kind)
@@ -109,6 +87,30 @@ bool LiesWithin(const fs::path &file, const fs::path &folder)
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> SplitDiscName(const std::string &name)
+{
+    const bool drivePrefix = name.size() >= 2 && name[1] == ':' &&
+                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (name.empty() || IsSeparator(name.front()) || drivePrefix)
+        return std::nullopt;
+    std::vector<std::string> components(1);
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<uint8_t>(name[i]);
+        if (IsSeparator(name[i])) {
+            components.emplace_back();
+            continue;
+        }
+        components.back() += name[i];
+        if (IsCp932LeadByte(b) && i + 1 < name.size())  // its second byte may be 0x5C
+            components.back() += name[++i];
+    }
+    const bool leaves = std::any_of(components.begin(), components.end(),
+                                    [](const std::string &c) { return c.empty() || c == ".."; });
+    if (leaves)
+        return std::nullopt;
+    return components;
+}
 
 bool LeavesDiscFolder(const std::string &name)
 {

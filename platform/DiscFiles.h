@@ -43,6 +43,11 @@ std::optional<std::filesystem::path> ResolveDiscFile(const std::filesystem::path
                                                      TDiscFolder folder,
                                                      const std::string &name);
 
+// The folder components of a name from the catalog: split at '\' and '/'
+// (never at the second byte of a CP932 double-byte character); empty when
+// the name is empty or leaves its folder (absolute, "..", empty components).
+std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
+
 // True when the name itself would leave its folder (absolute, "..", empty
 // components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);

@@ -40,10 +40,15 @@ void RefuseBitmapWhenTooLarge(const std::vector<uint8_t> &bytes, const std::stri
 {
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         return;
-    const bool coreHeader = LittleEndian(bytes, 14, 4) == 12;  // 16-bit width and height
-    const int64_t width = coreHeader ? LittleEndian(bytes, 18, 2) : static_cast<int32_t>(LittleEndian(bytes, 18, 4));
-    const int64_t height = coreHeader ? LittleEndian(bytes, 20, 2) : static_cast<int32_t>(LittleEndian(bytes, 22, 4));
-    RefuseWhenTooLarge(std::abs(width), std::abs(height), name);  // a negative height is stored top down
+    int64_t width, height;
+    if (LittleEndian(bytes, 14, 4) == 12) {  // the oldest header: 16-bit width and height
+        width = LittleEndian(bytes, 18, 2);
+        height = LittleEndian(bytes, 20, 2);
+    } else {
+        width = static_cast<int32_t>(LittleEndian(bytes, 18, 4));
+        height = static_cast<int32_t>(LittleEndian(bytes, 22, 4));  // negative: stored top down
+    }
+    RefuseWhenTooLarge(std::abs(width), std::abs(height), name);
 }
 
 QImage DecodeBitmap(const std::vector<uint8_t> &bytes, const std::string &name)

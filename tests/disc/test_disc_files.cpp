@@ -110,6 +110,20 @@ TEST(DiscNameCase, OnlyAsciiLettersFoldAndNeverTheSecondByteOfADoubleByteCharact
     EXPECT_FALSE(ResolveDiscFile(disc.Path(), TDiscFolder::Bitmaps, "\x83\x61.BMP").has_value());
 }
 
+TEST(DiscNameSplit, SeparatorsSplitButNeverInsideADoubleByteCharacter)
+{
+    using TParts = std::vector<std::string>;
+    EXPECT_EQ(SplitDiscName("a\\b/c.bmp"), TParts({"a", "b", "c.bmp"}));
+    EXPECT_EQ(SplitDiscName("\x83\x5C.BMP"), TParts({"\x83\x5C.BMP"}));  // the katakana so ends in 0x5C
+    EXPECT_EQ(SplitDiscName("\x83\x5C\\x.BMP"), TParts({"\x83\x5C", "x.BMP"}));
+    EXPECT_FALSE(SplitDiscName("").has_value());
+    EXPECT_FALSE(SplitDiscName("a\\..\\b").has_value());
+
+    TTempFolder disc;
+    disc.Write("bmp/\x83\x5C.BMP", "so");
+    EXPECT_EQ(ResolveDiscFile(disc.Path(), TDiscFolder::Bitmaps, "\x83\x5C.bmp"), disc / "bmp/\x83\x5C.BMP");
+}
+
 TEST(DiscNameLinks, ALinkThatLeadsOutOfTheFolderLeavesIt)
 {
     TTempFolder disc;
