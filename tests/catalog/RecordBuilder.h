@@ -1,0 +1,32 @@
+#pragma once
+// Catalog records written byte by byte at their file offsets, so the reader
+// is checked against the layout rather than against itself.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TRecordFields {
+    std::string Title;
+    int32_t Platform = 1;
+    double ReleaseDate = 0;
+    int32_t Price = 0;
+    int32_t PriceTax = 0;
+    int32_t Genre = 1;
+    std::string GenreName;
+    int32_t PrevPrice = 0;
+    int32_t PrevPriceTax = 0;
+    std::string RomInfo;
+    std::string Description;
+    std::string MediaFiles;
+    std::string TitlePictureFile;
+    std::string CoverFile;
+    std::string BackCoverFile;
+};
+
+// One 1508-byte record; unused bytes are zero. Texts must fit their fields.
+std::string BuildRecord(const TRecordFields &fields);
+std::string BuildCatalog(const std::vector<TRecordFields> &titles);
+
+// The text as CP932 bytes (the tests write their texts in UTF-8).
+std::string Sjis(const std::string &utf8);

@@ -1,0 +1,341 @@
+#include "RecordBuilder.h"
+
+#include "catalog/SoftUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+
+namespace {
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TSofts Catalog(const std::vector<TRecordFields> &titles)
+{
+    std::istringstream stream(BuildCatalog(titles));
+    TSofts catalog;
+    catalog.LoadFromStream(stream);
+    return catalog;
+}
+
+TSofts CatalogOfPlatforms(const std::vector<int32_t> &platforms)
+{
+    std::vector<TRecordFields> titles;
+    for (int32_t platform : platforms) {
+        TRecordFields f;
+        f.Platform = platform;
+        titles.push_back(f);
+    }
+    return Catalog(titles);
+}
+
+std::vector<int> Entries(const TSoftList &list)
+{
+    std::vector<int> entries;
+    for (int p = 0; p < list.Count(); ++p)
+        entries.push_back(list.IndexAt(p));
+    return entries;
+}
+
+void SetEntries(TSoftList &list, const std::vector<int> &entries)
+{
+    list.Reset();
+    list.SetCount(static_cast<int>(entries.size()));
+    for (size_t p = 0; p < entries.size(); ++p)
+        list.SetIndexAt(static_cast<int>(p), entries[p]);
+}
+
+// The exchange sort as it is meant: n(n-1)/2 comparisons, exchanging
+// neighbours when the comparison answers negative.
+std::vector<int> ExchangeSorted(const TSofts &catalog, std::vector<int> entries,
+                                const TSoftCompare &compare)
+{
+    const size_t n = entries.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        for (size_t j = n - 1; j > i; --j) {
+            if (compare(catalog.Items(entries[j - 1]), catalog.Items(entries[j])) < 0)
+                std::swap(entries[j - 1], entries[j]);
+        }
+    }
+    return entries;
+}
+
+TEST(TSoftList, StartsAsTheWholeCatalogInOrder)
+{
+    const TSofts catalog = CatalogOfPlatforms({1, 2, 3});
+    TSoftList list(catalog);
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2}));
+    list.SetCount(1);
+    list.Reset();
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(TSoftList, PositionsOutsideTheListAreAnsweredQuietly)
+{
+    const TSofts catalog = CatalogOfPlatforms({5, 6});
+    TSoftList list(catalog);
+    EXPECT_EQ(list.IndexAt(-1), -1);
+    EXPECT_EQ(list.IndexAt(2), -1);
+    EXPECT_EQ(list.SoftAt(-1), nullptr);
+    EXPECT_EQ(list.SoftAt(2), nullptr);
+    list.SetIndexAt(-1, 0);
+    list.SetIndexAt(2, 0);
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1}));
+    ASSERT_NE(list.SoftAt(1), nullptr);
+    EXPECT_EQ(list.SoftAt(1)->Platform, 6);
+    list.SetIndexAt(0, 1);
+    EXPECT_EQ(list.SoftAt(0)->Platform, 6);
+}
+
+TEST(TSoftList, SetCountOnlyShortens)
+{
+    const TSofts catalog = CatalogOfPlatforms({1, 2, 3});
+    TSoftList list(catalog);
+    list.SetCount(5);
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2}));
+    list.SetCount(2);
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1}));
+    list.SetCount(-1);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TSoftList, NextAndPreviousByCatalogIndex)
+{
+    const TSofts catalog = CatalogOfPlatforms({1, 1, 1, 1, 1});
+    TSoftList list(catalog);
+    SetEntries(list, {3, 0, 4});
+    const struct {
+        int index, next, prev;
+    } cases[] = {{3, 0, -1}, {0, 4, 3}, {4, -1, 0}, {1, -1, -1}, {-1, -1, -1}, {99, -1, -1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(list.NextOf(c.index), c.next) << c.index;
+        EXPECT_EQ(list.PrevOf(c.index), c.prev) << c.index;
+    }
+    SetEntries(list, {2});
+    EXPECT_EQ(list.NextOf(2), -1);
+    EXPECT_EQ(list.PrevOf(2), -1);
+}
+
+TEST(TSoftList, EmptyListDoesNothing)
+{
+    const TSofts catalog;
+    TSoftList list(catalog);
+    int calls = 0;
+    list.Sort([&](const TSoft &, const TSoft &) { return ++calls; });
+    list.Filter([&](const TSoft &) { return ++calls > 0; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.NextOf(0), -1);
+    EXPECT_EQ(list.PrevOf(0), -1);
+}
+
+TEST(TSoftList, FilterKeepsOrderAndAsksOncePerEntryInOrder)
+{
+    const TSofts catalog = CatalogOfPlatforms({10, 11, 12, 13, 14});
+    TSoftList list(catalog);
+    SetEntries(list, {4, 1, 3, 0, 2});
+    std::vector<int32_t> asked;
+    list.Filter([&](const TSoft &soft) {
+        asked.push_back(soft.Platform);
+        return soft.Platform % 2 == 0;
+    });
+    EXPECT_EQ(asked, (std::vector<int32_t>{14, 11, 13, 10, 12}));
+    EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
+
+    list.Filter([](const TSoft &) { return true; });
+    EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
+    list.Filter([](const TSoft &) { return false; });
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TSoftList, SortByPlatformKeepsTiesInOrder)
+{
+    const TSofts catalog = CatalogOfPlatforms({3, 1, 3, 1});
+    TSoftList list(catalog);
+    list.Sort(ComparePlatform);
+    EXPECT_EQ(Entries(list), (std::vector<int>{1, 3, 0, 2}));
+}
+
+TEST(TSoftList, UndecidedDatesAndPricesComeFirst)
+{
+    std::vector<TRecordFields> titles(4);
+    const double dates[] = {35796, 0, 30000, 0};
+    const int32_t prices[] = {4800, 0, 0, 500};
+    for (int i = 0; i < 4; ++i) {
+        titles[i].ReleaseDate = dates[i];
+        titles[i].Price = prices[i];
+    }
+    const TSofts catalog = Catalog(titles);
+    TSoftList list(catalog);
+    list.Sort(CompareReleaseDate);
+    EXPECT_EQ(Entries(list), (std::vector<int>{1, 3, 2, 0}));
+    list.Reset();
+    list.Sort(ComparePrice);
+    EXPECT_EQ(Entries(list), (std::vector<int>{1, 2, 3, 0}));
+}
+
+TEST(TSoftList, DatesLessThanADayApartKeepTheirOrder)
+{
+    std::vector<TRecordFields> titles(3);
+    titles[0].ReleaseDate = 100.9;
+    titles[1].ReleaseDate = 100.1;
+    titles[2].ReleaseDate = 50;
+    const TSofts catalog = Catalog(titles);
+    TSoftList list(catalog);
+    list.Sort(CompareReleaseDate);
+    EXPECT_EQ(Entries(list), (std::vector<int>{2, 0, 1}));
+}
+
+struct TOrderingCase {
+    const char *name;
+    TSoftCompare compare;
+    TRecordFields left, right;
+    int expectedSign;
+};
+
+TRecordFields With(void (*set)(TRecordFields &))
+{
+    TRecordFields f;
+    set(f);
+    return f;
+}
+
+TEST(Orderings, KeepTheSignWhereTheDifferenceLeavesThe32BitRange)
+{
+    const TOrderingCase cases[] = {
+        {"platform min..max", ComparePlatform, With([](TRecordFields &f) { f.Platform = Int32Min; }),
+         With([](TRecordFields &f) { f.Platform = Int32Max; }), 1},
+        {"platform max..min", ComparePlatform, With([](TRecordFields &f) { f.Platform = Int32Max; }),
+         With([](TRecordFields &f) { f.Platform = Int32Min; }), -1},
+        {"price -1..max", ComparePrice, With([](TRecordFields &f) { f.Price = -1; }),
+         With([](TRecordFields &f) { f.Price = Int32Max; }), 1},
+        {"price max..-2", ComparePrice, With([](TRecordFields &f) { f.Price = Int32Max; }),
+         With([](TRecordFields &f) { f.Price = -2; }), -1},
+        {"price equal", ComparePrice, With([](TRecordFields &f) { f.Price = Int32Min; }),
+         With([](TRecordFields &f) { f.Price = Int32Min; }), 0},
+        {"genre min..max", CompareGenre, With([](TRecordFields &f) { f.Genre = Int32Min; f.GenreName = "g"; }),
+         With([](TRecordFields &f) { f.Genre = Int32Max; f.GenreName = "g"; }), 1},
+        {"genre 13..1", CompareGenre, With([](TRecordFields &f) { f.Genre = 13; }),
+         With([](TRecordFields &f) { f.Genre = 1; }), -1},
+        {"date -1e300..1e300", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = -1e300; }),
+         With([](TRecordFields &f) { f.ReleaseDate = 1e300; }), 1},
+        {"date inf..0", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = Infinity; }),
+         With([](TRecordFields &f) { f.ReleaseDate = 0; }), -1},
+        {"date -inf..-1e300", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = -Infinity; }),
+         With([](TRecordFields &f) { f.ReleaseDate = -1e300; }), 1},
+        {"date inf..inf", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = Infinity; }),
+         With([](TRecordFields &f) { f.ReleaseDate = Infinity; }), 0},
+        {"date NaN..1", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = std::nan(""); }),
+         With([](TRecordFields &f) { f.ReleaseDate = 1; }), 0},
+        {"date 1..0.5", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = 1; }),
+         With([](TRecordFields &f) { f.ReleaseDate = 0.5; }), 0},
+        {"date 1..-0.5", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = 1; }),
+         With([](TRecordFields &f) { f.ReleaseDate = -0.5; }), -1},
+    };
+    for (const TOrderingCase &c : cases) {
+        const TSofts catalog = Catalog({c.left, c.right});
+        const int32_t result = c.compare(catalog.Items(0), catalog.Items(1));
+        EXPECT_EQ((result > 0) - (result < 0), c.expectedSign) << c.name << ": " << result;
+    }
+}
+
+TEST(Orderings, AreRightKeyMinusLeftKey)
+{
+    std::vector<TRecordFields> titles(2);
+    titles[0].Platform = 2;
+    titles[0].ReleaseDate = 35000.75;
+    titles[0].Price = 4800;
+    titles[0].Genre = 3;
+    titles[1].Platform = 7;
+    titles[1].ReleaseDate = 35796;
+    titles[1].Price = 500;
+    titles[1].Genre = 13;
+    const TSofts catalog = Catalog(titles);
+    const TSoft &left = catalog.Items(0);
+    const TSoft &right = catalog.Items(1);
+    EXPECT_EQ(ComparePlatform(left, right), 5);
+    EXPECT_EQ(CompareReleaseDate(left, right), 795);
+    EXPECT_EQ(CompareReleaseDate(right, left), -795);
+    EXPECT_EQ(ComparePrice(left, right), -4300);
+    EXPECT_EQ(CompareGenre(left, right), 10);
+}
+
+// Random catalogs with few distinct keys (many ties), extreme values among
+// them, and random starting orders: the merge sort must give exactly the
+// exchange sort's order for each of the four orderings.
+TEST(TSoftList, SortGivesTheExchangeSortOrder)
+{
+    std::mt19937 random(20240601);
+    const std::vector<int32_t> ints = {Int32Min, -1, 0, 1, 2, 3, 7, 13, 4800, Int32Max};
+    const std::vector<double> dates = {-Infinity, -1e300, -1, 0, 1, 35796, 35797, 1e300, Infinity};
+    const std::pair<const char *, TSoftCompare> orderings[] = {
+        {"platform", ComparePlatform},
+        {"date", CompareReleaseDate},
+        {"price", ComparePrice},
+        {"genre", CompareGenre},
+    };
+    for (int round = 0; round < 60; ++round) {
+        const size_t n = std::uniform_int_distribution<size_t>(0, 150)(random);
+        const size_t distinct = std::uniform_int_distribution<size_t>(1, ints.size())(random);
+        auto pickInt = [&] { return ints[std::uniform_int_distribution<size_t>(0, distinct - 1)(random)]; };
+        std::vector<TRecordFields> titles(n);
+        for (TRecordFields &f : titles) {
+            f.Platform = pickInt();
+            f.Price = pickInt();
+            f.Genre = pickInt();
+            f.GenreName = "g";
+            f.ReleaseDate = dates[std::uniform_int_distribution<size_t>(0, std::min(distinct, dates.size()) - 1)(random)];
+        }
+        const TSofts catalog = Catalog(titles);
+        std::vector<int> start(n);
+        for (size_t i = 0; i < n; ++i)
+            start[i] = static_cast<int>(i);
+        std::shuffle(start.begin(), start.end(), random);
+        start.resize(std::uniform_int_distribution<size_t>(n / 2, n)(random));
+
+        for (const auto &[name, compare] : orderings) {
+            TSoftList list(catalog);
+            SetEntries(list, start);
+            list.Sort(compare);
+            EXPECT_EQ(Entries(list), ExchangeSorted(catalog, start, compare))
+                << name << ", round " << round << ", " << start.size() << " titles";
+        }
+    }
+}
+
+TEST(TSoftList, SortLeavesAPermutationWhateverTheComparisonAnswers)
+{
+    std::vector<TRecordFields> titles(97);
+    const TSofts catalog = Catalog(titles);
+    TSoftList list(catalog);
+    std::mt19937 random(7);
+    list.Sort([&](const TSoft &, const TSoft &) {
+        return static_cast<int32_t>(random());
+    });
+    std::vector<int> entries = Entries(list);
+    std::sort(entries.begin(), entries.end());
+    for (int i = 0; i < 97; ++i)
+        EXPECT_EQ(entries[i], i);
+}
+
+TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
+{
+    const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
+    TSoftList list(catalog);
+    int calls = 0;
+    EXPECT_THROW(list.Sort([&](const TSoft &left, const TSoft &right) -> int32_t {
+        if (++calls == 3)
+            throw std::runtime_error("stop");
+        return ComparePlatform(left, right);
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2, 3}));
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+#include "RecordBuilder.h"
+
+#include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
+#include "catalog/jstrm.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+TSofts LoadBytes(const std::string &bytes)
+{
+    std::istringstream stream(bytes);
+    TSofts catalog;
+    catalog.LoadFromStream(stream);
+    return catalog;
+}
+
+TSoft LoadOne(const TRecordFields &fields)
+{
+    TSofts catalog = LoadBytes(BuildRecord(fields));
+    EXPECT_EQ(catalog.Count(), 1);
+    return catalog.Items(0);
+}
+
+std::string ExceptionText(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error &error) {
+        return error.what();
+    }
+    return "no exception";
+}
+
+TEST(TSoft, DefaultsBeforeReading)
+{
+    const TSoft soft;
+    EXPECT_EQ(soft.Platform, -1);
+    EXPECT_EQ(soft.ReleaseDate, 0);
+    EXPECT_EQ(soft.Price, -1);
+    EXPECT_EQ(soft.PriceTax, -1);
+    EXPECT_EQ(soft.Genre, -1);
+    EXPECT_EQ(soft.PrevPrice, -1);
+    EXPECT_EQ(soft.PrevPriceTax, -1);
+    EXPECT_TRUE(soft.Title.empty());
+    EXPECT_FALSE(soft.HasCM || soft.HasDemo || soft.HasGraph);
+}
+
+TEST(TSoft, ReadsEveryFieldAtItsOffset)
+{
+    TRecordFields f;
+    f.Title = Sjis("テスト・ゲーム外伝");
+    f.Platform = -7;
+    f.ReleaseDate = 35796.25;
+    f.Price = std::numeric_limits<int32_t>::min();
+    f.PriceTax = 1;
+    f.Genre = 12;
+    f.GenreName = Sjis("独自ジャンル");
+    f.PrevPrice = std::numeric_limits<int32_t>::max();
+    f.PrevPriceTax = 0x01020304;
+    f.RomInfo = "ROM 8M";
+    f.Description = Sjis("一行目\r二行目\\a");
+    f.MediaFiles = "OP.AVI";
+    f.TitlePictureFile = std::string(64, 'T');
+    f.CoverFile = std::string(64, 'C');
+    f.BackCoverFile = std::string(65, 'B');
+
+    const TSoft soft = LoadOne(f);
+    EXPECT_EQ(soft.Title, f.Title);
+    EXPECT_EQ(soft.Platform, f.Platform);
+    EXPECT_EQ(soft.ReleaseDate, f.ReleaseDate);
+    EXPECT_EQ(soft.Price, f.Price);
+    EXPECT_EQ(soft.PriceTax, f.PriceTax);
+    EXPECT_EQ(soft.Genre, f.Genre);
+    EXPECT_EQ(soft.GenreName, f.GenreName);
+    EXPECT_EQ(soft.PrevPrice, f.PrevPrice);
+    EXPECT_EQ(soft.PrevPriceTax, f.PrevPriceTax);
+    EXPECT_EQ(soft.RomInfo, f.RomInfo);
+    EXPECT_EQ(soft.Description, f.Description);
+    EXPECT_EQ(soft.MediaFiles, f.MediaFiles);
+    EXPECT_EQ(soft.TitlePictureFile, f.TitlePictureFile);
+    EXPECT_EQ(soft.CoverFile, f.CoverFile);
+    EXPECT_EQ(soft.BackCoverFile, f.BackCoverFile);
+    EXPECT_EQ(soft.NormalizedTitle, NormalizeKeyword(f.Title));
+}
+
+TEST(TSoft, KeepsEveryDateTheFileCanHold)
+{
+    for (double date : {std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), -1e300, 1e300, -0.0}) {
+        TRecordFields f;
+        f.ReleaseDate = date;
+        const TSoft soft = LoadOne(f);
+        if (std::isnan(date))
+            EXPECT_TRUE(std::isnan(soft.ReleaseDate));
+        else
+            EXPECT_EQ(soft.ReleaseDate, date);
+    }
+}
+
+TEST(TSoft, FoldsTheTitleWhenLoaded)
+{
+    TRecordFields f;
+    f.Title = Sjis("ｽｰﾊﾟｰﾃﾆｽ ａｂｃ");
+    EXPECT_EQ(LoadOne(f).NormalizedTitle, Sjis("スーパーテニス ABC"));
+}
+
+struct TTextField {
+    const char *name;
+    size_t offset;
+    size_t capacity;
+    std::string TSoft::*member;
+};
+
+class TOverlongLength : public testing::TestWithParam<TTextField> {};
+
+// A length byte above the capacity reads the whole field and nothing of the
+// next one.
+TEST_P(TOverlongLength, ReadsUpToTheCapacity)
+{
+    const TTextField field = GetParam();
+    TRecordFields f;
+    f.GenreName = "G";
+    std::string record = BuildRecord(f);
+    record[field.offset] = static_cast<char>(255);
+    for (size_t i = 0; i < field.capacity; ++i)
+        record[field.offset + 1 + i] = static_cast<char>('a' + i % 26);
+    const size_t next = field.offset + 1 + field.capacity;
+    if (next < record.size())
+        record[next] = '!';
+
+    const TSoft soft = LoadBytes(record).Items(0);
+    const std::string &text = soft.*field.member;
+    ASSERT_EQ(text.size(), field.capacity);
+    EXPECT_EQ(text.find('!'), std::string::npos);
+    EXPECT_EQ(text.back(), static_cast<char>('a' + (field.capacity - 1) % 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFields, TOverlongLength,
+    testing::Values(TTextField{"Title", 0, 255, &TSoft::Title},
+                    TTextField{"GenreName", 280, 255, &TSoft::GenreName},
+                    TTextField{"RomInfo", 544, 255, &TSoft::RomInfo},
+                    TTextField{"Description", 800, 255, &TSoft::Description},
+                    TTextField{"MediaFiles", 1056, 255, &TSoft::MediaFiles},
+                    TTextField{"TitlePictureFile", 1312, 64, &TSoft::TitlePictureFile},
+                    TTextField{"CoverFile", 1377, 64, &TSoft::CoverFile},
+                    TTextField{"BackCoverFile", 1442, 65, &TSoft::BackCoverFile}),
+    [](const testing::TestParamInfo<TTextField> &info) { return info.param.name; });
+
+struct TGenreCase {
+    int32_t genre;
+    std::string genreName;
+    std::string expected;
+};
+
+TEST(TSoft, EmptyGenreNameComesFromTheTable)
+{
+    const TGenreCase cases[] = {
+        {4, "", Sjis("アドベンチャーゲーム")},
+        {0, "", Sjis("指定なし")},
+        {13, "", Sjis("その他")},
+        {99, Sjis("独自"), Sjis("独自")},
+        {-5, "X", "X"},
+    };
+    for (const TGenreCase &c : cases) {
+        TRecordFields f;
+        f.Genre = c.genre;
+        f.GenreName = c.genreName;
+        const TSoft soft = LoadOne(f);
+        EXPECT_EQ(soft.GenreName, c.expected) << "genre " << c.genre;
+        EXPECT_EQ(soft.Genre, c.genre);
+    }
+}
+
+TEST(TSofts, GenreWithoutAnyNameFailsNamingRecordAndCode)
+{
+    for (int32_t genre : {-1, 14, std::numeric_limits<int32_t>::min()}) {
+        TRecordFields good;
+        TRecordFields bad;
+        bad.Genre = genre;
+        const std::string bytes = BuildCatalog({good, good, bad});
+        TSofts catalog = LoadBytes(BuildCatalog({good}));
+        const std::string message = ExceptionText([&] {
+            std::istringstream stream(bytes);
+            catalog.LoadFromStream(stream);
+        });
+        EXPECT_NE(message.find("record 2"), std::string::npos) << message;
+        EXPECT_NE(message.find("genre code " + std::to_string(genre)), std::string::npos) << message;
+        EXPECT_EQ(catalog.Count(), 1) << "a failed load leaves the catalog as it was";
+    }
+}
+
+struct TMediaCase {
+    std::string mediaFiles;
+    bool cm, demo, graph;
+};
+
+TEST(TSoft, MediaFlagsFollowTheFileNames)
+{
+    const TMediaCase cases[] = {
+        {"10.AVI\r\nop.avi\r\ns1.bmp", true, true, true},
+        {"op.AVI ", false, false, false},
+        {"AVI", false, false, false},
+        {".AVI", true, false, false},
+        {"_op.avi", false, true, false},
+        {Sjis("予告.AVI"), false, true, false},
+        {"9.avi", true, false, false},
+        {":x.avi", false, true, false},
+        {"op.mpg\r\nshot.jpg\r\nAVI.txt", false, false, false},
+        {"a.Bmp\rb.aVi\nc.AvI", false, true, true},
+        {"\r\n\r\n1.avi\r\n", true, false, false},
+        {"", false, false, false},
+        {"op.avi\n\n2.avi", true, true, false},
+    };
+    for (const TMediaCase &c : cases) {
+        TRecordFields f;
+        f.MediaFiles = c.mediaFiles;
+        const TSoft soft = LoadOne(f);
+        EXPECT_EQ(soft.HasCM, c.cm) << c.mediaFiles;
+        EXPECT_EQ(soft.HasDemo, c.demo) << c.mediaFiles;
+        EXPECT_EQ(soft.HasGraph, c.graph) << c.mediaFiles;
+    }
+}
+
+TEST(StartsWithLetter, FirstByteAboveTheDigitNine)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},   {"9.avi", false}, {"0", false},     {".avi", false},
+        {":", true},   {"A", true},      {"_op", true},    {Sjis("予"), true},
+        {"\xA6", true},
+    };
+    for (const auto &[name, expected] : cases)
+        EXPECT_EQ(StartsWithLetter(name), expected) << name;
+}
+
+TEST(TSofts, CountIsTheNumberOfWholeRecords)
+{
+    const std::string twoRecords = BuildCatalog({TRecordFields{}, TRecordFields{}});
+    const std::pair<size_t, int> cases[] = {{0, 0}, {1507, 0}, {1508, 1}, {3015, 1}, {3016, 2}, {3017, 2}};
+    for (const auto &[size, count] : cases) {
+        std::string bytes = (twoRecords + std::string(1508, '\x01')).substr(0, size);
+        EXPECT_EQ(LoadBytes(bytes).Count(), count) << size << " bytes";
+    }
+}
+
+TEST(TSofts, ReadsFromTheStreamPosition)
+{
+    TRecordFields a, b;
+    a.Title = "A";
+    b.Title = "B";
+    std::istringstream stream("xyz" + BuildCatalog({a, b}));
+    stream.seekg(3);
+    TSofts catalog;
+    catalog.LoadFromStream(stream);
+    ASSERT_EQ(catalog.Count(), 2);
+    EXPECT_EQ(catalog.Items(0).Title, "A");
+    EXPECT_EQ(catalog.Items(1).Title, "B");
+}
+
+TEST(TSofts, LoadReplacesTheWholeCatalog)
+{
+    TSofts catalog = LoadBytes(BuildCatalog({TRecordFields{}, TRecordFields{}, TRecordFields{}}));
+    std::istringstream empty("");
+    catalog.LoadFromStream(empty);
+    EXPECT_EQ(catalog.Count(), 0);
+}
+
+TEST(TSofts, ItemsOutsideTheCatalogThrow)
+{
+    const TSofts catalog = LoadBytes(BuildCatalog({TRecordFields{}, TRecordFields{}}));
+    EXPECT_NO_THROW(catalog.Items(1));
+    EXPECT_THROW(catalog.Items(-1), std::out_of_range);
+    EXPECT_THROW(catalog.Items(2), std::out_of_range);
+}
+
+TEST(TSoft, ReadRecordNeedsAWholeRecord)
+{
+    std::istringstream stream(std::string(1507, '\0'));
+    TSoft soft;
+    EXPECT_THROW(soft.ReadRecord(stream), std::runtime_error);
+}
+
+class TCatalogFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::path(testing::TempDir())
+               / ("catalog-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(TCatalogFile, LoadsTheRecordsOfTheFile)
+{
+    TRecordFields f;
+    f.Title = "FILE";
+    const std::string path = (dir_ / "DBFile").string();
+    std::ofstream(path, std::ios::binary) << BuildCatalog({f, f, f});
+    TSofts catalog;
+    catalog.LoadFromFile(path);
+    ASSERT_EQ(catalog.Count(), 3);
+    EXPECT_EQ(catalog.Items(2).Title, "FILE");
+}
+
+TEST_F(TCatalogFile, FailureNamesThePathAndTheReason)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir_ / "missing").string(), "No such file or directory"},
+        {dir_.string(), "Is a directory"},
+    };
+    for (const auto &[path, reason] : cases) {
+        TSofts catalog;
+        const std::string message = ExceptionText([&] { catalog.LoadFromFile(path); });
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+    }
+}
+
+} // namespace
