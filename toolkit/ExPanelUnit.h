@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QPainter;
+class TPaintBox;
 
 class TExPanel : public QWidget {
 public:
@@ -12,4 +13,10 @@ public:
     // Paints the whole face on sender (the BackBox); the base draws nothing.
     virtual void BackOnPaint(QWidget *sender, QPainter &canvas);
     QWidget *BackBox() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TPaintBox *backBox_;
 };

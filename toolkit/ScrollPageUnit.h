@@ -2,25 +2,55 @@
 // The base of the five pages: a scrolling page with the yellow strip, white
 // background and small logo.
 
+#include <QPointer>
 #include <QScrollArea>
 
 class QPainter;
+class TPaintBox;
 
 class TScrollPage : public QScrollArea {
 public:
+    // Fills mainWindow (the main window's central area) and follows its size.
     explicit TScrollPage(QWidget *mainWindow);
 
     bool ShowMiniLogo = true;
 
+    // The pointer moved onto or off the page's background or a plain
+    // control on it (not a hover-aware control, which keeps its notices).
     virtual void DoMouseEnter();
     virtual void DoMouseLeave();
     // Paints the background on sender (the BackBox).
     virtual void PageOnPaint(QWidget *sender, QPainter &canvas);
+    // Only the sign of wheelDelta matters: 3 lines back, else 2 lines on.
     virtual void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta);
+    // The content reaches down at least to y.
     void SetPageHeight(int y);
 
     // The scrolled area: children of the page are placed on it, in page
     // client coordinates that move with the scroll position.
     QWidget *Content() const;
     QWidget *BackBox() const;
+    QWidget *ExtentMarker() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void Watch(QWidget *widget);
+    void UpdateExtent();
+    void PointerEntered(QWidget *widget, const QPoint &position);
+    void PointerLeft(QWidget *widget);
+
+    QWidget *content_;
+    TPaintBox *backBox_;
+    QWidget *extentMarker_;
+    // The control whose enter notice ran DoMouseEnter last; its leave runs
+    // DoMouseLeave.
+    QPointer<QWidget> noticeSource_;
+    bool updatingExtent_ = false;
 };

@@ -1,0 +1,36 @@
+#include "toolkit/ExPanelUnit.h"
+
+#include "toolkit/PaintBox.h"
+
+#include <QPalette>
+
+TExPanel::TExPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(400, 300);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    // The paint box fills the panel and is its first child, so every later
+    // child lies above the painted face.
+    backBox_ = new TPaintBox(this);
+    backBox_->setGeometry(rect());
+    backBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { BackOnPaint(sender, canvas); };
+}
+
+void TExPanel::BackOnPaint(QWidget *, QPainter &)
+{
+}
+
+QWidget *TExPanel::BackBox() const
+{
+    return backBox_;
+}
+
+void TExPanel::resizeEvent(QResizeEvent *event)
+{
+    backBox_->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}

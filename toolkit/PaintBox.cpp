@@ -1,0 +1,34 @@
+#include "toolkit/PaintBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TPaintBox::TPaintBox(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TPaintBox::paintEvent(QPaintEvent *)
+{
+    if (!OnPaint)
+        return;
+    QPainter canvas(this);
+    canvas.setBrush(Qt::white);
+    OnPaint(this, canvas);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        Raise(OnClick, this);
+}

@@ -1,0 +1,230 @@
+#include "toolkit/ScrollPageUnit.h"
+
+#include "toolkit/DMUnit.h"
+#include "toolkit/ExLabelUnit.h"
+#include "toolkit/PaintBox.h"
+
+#include <QChildEvent>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor StripYellow(255, 214, 33);
+constexpr int StripWidth = 80;
+constexpr int LineStep = 8;
+// The scroll bars are as thick as the original platform's: pages size
+// their content by it.
+constexpr int ScrollBarExtent = 16;
+
+}  // namespace
+
+TScrollPage::TScrollPage(QWidget *mainWindow)
+    : QScrollArea(mainWindow)
+{
+    // Two-pixel sunken client edge, as the platform's scroll box has.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        bar->setSingleStep(LineStep);
+        Watch(bar);
+    }
+    verticalScrollBar()->setFixedWidth(ScrollBarExtent);
+    horizontalScrollBar()->setFixedHeight(ScrollBarExtent);
+
+    content_ = new QWidget;
+    setWidget(content_);
+    Watch(content_);
+
+    // First child of the content, so every later child lies above it.
+    backBox_ = new TPaintBox(content_);
+    backBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { PageOnPaint(sender, canvas); };
+
+    extentMarker_ = new QWidget(content_);
+    extentMarker_->setGeometry(0, 0, 8, 8);
+
+    if (mainWindow) {
+        mainWindow->installEventFilter(this);
+        setGeometry(mainWindow->rect());
+    }
+    UpdateExtent();
+}
+
+void TScrollPage::DoMouseEnter()
+{
+}
+
+void TScrollPage::DoMouseLeave()
+{
+}
+
+void TScrollPage::PageOnPaint(QWidget *sender, QPainter &canvas)
+{
+    canvas.fillRect(QRect(0, 0, StripWidth, sender->height()), StripYellow);
+    canvas.fillRect(QRect(StripWidth, 0, sender->width() - StripWidth, sender->height()), Qt::white);
+    // The logo's left columns carry the strip's yellow: no seam.
+    if (ShowMiniLogo)
+        DM->ImageMiniLogo.Draw(canvas, 0, 0, 0);
+    canvas.setBrush(Qt::white);
+}
+
+void TScrollPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
+{
+    QScrollBar *bar = shift.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    // Deliberately uneven: three lines back, two lines on; the bar clamps.
+    const int steps = wheelDelta > 0 ? 3 : -2;
+    bar->setValue(bar->value() - steps * bar->singleStep());
+}
+
+void TScrollPage::SetPageHeight(int y)
+{
+    extentMarker_->move(extentMarker_->x(), y - extentMarker_->height());
+    UpdateExtent();
+}
+
+QWidget *TScrollPage::Content() const
+{
+    return content_;
+}
+
+QWidget *TScrollPage::BackBox() const
+{
+    return backBox_;
+}
+
+QWidget *TScrollPage::ExtentMarker() const
+{
+    return extentMarker_;
+}
+
+void TScrollPage::Watch(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QObject *child : widget->children())
+        if (child->isWidgetType())
+            Watch(static_cast<QWidget *>(child));
+}
+
+// The content is as large as its farthest visible child that is not the
+// background box, and never smaller than the viewport; the background box
+// covers all of it.
+void TScrollPage::UpdateExtent()
+{
+    QSize extent = viewport()->size();
+    for (QObject *child : content_->children()) {
+        if (!child->isWidgetType() || child == backBox_)
+            continue;
+        const auto *widget = static_cast<QWidget *>(child);
+        if (!widget->isHidden())
+            extent = extent.expandedTo(QSize(widget->x() + widget->width(), widget->y() + widget->height()));
+    }
+    if (content_->size() != extent)
+        content_->resize(extent);
+}
+
+bool TScrollPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            Watch(static_cast<QWidget *>(child));
+        break;
+    }
+    case QEvent::ChildRemoved:
+        if (watched == content_)
+            UpdateExtent();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == content_) {
+            if (event->type() == QEvent::Resize)
+                backBox_->setGeometry(content_->rect());
+        } else if (widget->parentWidget() == content_ && widget != backBox_) {
+            UpdateExtent();
+        }
+        break;
+    case QEvent::Enter:
+        PointerEntered(widget, static_cast<QEnterEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        PointerLeft(widget);
+        break;
+    case QEvent::Wheel:
+        // The scroll bars scroll by the page's own steps, too.
+        if (qobject_cast<QScrollBar *>(widget)) {
+            wheelEvent(static_cast<QWheelEvent *>(event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool TScrollPage::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        UpdateExtent();
+    return QScrollArea::viewportEvent(event);
+}
+
+void TScrollPage::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    UpdateExtent();
+}
+
+void TScrollPage::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    WheelScroll(event->modifiers(), delta.y() != 0 ? delta.y() : delta.x());
+    event->accept();
+}
+
+void TScrollPage::enterEvent(QEnterEvent *event)
+{
+    PointerEntered(this, event->position().toPoint());
+    QScrollArea::enterEvent(event);
+}
+
+void TScrollPage::leaveEvent(QEvent *event)
+{
+    PointerLeft(this);
+    QScrollArea::leaveEvent(event);
+}
+
+// Qt sends an enter to every widget from the common ancestor down to the one
+// under the pointer; the notice belongs to that last one alone, unless it is
+// a hover-aware control, which keeps its own notices.
+void TScrollPage::PointerEntered(QWidget *widget, const QPoint &position)
+{
+    if (widget->window() != window() || dynamic_cast<TExGraphicControl *>(widget)
+        || widget->childAt(position))
+        return;
+    noticeSource_ = widget;
+    DoMouseEnter();
+}
+
+void TScrollPage::PointerLeft(QWidget *widget)
+{
+    if (widget != noticeSource_)
+        return;
+    noticeSource_ = nullptr;
+    DoMouseLeave();
+}
