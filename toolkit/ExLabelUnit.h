@@ -8,13 +8,16 @@
 
 class TImageList;
 
+// A control that tracks whether the pointer is over it. Its enter and leave
+// notices stay with it: the page under it does not see them.
 class TExGraphicControl : public QWidget {
 public:
-    explicit TExGraphicControl(QWidget *parent);  // 65 × 17
+    explicit TExGraphicControl(QWidget *parent);  // 65 × 17, opaque
 
     bool Hover() const { return hover_; }
     bool HoverEnabled() const { return hoverEnabled_; }
     void SetHover(bool value);
+    // Disabling clears Hover; clicks are still raised.
     void SetHoverEnabled(bool value);
 
     virtual void DoMouseEnter();
@@ -27,41 +30,55 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    // A click: raises OnClick.
+    // A left-button press and release over the control: raises OnClick.
     virtual void Click();
 
 private:
     bool hover_ = false;
     bool hoverEnabled_ = true;
+    bool pressed_ = false;
 };
 
+// A text label sized to its caption (black, red and underlined while
+// hovered), or one image of an image list.
 class TExLabel : public TExGraphicControl {
 public:
     explicit TExLabel(QWidget *parent);
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
+    // Font.Size: the face stays the inherited one.
     void SetFontSize(int points);
     void SetImageList(const TImageList *list);
+    // Takes effect at the next repaint.
     void SetImageIndex(int index);
-    bool Transparent = false;
+    int ImageIndex() const { return imageIndex_; }
+    // No white background behind the caption.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void AdjustBounds();
+    void UpdateOpacity();
     QString caption_;
     const TImageList *imageList_ = nullptr;
     int imageIndex_ = 0;
+    bool transparent_ = false;
 };
 
+// A picture that gains a blue frame while hovered.
 class TExImage : public TExGraphicControl {
 public:
     explicit TExImage(QWidget *parent);
 
     const QImage &Bitmap() const { return bitmap_; }
+    // Copies source and takes its size (0 × 0 for an empty one).
     void SetBitmap(const QImage &source);
 
 protected:

@@ -5,11 +5,13 @@
 
 class TPlayButton : public TExGraphicControl {
 public:
-    explicit TPlayButton(QWidget *parent);
+    explicit TPlayButton(QWidget *parent);  // not opaque: the tags have transparent parts
 
     bool Down() const { return down_; }
+    // Repaints at once, the parent behind it first.
     void SetDown(bool value);
     void SetImageList(const TImageList *list);
+    // The first of its four images: normal, hovered, pressed, pressed and hovered.
     int ImageBase = 0;
     int Tag = 0;
 
