@@ -8,9 +8,17 @@ class QPainter;
 
 class TExComboBox : public QComboBox {
 public:
-    explicit TExComboBox(QWidget *panel);  // item height 20, at most 8 shown
+    // A drop-down list (no typing), item height 20, at most 8 items shown.
+    explicit TExComboBox(QWidget *panel);
 
+    static constexpr int ItemHeight = 20;
+
+    // Badges of items 1 and up: item k shows image k - 1.
     const TImageList *ImageList = nullptr;
-    // Draws item `index` into rect (closed face and open list alike).
+    // Draws item `index` into rect (closed face and open list alike); a
+    // focused item gets a gray frame.
     void DrawItem(QPainter &canvas, int index, const QRect &rect, bool focused) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -2,17 +2,38 @@
 // The keyword box: a painted face, with the edit box shown only while editing.
 
 #include <QLineEdit>
+#include <QPointer>
+
+class QPainter;
+class TPaintBox;
 
 class TExEdit : public QLineEdit {
 public:
-    // Face at (left, top) on the panel, edit box at (left + 4, top + 4).
+    // Face at (left, top) on the panel, edit box at (left + 4, top + 4),
+    // 200 wide; the edit box starts hidden.
     TExEdit(QWidget *panel, int left, int top);
+    ~TExEdit() override;
 
     QWidget *FaceBox() const;
+    // The face's click: shows the edit box and gives it the focus.
     void Activate();
+    // Repaints the face at once, for a text set while the edit box is hidden.
     void RefreshFace();
+
+    // Asks the input method for Japanese input.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    using QLineEdit::inputMethodQuery;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void PaintFace(QWidget *sender, QPainter &canvas);
+    QPointer<TPaintBox> faceBox_;
 };
+
+// The platform's bevel: `width` nested one-pixel rings inside rect, left and
+// top edges in topColor, right and bottom edges in bottomColor.
+void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const QColor &bottomColor,
+             int width);

@@ -1,0 +1,133 @@
+#include "toolkit/ExComboBoxUnit.h"
+
+#include "platform/Fonts.h"
+#include "toolkit/CommonUnit.h"
+#include "toolkit/DMUnit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+namespace {
+
+// The open list's items are drawn by the box's own DrawItem.
+class TComboItemDelegate : public QStyledItemDelegate {
+public:
+    explicit TComboItemDelegate(TExComboBox *box)
+        : QStyledItemDelegate(box)
+        , box_(box)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        box_->DrawItem(*painter, index.row(), option.rect, option.state.testFlag(QStyle::State_HasFocus));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TExComboBox::ItemHeight};
+    }
+
+private:
+    TExComboBox *box_;
+};
+
+// Some styles open a non-editable box as a menu over the current item and
+// ignore the visible item count; the platform's box drops a list below.
+class TDropDownListStyle : public QProxyStyle {
+public:
+    TDropDownListStyle()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The platform's focus rectangle: every other pixel of the outline inverted.
+void DrawFocusRect(QPainter &canvas, const QRect &rect)
+{
+    canvas.save();
+    canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    canvas.setPen(Qt::white);
+    const int right = rect.right();
+    const int bottom = rect.bottom();
+    for (int x = rect.left(); x <= right; x += 2) {
+        canvas.drawPoint(x, rect.top());
+        if (bottom > rect.top())
+            canvas.drawPoint(x, bottom);
+    }
+    for (int y = rect.top() + 2; y < bottom; y += 2) {
+        canvas.drawPoint(rect.left(), y);
+        if (right > rect.left())
+            canvas.drawPoint(right, y);
+    }
+    canvas.restore();
+}
+
+}  // namespace
+
+TExComboBox::TExComboBox(QWidget *panel)
+    : QComboBox(panel)
+{
+    auto *style = new TDropDownListStyle;
+    style->setParent(this);
+    setStyle(style);
+    setEditable(false);
+    setItemDelegate(new TComboItemDelegate(this));
+    setMaxVisibleItems(8);
+    // The platform's box: the item field plus a 3-pixel edge above and below.
+    resize(width(), ItemHeight + 6);
+}
+
+void TExComboBox::DrawItem(QPainter &canvas, int index, const QRect &rect, bool focused) const
+{
+    canvas.setPen(focused ? QColor(128, 128, 128) : QColor(Qt::white));
+    canvas.setBrush(Qt::white);
+    canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+
+    QFont sized = font();
+    SetFontSize(sized, 12);
+    canvas.setFont(sized);
+
+    int x = rect.left() + 3;
+    if (ImageList && index > 0) {
+        ImageList->Draw(canvas, x, rect.top() + (ItemHeight - ImageList->Height()) / 2, index - 1);
+        x += ImageList->Width() + 3;
+    }
+    TextOutShadow(canvas, x, rect.top() + 1, itemText(index), Qt::black);
+
+    if (focused)
+        DrawFocusRect(canvas, rect);
+}
+
+// The closed box: the style's frame and arrow, the selected item drawn
+// into the field like any list item.
+void TExComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter canvas(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    canvas.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0)
+        return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    canvas.setClipRect(field);
+    DrawItem(canvas, currentIndex(), field, hasFocus());
+}
