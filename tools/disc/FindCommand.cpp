@@ -1,0 +1,129 @@
+#include "FindCommand.h"
+
+#include "catalog/Cp932.h"
+#include "catalog/FilterRec.h"
+#include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <set>
+
+namespace {
+
+struct TOrdering {
+    const char *Name;
+    int32_t (*Compare)(const TSoft &, const TSoft &);
+};
+
+const TOrdering Orderings[] = {
+    {"platform", ComparePlatform},
+    {"date", CompareReleaseDate},
+    {"price", ComparePrice},
+    {"genre", CompareGenre},
+};
+
+int32_t WholeNumber(const std::string &option, const std::string &text)
+{
+    int32_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range)
+        throw TUsageError(option + " " + text + " is outside the 32-bit range");
+    if (error != std::errc() || stop != end)
+        throw TUsageError(option + " needs a whole number, not '" + text + "'");
+    return value;
+}
+
+const TOrdering &OrderingNamed(const std::string &name)
+{
+    for (const TOrdering &ordering : Orderings) {
+        if (name == ordering.Name)
+            return ordering;
+    }
+    throw TUsageError("--sort takes platform, date, price or genre, not '" + name + "'");
+}
+
+struct TFindRequest {
+    std::string CatalogFile = "DBFile";
+    TFilterRec Criteria;
+    const TOrdering *Ordering = nullptr;
+};
+
+// The criteria start as an untouched search page gives them.
+TFindRequest ParseArguments(const TCommandArgs &args)
+{
+    TFindRequest request;
+    request.Criteria.YearFrom = YearLowerBounds(0);
+    request.Criteria.YearTo = YearUpperBounds(0);
+    request.Criteria.PriceFrom = PriceLowerBounds(0);
+    request.Criteria.PriceTo = PriceUpperBounds(0);
+    bool catalogGiven = false;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!arg.starts_with("--")) {
+            if (catalogGiven)
+                throw TUsageError("more than one catalog file given");
+            request.CatalogFile = arg;
+            catalogGiven = true;
+            continue;
+        }
+        if (!seen.insert(arg).second)
+            throw TUsageError(arg + " given twice");
+        if (arg == "--video") {
+            request.Criteria.VideoOnly = true;
+            continue;
+        }
+        auto value = [&]() -> const std::string & {
+            if (i + 1 >= args.size())
+                throw TUsageError(arg + " needs a value");
+            return args[++i];
+        };
+        TFilterRec &c = request.Criteria;
+        if (arg == "--keyword") {
+            std::optional<std::string> keyword = Utf8ToCp932(value());
+            if (!keyword)
+                throw TUsageError("the keyword has a character with no CP932 form");
+            c.Keyword = *keyword;
+        } else if (arg == "--genre") {
+            c.GenreFilter = WholeNumber(arg, value());
+        } else if (arg == "--platform") {
+            c.PlatformFilter = WholeNumber(arg, value());
+        } else if (arg == "--year-from") {
+            c.YearFrom = WholeNumber(arg, value());
+        } else if (arg == "--year-to") {
+            c.YearTo = WholeNumber(arg, value());
+        } else if (arg == "--price-from") {
+            c.PriceFrom = WholeNumber(arg, value());
+        } else if (arg == "--price-to") {
+            c.PriceTo = WholeNumber(arg, value());
+        } else if (arg == "--sort") {
+            request.Ordering = &OrderingNamed(value());
+        } else {
+            throw TUsageError("unknown option " + arg);
+        }
+    }
+    return request;
+}
+
+} // namespace
+
+// As the main window runs a search: the working list reset to the whole
+// catalog, filtered with the criteria, then re-ordered when asked.
+int RunFind(const TCommandArgs &args)
+{
+    const TFindRequest request = ParseArguments(args);
+    TSofts catalog;
+    catalog.LoadFromFile(request.CatalogFile);
+    TSoftList list(catalog);
+    list.Reset();
+    list.Filter(TFilterMatcher(request.Criteria));
+    if (request.Ordering)
+        list.Sort(request.Ordering->Compare);
+    for (int p = 0; p < list.Count(); ++p)
+        std::cout << list.IndexAt(p) << '\n';
+    FinishOutput();
+    return 0;
+}

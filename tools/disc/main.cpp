@@ -1,0 +1,69 @@
+// sorvanto-disc: authoring and checking discs. One command per run:
+//   sorvanto-disc COMMAND [ARGUMENTS...]
+// A new command is a function in its own file pair, listed in Commands below.
+
+#include "Command.h"
+#include "DumpCommand.h"
+#include "FindCommand.h"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct TCommand {
+    const char *Name;
+    const char *Usage;  // the arguments, as the help shows them
+    TCommandRun Run;
+};
+
+const TCommand Commands[] = {
+    {"dump", DumpUsage, RunDump},
+    {"find", FindUsage, RunFind},
+};
+
+void PrintHelp()
+{
+    std::cout << "usage: sorvanto-disc COMMAND [ARGUMENTS...]\n";
+    for (const TCommand &command : Commands)
+        std::cout << "  sorvanto-disc " << command.Name << ' ' << command.Usage << '\n';
+}
+
+// Messages stay on one line whatever the exception says.
+void PrintError(std::string message)
+{
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::cerr << "sorvanto-disc: " << message << '\n';
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const TCommandArgs words(argv + std::min(argc, 1), argv + argc);
+    if (words.empty()) {
+        PrintError("no command given (try sorvanto-disc --help)");
+        return 2;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        PrintHelp();
+        return 0;
+    }
+    const auto command = std::find_if(std::begin(Commands), std::end(Commands),
+                                      [&](const TCommand &c) { return words[0] == c.Name; });
+    if (command == std::end(Commands)) {
+        PrintError("unknown command '" + words[0] + "' (try sorvanto-disc --help)");
+        return 2;
+    }
+    try {
+        return command->Run(TCommandArgs(words.begin() + 1, words.end()));
+    } catch (const TUsageError &error) {
+        PrintError(std::string(error.what()) + " (usage: sorvanto-disc " + command->Name + ' '
+                   + command->Usage + ')');
+    } catch (const std::exception &error) {
+        PrintError(error.what());
+    }
+    return 2;
+}
