@@ -1,0 +1,47 @@
+#include "toolkit/DMUnit.h"
+
+#include "toolkit/art/Art.h"
+
+#include <utility>
+
+TDM *DM = nullptr;
+
+TImageList::TImageList(int width, int height, QImage strip)
+    : width_(width)
+    , height_(height)
+    , strip_(std::move(strip).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+{
+}
+
+int TImageList::Count() const
+{
+    return strip_.height() == height_ ? strip_.width() / width_ : 0;
+}
+
+void TImageList::Draw(QPainter &canvas, int x, int y, int index) const
+{
+    if (index < 0 || index >= Count())
+        return;
+    canvas.drawImage(QPoint(x, y), strip_, QRect(index * width_, 0, width_, height_));
+}
+
+QImage TImageList::Image(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    return strip_.copy(index * width_, 0, width_, height_);
+}
+
+TDM::TDM()
+    : ImageCM(54, 15, DrawMediaMarks())
+    , ImageChar(14, 14, DrawFieldMarks())
+    , ImagePlathome(39, 14, DrawPlatformTags())
+    , ImageGenre(31, 15, DrawGenreBadges())
+    , ImageMediaPanel(342, 192, DrawMediaPanel())
+    , ImagePlay(60, 20, DrawPlayTags())
+    , ImageTitleLogo(258, 285, DrawTitleLogo())
+    , ImageMiniLogo(142, 92, DrawMiniLogo())
+    , ImageCreditLogo(142, 152, DrawCreditLogo())
+    , ImageSigil(32, 32, DrawSigil())
+{
+}

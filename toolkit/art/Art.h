@@ -1,0 +1,17 @@
+#pragma once
+// The image lists' art, drawn at start: each function returns one list's
+// strip (its images side by side, ARGB32 premultiplied, alpha 0 where the
+// list is transparent).
+
+#include <QImage>
+
+QImage DrawMediaMarks();    // ImageCM: Demo, CM, Graph film marks
+QImage DrawFieldMarks();    // ImageChar: yen and D
+QImage DrawPlatformTags();  // ImagePlathome: platform codes 1..7
+QImage DrawGenreBadges();   // ImageGenre: genre codes 1..13 and ROM
+QImage DrawMediaPanel();    // ImageMediaPanel: the film frame
+QImage DrawPlayTags();      // ImagePlay: CM, Demo, Graph in four looks each
+QImage DrawTitleLogo();     // ImageTitleLogo
+QImage DrawMiniLogo();      // ImageMiniLogo
+QImage DrawCreditLogo();    // ImageCreditLogo
+QImage DrawSigil();         // ImageSigil

@@ -1,0 +1,42 @@
+#pragma once
+// Tools shared by the image art: strips, pixel masks and crisp outlined
+// letters for the small badges.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+// A strip of `count` transparent images of width × height.
+QImage NewStrip(int width, int height, int count);
+// The rectangle of image `index` in a strip of images `size`.
+QRect CellRect(QSize size, int index);
+
+// Whether a pixel of an image is opaque, in the image's own coordinates.
+using TPixelMask = std::function<bool(int x, int y)>;
+
+// Fills the pixels of cell inside the mask; those on the mask's edge (an
+// outside 4-neighbour) take edge colour instead.
+void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill,
+              const QColor &edge);
+// Clears every pixel of cell outside the mask, whatever was drawn there.
+void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside);
+// Makes every pixel of cell fully opaque or fully transparent (alpha cut at
+// one half), for masked lists drawn with antialiasing.
+void CutAlpha(QImage &strip, const QRect &cell);
+
+// A bold face without antialiasing, for letters a few pixels high; outlined
+// letters want a pixel of extra spacing to stay apart.
+QFont PixelFont(int pixelSize, int letterSpacing = 0);
+// Draws text with its ink centred in box (an odd spare pixel goes right and
+// down): glyph pixels in fill and, when outline is valid, every pixel next to
+// one (eight neighbours) in outline. Nothing is drawn outside box.
+void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font,
+                   const QColor &fill, const QColor &outline = QColor());
+
+// A path scaled evenly to fit box and placed in it by alignment.
+QPainterPath FitPath(const QPainterPath &path, const QRectF &box, Qt::Alignment alignment);

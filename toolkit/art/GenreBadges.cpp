@@ -1,0 +1,39 @@
+#include "toolkit/art/Art.h"
+#include "toolkit/art/ArtKit.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+void DrawBadge(QImage &strip, const QRect &cell, const QString &text, const QColor &light, const QColor &dark,
+               const QColor &frame, const QColor &letters, const QColor &outline)
+{
+    QPainter painter(&strip);
+    QLinearGradient face(cell.topLeft(), cell.bottomLeft());
+    face.setColorAt(0, light);
+    face.setColorAt(1, dark);
+    painter.fillRect(cell, face);
+    painter.setPen(frame);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.end();
+    DrawPixelText(strip, cell.adjusted(1, 1, -1, -1), text, PixelFont(10, 1), letters, outline);
+}
+
+}  // namespace
+
+// Light blue genre badges in genre-table order (codes 1..13), then the green
+// ROM badge. Opaque everywhere.
+QImage DrawGenreBadges()
+{
+    const QSize size(31, 15);
+    const QString genres[] = {"ARP", "AAD", "ACT", "ADV", "SRP", "SLG", "SHT",
+                              "SPT", "TBL", "PZL", "RAC", "RPG", "ETC"};
+    QImage strip = NewStrip(size.width(), size.height(), 14);
+    for (int i = 0; i < 13; ++i)
+        DrawBadge(strip, CellRect(size, i), genres[i], QColor(176, 220, 255), QColor(112, 178, 246),
+                  QColor(28, 84, 196), Qt::white, QColor(36, 96, 200));
+    DrawBadge(strip, CellRect(size, 13), QStringLiteral("ROM"), QColor(150, 236, 120), QColor(84, 196, 64),
+              QColor(24, 120, 32), Qt::black, QColor());
+    return strip;
+}
