@@ -1,0 +1,85 @@
+#include "toolkit/CommonUnit.h"
+
+#include "catalog/Cp932.h"
+#include "platform/DiscFiles.h"
+
+#include <filesystem>
+
+namespace {
+
+// Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap.
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+const QColor ShadowGray(128, 128, 128);
+
+// A line ends at a carriage return, a line feed or a pair of them.
+QString WithLineFeeds(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+void DrawClipped(QPainter &canvas, const QString &lines, const QRect &rect)
+{
+    canvas.save();
+    canvas.setClipRect(rect, Qt::IntersectClip);
+    canvas.drawText(rect, TextFlags, lines);
+    canvas.restore();
+}
+
+// Text is drawn over whatever is there, in the pen's colour.
+void SetTextColour(QPainter &canvas, const QColor &color)
+{
+    canvas.setBrush(Qt::NoBrush);
+    canvas.setBackgroundMode(Qt::TransparentMode);
+    canvas.setPen(color);
+}
+
+}  // namespace
+
+bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &fileName)
+{
+    const auto file = ResolveDiscFile(std::filesystem::current_path(), TDiscFolder::Bitmaps, fileName);
+    if (!file)
+        return false;
+    std::vector<uint8_t> bytes = ReadWholeFile(*file);
+    ScrambleBytes(bytes);
+    picture = DecodePicture(kind, bytes, std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "/" + Cp932ToUtf8(fileName));
+    return true;
+}
+
+void MeasureText(QPainter &canvas, const QString &text, QRect &rect)
+{
+    if (text.isEmpty()) {
+        rect.setSize(QSize(0, 0));
+        return;
+    }
+    const QRect extent = canvas.boundingRect(QRect(rect.topLeft(), QSize(0, 0)), TextFlags, WithLineFeeds(text));
+    rect.setRight(extent.right());
+    rect.setBottom(extent.bottom());
+}
+
+void DrawShadowText(QPainter &canvas, const QString &text, QRect rect, const QColor &color)
+{
+    const QString lines = WithLineFeeds(text);
+    SetTextColour(canvas, ShadowGray);
+    for (const QPoint offset : {QPoint(1, 0), QPoint(1, 1), QPoint(0, 1)})
+        DrawClipped(canvas, lines, rect.translated(offset));
+    SetTextColour(canvas, color);
+    DrawClipped(canvas, lines, rect);
+}
+
+void TextOutShadow(QPainter &canvas, int x, int y, const QString &text, const QColor &color)
+{
+    // One line as it comes: Qt would widen a tab to the next stop, a single
+    // line output shows it as one blank.
+    QString line = text;
+    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QPoint origin(x, y + canvas.fontMetrics().ascent());
+    SetTextColour(canvas, ShadowGray);
+    for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+        canvas.drawText(origin + offset, line);
+    SetTextColour(canvas, color);
+    canvas.drawText(origin, line);
+}
