@@ -1,0 +1,79 @@
+// The image lists, as strips and where they are meant to stand.
+#include "tools/gallery/Gallery.h"
+
+#include "toolkit/DMUnit.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor StripYellow(255, 214, 33);
+
+QImage MediaMarks() { return ShowImageList(DM->ImageCM); }
+QImage FieldMarks() { return ShowImageList(DM->ImageChar); }
+QImage PlatformTags() { return ShowImageList(DM->ImagePlathome); }
+QImage GenreBadges() { return ShowImageList(DM->ImageGenre); }
+QImage MediaPanel() { return ShowImageList(DM->ImageMediaPanel); }
+QImage PlayTags() { return ShowImageList(DM->ImagePlay); }
+QImage TitleLogo() { return ShowImageList(DM->ImageTitleLogo); }
+QImage MiniLogo() { return ShowImageList(DM->ImageMiniLogo); }
+QImage CreditLogo() { return ShowImageList(DM->ImageCreditLogo); }
+QImage Sigil() { return ShowImageList(DM->ImageSigil); }
+
+// The small logo at the top left of a page: strip and white must meet it
+// without a seam.
+QImage MiniLogoOnPage()
+{
+    QImage page(320, 140, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.fillRect(0, 0, 80, page.height(), StripYellow);
+    DM->ImageMiniLogo.Draw(painter, 0, 0, 0);
+    return page;
+}
+
+// Play tags over the film frame's right edge as the media panel sets them
+// (25 pixels apart): the CM group's four looks, then Demo and Graph at rest
+// and pressed.
+QImage PlayTagsOnFilm()
+{
+    QImage panel(400, 192, QImage::Format_ARGB32_Premultiplied);
+    panel.fill(Qt::white);
+    QPainter painter(&panel);
+    DM->ImageMediaPanel.Draw(painter, 29, 0, 0);
+    const int looks[] = {0, 1, 2, 3, 4, 6, 8};
+    for (int i = 0; i < 7; ++i)
+        DM->ImagePlay.Draw(painter, 340, 10 + 25 * i, looks[i]);
+    return panel;
+}
+
+// The sigil on white and on a picture, as the package page sets it.
+QImage SigilOnBackgrounds()
+{
+    QImage image(32 * 3 + 16, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(40, 0, 36, 48, QColor(60, 110, 60));
+    painter.fillRect(80, 0, 32, 48, StripYellow);
+    for (const int x : {4, 42, 80})
+        DM->ImageSigil.Draw(painter, x, 8, 0);
+    return image;
+}
+
+const TShelf Shelf{
+    {"ImageCM", &MediaMarks},
+    {"ImageChar", &FieldMarks},
+    {"ImagePlathome", &PlatformTags},
+    {"ImageGenre", &GenreBadges},
+    {"ImageMediaPanel", &MediaPanel},
+    {"ImagePlay", &PlayTags},
+    {"ImageTitleLogo", &TitleLogo},
+    {"ImageMiniLogo", &MiniLogo},
+    {"ImageCreditLogo", &CreditLogo},
+    {"ImageSigil", &Sigil},
+    {"mini-logo-on-page", &MiniLogoOnPage},
+    {"play-tags-on-film", &PlayTagsOnFilm},
+    {"sigil-on-backgrounds", &SigilOnBackgrounds},
+};
+
+}  // namespace

@@ -1,0 +1,46 @@
+// sorvanto-gallery OUTDIR: renders every exhibit to OUTDIR/<name>.png and a
+// three-times enlargement to OUTDIR/<name>-x3.png, offscreen, for looking at.
+#include "tools/gallery/Gallery.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "toolkit/DMUnit.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sorvanto-gallery OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "sorvanto-gallery: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    RegisterFontSubstitutions();
+    TDM dm;
+    DM = &dm;
+
+    int failures = 0;
+    for (const TExhibit &exhibit : Exhibits()) {
+        const QImage image = exhibit.render();
+        const QImage large = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        for (const auto &[file, picture] : {std::pair{exhibit.name + ".png", image}, std::pair{exhibit.name + "-x3.png", large}}) {
+            const QString path = out.filePath(file);
+            if (!picture.save(path)) {
+                std::fprintf(stderr, "sorvanto-gallery: cannot write %s\n", qPrintable(path));
+                ++failures;
+            }
+        }
+        std::printf("%s\n", qPrintable(out.filePath(exhibit.name + ".png")));
+    }
+    DM = nullptr;
+    return failures == 0 ? 0 : 1;
+}
