@@ -217,6 +217,10 @@ void TScrollPage::PointerEntered(QWidget *widget, const QPoint &position)
     if (widget->window() != window() || dynamic_cast<TExGraphicControl *>(widget)
         || widget->childAt(position))
         return;
+    // Qt sends no leave to an ancestor the pointer moves into a child of
+    // (from the page's own edge onto its background): the original did.
+    if (noticeSource_ && noticeSource_ != widget)
+        PointerLeft(noticeSource_);
     noticeSource_ = widget;
     DoMouseEnter();
 }

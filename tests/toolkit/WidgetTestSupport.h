@@ -1,0 +1,74 @@
+#pragma once
+// Shared pieces of the toolkit's widget tests.
+
+#include "platform/Fonts.h"
+#include "toolkit/DMUnit.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The image lists, drawn once for the whole test program, as at start.
+inline void EnsureDM()
+{
+    if (!DM)
+        DM = new TDM;
+}
+
+// A white top-level window standing in for the main window's central area,
+// with the main window's font.
+class THostWindow : public QWidget {
+public:
+    explicit THostWindow(QSize size = QSize(400, 300))
+    {
+        setFont(WindowFont());
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, Qt::white);
+        setPalette(colours);
+        setAutoFillBackground(true);
+        resize(size);
+    }
+
+    // Shown, exposed and active, so that focus and pointer notices work.
+    void ShowActive()
+    {
+        show();
+        activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+    }
+};
+
+inline QColor Pixel(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+inline QImage Grab(QWidget *widget, const QRect &area = QRect(QPoint(0, 0), QSize(-1, -1)))
+{
+    return widget->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// An image of the given size, white, with `draw` run on it.
+template <typename Draw>
+QImage Drawn(QSize size, Draw draw)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    draw(canvas);
+    return image;
+}
+
+// How many pixels of the image have exactly this colour.
+inline int CountColour(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}

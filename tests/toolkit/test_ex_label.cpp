@@ -1,0 +1,209 @@
+#include "WidgetTestSupport.h"
+
+#include "toolkit/ExLabelUnit.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Black(0, 0, 0);
+const QColor Gray(128, 128, 128);
+
+class TCountingLabel : public TExLabel {
+public:
+    using TExLabel::TExLabel;
+    void DoMouseEnter() override { ++Enters; }
+    void DoMouseLeave() override { ++Leaves; }
+    void HoverChanged() override
+    {
+        ++Changes;
+        TExLabel::HoverChanged();
+    }
+    int Enters = 0;
+    int Leaves = 0;
+    int Changes = 0;
+};
+
+void SendEnter(QWidget *widget)
+{
+    const QPointF at(1, 1);
+    QEnterEvent enter(at, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+void SendLeave(QWidget *widget)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
+
+Qt::CursorShape ScreenCursorShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+class ExLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDM();
+        label = new TCountingLabel(&host);
+        label->SetFontSize(10);
+        label->SetCaption(QStringLiteral("再検索"));
+        label->move(20, 20);
+        host.ShowActive();
+    }
+
+    void TearDown() override
+    {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+    THostWindow host;
+    TCountingLabel *label = nullptr;
+};
+
+TEST_F(ExLabelTest, IsAsWideAsItsCaptionAndOnePixelTaller)
+{
+    QFont font = WindowFont();
+    SetFontSize(font, 10);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(label->font().pixelSize(), 13);
+    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(QStringLiteral("再検索")), metrics.height() + 1));
+    EXPECT_EQ(label->pos(), QPoint(20, 20));
+
+    // A carriage return breaks the line like a line feed.
+    auto twoLines = [](const QFont &font) {
+        return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                                               QStringLiteral("次へ\n前のタイトルへ"));
+    };
+    label->SetCaption(QStringLiteral("次へ\r前のタイトルへ"));
+    EXPECT_EQ(label->width(), metrics.horizontalAdvance(QStringLiteral("前のタイトルへ")));
+    EXPECT_EQ(label->height(), twoLines(font).height() + 1);
+    EXPECT_GT(label->height(), 2 * metrics.height());
+
+    // A font change sizes it again.
+    label->SetFontSize(16);
+    EXPECT_EQ(label->size(), twoLines(label->font()).size() + QSize(0, 1));
+}
+
+TEST_F(ExLabelTest, CaptionIsBlackWithGrayShadowAndRedWhileHovered)
+{
+    const QImage resting = Grab(label);
+    EXPECT_GT(CountColour(resting, Black), 0);
+    EXPECT_GT(CountColour(resting, Gray), 0);
+    EXPECT_EQ(CountColour(resting, Red), 0);
+    // The bottom row is left for the underline.
+    EXPECT_EQ(CountColour(resting.copy(0, label->height() - 1, label->width(), 1), QColor(Qt::white)),
+              label->width());
+
+    SendEnter(label);
+    const QImage hovered = Grab(label);
+    EXPECT_EQ(CountColour(hovered, Black), 0);
+    EXPECT_EQ(CountColour(hovered.copy(0, label->height() - 1, label->width(), 1), Red), label->width());
+    EXPECT_GT(CountColour(hovered.copy(0, 0, label->width(), label->height() - 1), Red), 0);
+    EXPECT_EQ(ScreenCursorShape(), Qt::PointingHandCursor);
+
+    SendLeave(label);
+    EXPECT_EQ(Grab(label), resting);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExLabelTest, SecondEnterWithoutLeaveOnlyRunsTheHook)
+{
+    SendEnter(label);
+    SendEnter(label);
+    EXPECT_TRUE(label->Hover());
+    EXPECT_EQ(label->Changes, 1);
+    EXPECT_EQ(label->Enters, 2);
+    SendLeave(label);
+    EXPECT_EQ(label->Changes, 2);
+    EXPECT_EQ(label->Leaves, 1);
+}
+
+TEST_F(ExLabelTest, DisablingHoverWhileHoveredTurnsBlackButClicksStillCount)
+{
+    int clicks = 0;
+    label->OnClick = [&](QObject *sender) {
+        EXPECT_EQ(sender, label);
+        ++clicks;
+    };
+    SendEnter(label);
+    label->SetHoverEnabled(false);
+    EXPECT_FALSE(label->Hover());
+    EXPECT_EQ(label->Changes, 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(CountColour(Grab(label), Red), 0);
+
+    // Disabled: notices change nothing and run no hook.
+    SendLeave(label);
+    SendEnter(label);
+    EXPECT_FALSE(label->Hover());
+    EXPECT_EQ(label->Enters, 1);
+    EXPECT_EQ(label->Leaves, 0);
+
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(clicks, 1);
+
+    // Enabled again: not hovered until the pointer enters anew.
+    label->SetHoverEnabled(true);
+    EXPECT_FALSE(label->Hover());
+    SendEnter(label);
+    EXPECT_TRUE(label->Hover());
+}
+
+TEST_F(ExLabelTest, ClickNeedsPressAndReleaseOverTheLabel)
+{
+    int clicks = 0;
+    label->OnClick = [&](QObject *) { ++clicks; };
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(label->width() + 5, 2));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(label, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ExLabelTest, ImageLabelShowsOneImageOfItsList)
+{
+    label->SetImageList(&DM->ImageGenre);
+    EXPECT_EQ(label->size(), QSize(31, 15));
+    label->SetImageIndex(3);
+    EXPECT_EQ(Grab(label), DM->ImageGenre.Image(3).convertToFormat(QImage::Format_RGB32));
+    SendEnter(label);
+    EXPECT_EQ(Grab(label), DM->ImageGenre.Image(3).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(ScreenCursorShape(), Qt::PointingHandCursor);
+}
+
+TEST(ExImage, TakesTheBitmapsSizeAndGainsABlueFrameWhenHovered)
+{
+    THostWindow host;
+    TExImage image(&host);
+    EXPECT_EQ(image.size(), QSize(65, 17));
+    QImage bitmap(10, 8, QImage::Format_RGB32);
+    bitmap.fill(QColor(0, 128, 0));
+    image.SetBitmap(bitmap);
+    EXPECT_EQ(image.size(), QSize(10, 8));
+    host.ShowActive();
+    EXPECT_EQ(Grab(&image), bitmap);
+
+    SendEnter(&image);
+    const QImage framed = Grab(&image);
+    EXPECT_EQ(CountColour(framed, Blue), 2 * 10 + 2 * 8 - 4);
+    EXPECT_EQ(Pixel(framed, 0, 0), Blue);
+    EXPECT_EQ(Pixel(framed, 9, 7), Blue);
+    EXPECT_EQ(Pixel(framed, 1, 1), QColor(0, 128, 0));
+    SendLeave(&image);
+
+    image.SetBitmap(QImage());
+    EXPECT_EQ(image.size(), QSize(0, 0));
+}
+
+}  // namespace
