@@ -2,9 +2,12 @@
 //   sorvanto-disc COMMAND [ARGUMENTS...]
 // A new command is a function in its own file pair, listed in Commands below.
 
+#include "BuildCommand.h"
+#include "CheckCommand.h"
 #include "Command.h"
 #include "DumpCommand.h"
 #include "FindCommand.h"
+#include "ScrambleCommand.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +25,10 @@ struct TCommand {
 const TCommand Commands[] = {
     {"dump", DumpUsage, RunDump},
     {"find", FindUsage, RunFind},
+    {"build", BuildUsage, RunBuild},
+    {"check", CheckUsage, RunCheck},
+    {"scramble", ScrambleUsage, RunScramble},
+    {"unscramble", ScrambleUsage, RunScramble},
 };
 
 void PrintHelp()
