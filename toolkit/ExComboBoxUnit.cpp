@@ -115,6 +115,14 @@ void TExComboBox::DrawItem(QPainter &canvas, int index, const QRect &rect, bool 
         DrawFocusRect(canvas, rect);
 }
 
+QRect TExComboBox::FaceItemRect() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return {field.left(), (height() - ItemHeight) / 2, field.width(), ItemHeight};
+}
+
 // The closed box: the style's frame and arrow, the selected item drawn
 // into the field like any list item.
 void TExComboBox::paintEvent(QPaintEvent *)
@@ -127,7 +135,7 @@ void TExComboBox::paintEvent(QPaintEvent *)
     canvas.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0)
         return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    canvas.setClipRect(field);
-    DrawItem(canvas, currentIndex(), field, hasFocus());
+    const QRect item = FaceItemRect();
+    canvas.setClipRect(item);
+    DrawItem(canvas, currentIndex(), item, hasFocus());
 }

@@ -18,6 +18,9 @@ public:
     // Draws item `index` into rect (closed face and open list alike); a
     // focused item gets a gray frame.
     void DrawItem(QPainter &canvas, int index, const QRect &rect, bool focused) const;
+    // Where the closed box draws its selected item: the style's field, one
+    // item high, centred.
+    QRect FaceItemRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

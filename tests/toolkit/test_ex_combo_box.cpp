@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
 
 #include <set>
 
@@ -115,10 +114,9 @@ TEST_F(ExComboBoxTest, FocusedItemHasAGrayFrame)
 TEST_F(ExComboBoxTest, ClosedFaceDrawsTheSelectedItemWithItsFrameOnlyWhileFocused)
 {
     box->setCurrentIndex(2);
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = false;
-    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const QRect field = box->FaceItemRect();
+    EXPECT_EQ(field.height(), 20);
+    EXPECT_EQ(field.top(), 3);
 
     const QImage resting = Grab(box);
     EXPECT_EQ(resting.copy(field.left() + 3, field.top() + 2, 31, 15),
@@ -128,7 +126,8 @@ TEST_F(ExComboBoxTest, ClosedFaceDrawsTheSelectedItemWithItsFrameOnlyWhileFocuse
     box->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(box->hasFocus());
     const QImage focused = Grab(box);
-    EXPECT_EQ(qRed(focused.pixel(field.left() + 1, field.top())) / 2, 64);
+    EXPECT_EQ(Pixel(focused, field.left() + 1, field.top()), QColor(128, 128, 128));
+    EXPECT_EQ(Pixel(focused, field.left(), field.top()), QColor(127, 127, 127));
 }
 
 TEST_F(ExComboBoxTest, OpenListShowsEightOwnerDrawnItems)
