@@ -1,0 +1,96 @@
+#pragma once
+// The media player of the media panel: plays a file of the disc's media
+// folder through libmpv, shows its frames in a rectangle of a display widget,
+// and tells when a play has ended.
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct mpv_event;
+struct mpv_handle;
+struct mpv_render_context;
+class QPainter;
+class QWidget;
+
+enum class TMediaMode {
+    Closed,   // nothing open
+    Stopped,  // open, not playing (also after a play has ended)
+    Playing,  // from Play until the end of the file, a failure or Stop
+};
+
+class TMediaPlayer : public QObject {
+public:
+    // Create it once the application object exists: it puts back the C
+    // numeric locale that libmpv needs and the application replaced.
+    explicit TMediaPlayer(QObject *owner);
+    ~TMediaPlayer() override;
+
+    // Players created afterwards send their sound nowhere instead of to the
+    // machine's audio output.
+    static void SetNullAudio(bool on);
+
+    // The file as the disc names it: the media folder, then a name inside it
+    // (".\avi\OP.AVI"; '\' and '/' both separate folders).
+    std::string FileName;
+    // The widget the frames are shown on: its paint code calls DrawFrame.
+    QWidget *Display = nullptr;
+    // Frames are shown at the video's own size with their top-left corner
+    // at the rectangle's; its width and height are not used.
+    QRect DisplayRect;
+    // Raised on the user-interface thread when a play that asked for it
+    // ends: at the end of its file, or when libmpv cannot play the file (the
+    // error report has then shown libmpv's reason). Never for Stop or Close.
+    std::function<void(QObject *sender)> OnNotify;
+
+    TMediaMode Mode() const { return mode_; }
+
+    // Closes what is open, then opens FileName. Throws std::runtime_error
+    // naming the file when it is missing, unreadable or outside the media
+    // folder; the player is then closed.
+    void Open();
+    // Plays the open file from its start; notify asks for OnNotify at the end
+    // of this play. Throws std::logic_error when nothing is open.
+    void Play(bool notify);
+    // Ends the play; the file stays open. Nothing unless playing.
+    void Stop();
+    // Ends the play and closes the file. Nothing when nothing is open.
+    void Close();
+
+    // Draws the frame on show at DisplayRect's top-left; nothing when no
+    // frame is on show (closed, stopped, or before the first frame).
+    void DrawFrame(QPainter &canvas) const;
+
+private:
+    struct TPlayEnd;
+
+    void QueuePump();
+    void Pump();
+    TPlayEnd HandleEvent(const mpv_event &event);
+    void FinishPlay(const TPlayEnd &end);
+    void RenderDueFrame();
+    void SetVideoSize(int64_t width, int64_t height);
+    void EndPlay(TMediaMode mode);
+    void DropFrame();
+    void Command(const char *const *args, uint64_t replyId);
+
+    mpv_handle *handle_ = nullptr;
+    mpv_render_context *renderContext_ = nullptr;
+    std::atomic<bool> pumpQueued_{false};
+
+    TMediaMode mode_ = TMediaMode::Closed;
+    std::string path_;                // the opened file, absolute
+    bool notify_ = false;             // of the current play
+    uint64_t loadRequest_ = 0;        // reply id of the current play's loadfile
+    uint64_t lastRequest_ = 0;
+    int64_t playlistEntry_ = 0;       // libmpv's id of the current play, once known
+
+    QSize videoSize_;
+    bool frameDue_ = false;
+    QImage frame_;                    // null when no frame is on show
+};
