@@ -1,0 +1,46 @@
+#pragma once
+// The media strip of the detail sheet: a film frame with one play tag per
+// media file of a title, stacked at its right edge; a tag plays its file
+// inside the frame, a second click on it stops.
+
+#include "toolkit/ExPanelUnit.h"
+
+#include <string>
+#include <vector>
+
+class QObject;
+class TMediaPlayer;
+class TPlayButton;
+
+class TMediaPanel : public TExPanel {
+public:
+    explicit TMediaPanel(QWidget *parent);
+
+    // Put before every file name of a title; the detail sheet sets the disc's
+    // media folder, ".\avi\". Empty after construction.
+    std::string MediaPath;
+
+    // Shows the media of catalog title index: closes the player and builds
+    // the buttons anew. An index outside the catalog changes nothing.
+    void SetSoft(int index);
+    // Closing it stops what plays; the buttons are left as they are.
+    TMediaPlayer *Player() const { return player_; }
+
+    // One entry per button: MediaPath followed by a line of MediaFiles.
+    const std::vector<std::string> &MediaList() const { return mediaList_; }
+    // Button i plays entry i of MediaList; its Tag is i.
+    const std::vector<TPlayButton *> &Buttons() const { return buttons_; }
+
+    void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+
+private:
+    void ClearButtons();
+    void BuildButtons();
+    void PlayButtonClick(QObject *sender);
+    void PlayerNotify(QObject *sender);
+
+    std::vector<std::string> mediaList_;
+    int softIndex_ = 0;
+    std::vector<TPlayButton *> buttons_;
+    TMediaPlayer *player_;
+};
