@@ -1,0 +1,22 @@
+#pragma once
+// A disc folder for the media tests: the working directory is moved to a
+// temporary disc whose avi/ folder holds clips made by the ffmpeg command.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+enum class TClip {
+    Cinepak,     // 160 × 120, 1 s, Cinepak video and PCM sound
+    MSVideo1,    // 160 × 120, 1 s, MS Video 1 video and PCM sound
+    Picture,     // 120 × 90 BMP
+    Unplayable,  // text, no media format
+};
+
+// The name of the clip inside avi/, made on first use in this process.
+std::string ClipName(TClip clip);
+// Writes a file of the given content into the disc's avi/ folder.
+void WriteMediaFile(const std::string &name, const std::string &content);
+
+// Spins the event loop until done() holds; false when the timeout passed.
+bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));

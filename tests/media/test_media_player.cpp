@@ -1,0 +1,262 @@
+#include "MediaDisc.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/MediaPlayer.h"
+
+#include <mpv/client.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The part of a canvas that DrawFrame covers.
+QRect DrawnRect(const TMediaPlayer &player)
+{
+    QImage canvas(400, 300, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    player.DrawFrame(painter);
+    painter.end();
+    QRect drawn;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) != 0)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
+// A display that counts the paints in which a frame was on show.
+class TFrameView : public QWidget {
+public:
+    explicit TFrameView(const TMediaPlayer &player)
+        : player_(player)
+    {
+        resize(400, 300);
+    }
+    int FramePaints = 0;
+    int EmptyPaints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter canvas(this);
+        player_.DrawFrame(canvas);
+        ++(DrawnRect(player_).isEmpty() ? EmptyPaints : FramePaints);
+    }
+
+private:
+    const TMediaPlayer &player_;
+};
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorReportSink([this](const QString &message) { errors.push_back(message); });
+        player.DisplayRect = QRect(80, 6, 0, 0);
+        player.OnNotify = [this](QObject *sender) {
+            EXPECT_EQ(sender, &player);
+            ++notifications;
+        };
+    }
+    void TearDown() override { SetErrorReportSink({}); }
+
+    void Open(TClip clip)
+    {
+        player.FileName = ".\\avi\\" + ClipName(clip);
+        player.Open();
+    }
+    bool FrameShown(const QRect &where)
+    {
+        return WaitUntil([&] { return DrawnRect(player) == where; });
+    }
+
+    TMediaPlayer player{nullptr};
+    int notifications = 0;
+    std::vector<QString> errors;
+};
+
+const QRect MovieRect(80, 6, 160, 120);
+
+TEST_F(MediaPlayerTest, PlaysMoviesAtTheirOwnSizeAndNotifiesOncePerPlay)
+{
+    int plays = 0;
+    for (const TClip clip : {TClip::Cinepak, TClip::MSVideo1}) {
+        SCOPED_TRACE(ClipName(clip));
+        Open(clip);
+        EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
+        player.Play(true);
+        EXPECT_EQ(player.Mode(), TMediaMode::Playing);
+        ASSERT_TRUE(FrameShown(MovieRect));
+        ++plays;
+        ASSERT_TRUE(WaitUntil([&] { return player.Mode() != TMediaMode::Playing; }));
+        // A second notice of the first play would have arrived by now.
+        EXPECT_EQ(notifications, plays);
+        EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
+        EXPECT_TRUE(DrawnRect(player).isEmpty());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MediaPlayerTest, PlayWithoutNotifyEndsSilently)
+{
+    Open(TClip::MSVideo1);
+    player.Play(false);
+    ASSERT_TRUE(WaitUntil([&] { return player.Mode() == TMediaMode::Stopped; }));
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(MediaPlayerTest, StopAndCloseWeAskedForAreNoEndOfPlay)
+{
+    Open(TClip::Cinepak);
+    player.Play(true);
+    ASSERT_TRUE(FrameShown(MovieRect));
+    player.Stop();
+    EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+
+    player.Play(true);  // the same file, from its start
+    ASSERT_TRUE(FrameShown(MovieRect));
+    player.Close();
+    EXPECT_EQ(player.Mode(), TMediaMode::Closed);
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+    player.Close();
+    EXPECT_EQ(player.Mode(), TMediaMode::Closed);
+
+    // The ends of the interrupted plays come before the end of this one.
+    Open(TClip::MSVideo1);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return player.Mode() == TMediaMode::Stopped; }));
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(MediaPlayerTest, PlayNeedsAnOpenFile)
+{
+    EXPECT_THROW(player.Play(true), std::logic_error);
+    Open(TClip::Picture);
+    player.Close();
+    EXPECT_THROW(player.Play(true), std::logic_error);
+}
+
+TEST_F(MediaPlayerTest, OpenFindsNamesInTheMediaFolderWhateverTheirCase)
+{
+    ClipName(TClip::Cinepak);
+    for (const char *name : {".\\avi\\CM1.AVI", "avi/cm1.avi", "./AVI\\Cm1.Avi", ".\\.\\avi\\.\\CM1.AVI"}) {
+        player.FileName = name;
+        EXPECT_NO_THROW(player.Open()) << name;
+        EXPECT_EQ(player.Mode(), TMediaMode::Stopped) << name;
+    }
+}
+
+TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
+{
+    ClipName(TClip::Cinepak);
+    std::filesystem::create_directory("bmp");
+    std::filesystem::copy_file("avi/CM1.AVI", "bmp/CM1.AVI", std::filesystem::copy_options::overwrite_existing);
+    struct TCase {
+        const char *FileName;
+        const char *Named;  // as the message names it, UTF-8
+        const char *Reason;
+    } const cases[] = {
+        {".\\avi\\NONE.AVI", ".\\avi\\NONE.AVI", "not found"},
+        {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", ".\\avi\\ムービー.AVI", "not found"},
+        {".\\avi\\", ".\\avi\\", "not found"},
+        {".\\avi\\..\\bmp\\CM1.AVI", ".\\avi\\..\\bmp\\CM1.AVI", "outside the folder avi/"},
+        {".\\bmp\\CM1.AVI", ".\\bmp\\CM1.AVI", "outside the folder avi/"},
+        {"CM1.AVI", "CM1.AVI", "outside the folder avi/"},
+        {"/etc/passwd", "/etc/passwd", "outside the folder avi/"},
+        {".\\avi\\/etc/passwd", ".\\avi\\/etc/passwd", "outside the folder avi/"},
+    };
+    for (const TCase &c : cases) {
+        Open(TClip::Cinepak);
+        player.FileName = c.FileName;
+        try {
+            player.Open();
+            ADD_FAILURE() << c.Named << " opened";
+        } catch (const std::runtime_error &error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Named))) << error.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << error.what();
+        }
+        EXPECT_EQ(player.Mode(), TMediaMode::Closed) << c.Named;
+    }
+}
+
+TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
+{
+    const std::string name = ClipName(TClip::Unplayable);
+    player.FileName = ".\\avi\\" + name;
+    player.Open();
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QString::fromStdString(name))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(mpv_error_string(MPV_ERROR_UNKNOWN_FORMAT))) << errors[0].toStdString();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(player.Mode(), TMediaMode::Closed);
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+
+    // The player goes on working afterwards.
+    Open(TClip::MSVideo1);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(MediaPlayerTest, PlaylistIsNotFollowedOutOfTheMediaFolder)
+{
+    ClipName(TClip::Cinepak);
+    const auto outside = std::filesystem::absolute("OUTSIDE.AVI");
+    std::filesystem::copy_file("avi/CM1.AVI", outside, std::filesystem::copy_options::overwrite_existing);
+    WriteMediaFile("LIST.AVI", "#EXTM3U\n" + outside.string() + "\n");
+    player.FileName = ".\\avi\\LIST.AVI";
+    player.Open();
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return player.Mode() != TMediaMode::Playing; }));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+}
+
+TEST_F(MediaPlayerTest, PictureStaysOnShowUntilStopped)
+{
+    Open(TClip::Picture);
+    player.Play(true);
+    ASSERT_TRUE(FrameShown(QRect(80, 6, 120, 90)));
+
+    // A movie played to its end meanwhile is the clock.
+    TMediaPlayer clock(nullptr);
+    clock.FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
+    clock.Open();
+    clock.Play(false);
+    ASSERT_TRUE(WaitUntil([&] { return clock.Mode() == TMediaMode::Stopped; }));
+
+    EXPECT_EQ(player.Mode(), TMediaMode::Playing);
+    EXPECT_EQ(DrawnRect(player), QRect(80, 6, 120, 90));
+    player.Stop();
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(MediaPlayerTest, DisplayRepaintsForEachFrameAndWhenTheFrameGoes)
+{
+    TFrameView view(player);
+    player.Display = &view;
+    view.show();
+    Open(TClip::Cinepak);
+    player.Play(true);
+    // Ten frames in a second: several repaints show one.
+    ASSERT_TRUE(WaitUntil([&] { return view.FramePaints >= 3; }));
+    const int emptyPaints = view.EmptyPaints;
+    player.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return view.EmptyPaints > emptyPaints; }));
+}
+
+}  // namespace
