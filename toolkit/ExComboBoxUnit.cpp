@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -90,6 +91,8 @@ TExComboBox::TExComboBox(QWidget *panel)
     setEditable(false);
     setItemDelegate(new TComboItemDelegate(this));
     setMaxVisibleItems(8);
+    // The wheel scrolls the page, so it neither focuses nor turns the box.
+    setFocusPolicy(Qt::StrongFocus);
     // The platform's box: the item field plus a 3-pixel edge above and below.
     resize(width(), ItemHeight + 6);
 }
@@ -138,4 +141,9 @@ void TExComboBox::paintEvent(QPaintEvent *)
     const QRect item = FaceItemRect();
     canvas.setClipRect(item);
     DrawItem(canvas, currentIndex(), item, hasFocus());
+}
+
+void TExComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }

@@ -24,4 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The wheel belongs to the page: it goes on to the parents.
+    void wheelEvent(QWheelEvent *event) override;
 };

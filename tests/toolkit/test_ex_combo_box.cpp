@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -62,6 +63,18 @@ TEST_F(ExComboBoxTest, IsADropDownListOfTwentyPixelItems)
     EXPECT_EQ(box->height(), 26);
     EXPECT_EQ(box->view()->sizeHintForRow(0), 20);
     EXPECT_EQ(box->itemText(13), QStringLiteral("その他"));
+}
+
+TEST_F(ExComboBoxTest, LeavesTheWheelToThePage)
+{
+    box->setCurrentIndex(3);
+    const QPointF at(20, 10);
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(box->currentIndex(), 3);
+    EXPECT_FALSE(box->hasFocus());
 }
 
 TEST_F(ExComboBoxTest, DrawItemPlacesBadgeAndTextAtTheirOffsets)
