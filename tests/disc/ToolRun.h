@@ -1,0 +1,60 @@
+#pragma once
+// Runs sorvanto-disc as a program and keeps what it printed.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct TToolRun {
+    int Status = -1;  // the exit status, or -1 when the tool did not exit normally
+    std::string Out;
+    std::string Err;
+
+    std::vector<std::string> OutLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream stream(Out);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+// Standard output and error go to files in `scratch`.
+inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::filesystem::path &scratch)
+{
+    const std::filesystem::path out = scratch / "tool.out";
+    const std::filesystem::path err = scratch / "tool.err";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char *> argv{const_cast<char *>(SORVANTO_DISC_TOOL)};
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+            _exit(127);
+        execv(SORVANTO_DISC_TOOL, argv.data());
+        _exit(127);
+    }
+    TToolRun run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.Status = WEXITSTATUS(status);
+    const auto readAll = [](const std::filesystem::path &file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    run.Out = readAll(out);
+    run.Err = readAll(err);
+    return run;
+}
