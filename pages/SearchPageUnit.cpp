@@ -1,0 +1,202 @@
+#include "pages/SearchPageUnit.h"
+
+#include "catalog/Tables.h"
+#include "platform/Fonts.h"
+#include "platform/TextCodec.h"
+#include "toolkit/CommonUnit.h"
+#include "toolkit/DMUnit.h"
+#include "toolkit/ExComboBoxUnit.h"
+#include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+// The characters of text that no CP932 text can hold.
+QString CharactersWithoutCp932Form(const QString &text)
+{
+    QString missing;
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        if (!QStringToCp932(character) && !missing.contains(character))
+            missing += character;
+    }
+    return missing;
+}
+
+}  // namespace
+
+TSearchPanel::TSearchPanel(QWidget *parent)
+    : TExPanel(parent)
+{
+    setGeometry(100, 50, 360, 320);
+
+    KeywordEdit = new TExEdit(this, 10, 30);
+    KeywordEdit->resize(200, KeywordEdit->height());
+
+    RunButton = new QPushButton(QStringLiteral("検索"), this);
+    RunButton->setGeometry(KeywordEdit->x() + KeywordEdit->width() + 4, KeywordEdit->y() - 4, 60,
+                           KeywordEdit->height() + 5);
+
+    GenreBox = AddChoiceBox(10, 80, 250, &DM->ImageGenre, GenreNames);
+    PlatformBox = AddChoiceBox(10, 130, 250, &DM->ImagePlathome, PlatformNames);
+    YearFromBox = AddChoiceBox(10, 180, 90, nullptr, YearNames);
+    YearToBox = AddChoiceBox(130, 180, 90, nullptr, YearNames);
+    PriceFromBox = AddChoiceBox(10, 230, 90, nullptr, PriceNames);
+    PriceToBox = AddChoiceBox(130, 230, 90, nullptr, PriceNames);
+
+    VideoCheck = new QCheckBox(this);
+    VideoCheck->setGeometry(15, 265, 16, 16);
+    VideoCheck->setFocusPolicy(Qt::StrongFocus);
+    VideoCheck->setChecked(false);
+
+    ClearLabel = new TExLabel(this);
+    ClearLabel->SetFontSize(10);
+    ClearLabel->SetCaption(QStringLiteral("新規に検索を開始するにはここをクリックしてください。"));
+    ClearLabel->move(20, 300);
+    ClearLabel->OnClick = [this](QObject *) { ClearCriteria(); };
+}
+
+template <typename Names>
+TExComboBox *TSearchPanel::AddChoiceBox(int left, int top, int width, const TImageList *images,
+                                        const Names &items)
+{
+    auto *box = new TExComboBox(this);
+    box->move(left, top);
+    box->resize(width, box->height());
+    for (const std::string &item : items)
+        box->addItem(Cp932ToQString(item));
+    box->ImageList = images;
+    box->setCurrentIndex(0);
+    return box;
+}
+
+void TSearchPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
+{
+    TExPanel::BackOnPaint(sender, canvas);
+
+    QFont font = canvas.font();
+    SetFontSize(font, 12);
+    canvas.setFont(font);
+
+    struct Prompt {
+        int x, y;
+        QString text;
+    };
+    const QString tilde = QStringLiteral("\uFF5E");  // CP932 81 60
+    const Prompt prompts[] = {
+        {10, 10, QStringLiteral("キーワードを入力してください")},
+        {10, 60, QStringLiteral("ゲームのジャンルを入力してください")},
+        {10, 110, QStringLiteral("機種を入力してください")},
+        {10, 160, QStringLiteral("発売年を入力してください")},
+        {107, 185, tilde},
+        {10, 210, QStringLiteral("価格を入力してください")},
+        {107, 235, tilde},
+        {35, 263, QStringLiteral("映像")},
+    };
+    for (const Prompt &prompt : prompts)
+        TextOutShadow(canvas, prompt.x, prompt.y, prompt.text, Qt::black);
+}
+
+void TSearchPanel::ClearCriteria()
+{
+    KeywordEdit->setText(QString());
+    KeywordEdit->RefreshFace();
+    for (TExComboBox *box : {GenreBox, PlatformBox, YearFromBox, YearToBox, PriceFromBox, PriceToBox})
+        box->setCurrentIndex(0);
+    VideoCheck->setChecked(false);
+}
+
+TSearchHeader::TSearchHeader(QWidget *parent)
+    : TExPanel(parent)
+{
+    setGeometry(0, 0, 400, 40);
+}
+
+void TSearchHeader::BackOnPaint(QWidget *sender, QPainter &canvas)
+{
+    TExPanel::BackOnPaint(sender, canvas);
+    canvas.fillRect(QRect(QPoint(0, 20), QPoint(399, 39)), QColor(64, 64, 64));
+
+    QFont font = canvas.font();
+    SetFontSize(font, 12);
+    canvas.setFont(font);
+    const QString heading = QStringLiteral("ゲーム検索");
+    TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 22, heading,
+                  Qt::white);
+}
+
+TSearchPage::TSearchPage(QWidget *mainWindow)
+    : TScrollPage(mainWindow)
+{
+    panel_ = new TSearchPanel(Content());
+    header_ = new TSearchHeader(Content());
+
+    BackLabel = new TExLabel(header_);
+    BackLabel->SetFontSize(10);
+    BackLabel->SetCaption(QStringLiteral("タイトルに戻る"));
+    BackLabel->move(0, 5);
+    BackLabel->OnClick = [this](QObject *) { Raise(OnBackToTitle, this); };
+
+    QObject::connect(panel_->RunButton, &QPushButton::clicked, this, [this] { Raise(OnSearch, this); });
+    panel_->KeywordEdit->installEventFilter(this);
+
+    ArrangePanels();
+    SetPageHeight(400);
+
+    KeywordEdit = panel_->KeywordEdit;
+}
+
+void TSearchPage::GetFilter(TFilterRec &filter) const
+{
+    const QString keyword = panel_->KeywordEdit->text();
+    const std::optional<std::string> bytes = QStringToCp932(keyword);
+    if (!bytes) {
+        throw std::runtime_error(
+            QStringLiteral("キーワードの「%1」はディスクの文字 (CP932) にない文字なので、検索できません。")
+                .arg(CharactersWithoutCp932Form(keyword))
+                .toStdString());
+    }
+    filter.Keyword = *bytes;
+    filter.GenreFilter = panel_->GenreBox->currentIndex();
+    filter.PlatformFilter = panel_->PlatformBox->currentIndex();
+    filter.PriceFrom = PriceLowerBounds(panel_->PriceFromBox->currentIndex());
+    filter.PriceTo = PriceUpperBounds(panel_->PriceToBox->currentIndex());
+    filter.YearFrom = YearLowerBounds(panel_->YearFromBox->currentIndex());
+    filter.YearTo = YearUpperBounds(panel_->YearToBox->currentIndex());
+    filter.VideoOnly = panel_->VideoCheck->isChecked();
+}
+
+void TSearchPage::resizeEvent(QResizeEvent *event)
+{
+    TScrollPage::resizeEvent(event);
+    ArrangePanels();
+}
+
+void TSearchPage::ArrangePanels()
+{
+    // Both centred right of x 100; C++ division truncates toward zero.
+    if (panel_)
+        panel_->move((width() - 100 - panel_->width()) / 2 + 100, panel_->y());
+    if (header_)
+        header_->move((width() - 100 - header_->width()) / 2 + 100, header_->y());
+}
+
+bool TSearchPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page also watches its other children (pointer notices).
+    if (watched == KeywordEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Raise(OnSearch, this);
+            return true;
+        }
+    }
+    return TScrollPage::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#include "pages/TitlePageUnit.h"
+
+#include "platform/Fonts.h"
+#include "toolkit/CommonUnit.h"
+#include "toolkit/DMUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QPainter>
+
+void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text, int fontSize,
+                    const QColor &color)
+{
+    QFont font = canvas.font();
+    SetFontSize(font, fontSize);
+    canvas.setFont(font);
+    const int left = centreX - canvas.fontMetrics().horizontalAdvance(text) / 2;
+    TextOutShadow(canvas, left, topY, text, color);
+}
+
+TTitlePanel::TTitlePanel(QWidget *parent)
+    : TExPanel(parent)
+{
+    resize(480, 285);
+}
+
+void TTitlePanel::BackOnPaint(QWidget *sender, QPainter &canvas)
+{
+    TExPanel::BackOnPaint(sender, canvas);
+    DM->ImageTitleLogo.Draw(canvas, 0, 0, 0);
+    TextOutCentred(canvas, 340, 70, QStringLiteral("Sorvanto大百科"), 12, Qt::black);
+    TextOutCentred(canvas, 340, 90, QStringLiteral("(そるばんとだいひゃっか)"), 8, Qt::black);
+}
+
+TTitlePage::TTitlePage(QWidget *mainWindow)
+    : TScrollPage(mainWindow)
+{
+    ShowMiniLogo = false;
+
+    panel_ = new TTitlePanel(Content());
+    panel_->move(100, 30);  // Left follows the first resize
+
+    SetPageHeight(350);
+
+    StartLabel = new TExLabel(panel_);
+    StartLabel->SetFontSize(12);
+    StartLabel->SetCaption(QStringLiteral("検索を開始するには\rここを押してください"));
+    StartLabel->move(280, 240);
+    StartLabel->OnClick = [this](QObject *) { Raise(OnStartSearch, this); };
+}
+
+void TTitlePage::resizeEvent(QResizeEvent *event)
+{
+    TScrollPage::resizeEvent(event);
+    // Centred right of the 80-pixel strip; C++ division truncates toward zero.
+    if (panel_)
+        panel_->move((width() - 80 - panel_->width()) / 2 + 80, panel_->y());
+}

@@ -1,0 +1,287 @@
+#include "pages/SearchPageUnit.h"
+
+#include "PageTestSupport.h"
+#include "catalog/Tables.h"
+#include "platform/TextCodec.h"
+#include "toolkit/ExComboBoxUnit.h"
+#include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class SearchPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureDataModule(); }
+
+    TFilterRec Filter() const
+    {
+        TFilterRec filter;
+        page->GetFilter(filter);
+        return filter;
+    }
+
+    TPageHost host{QSize(700, 300)};
+    TSearchPage *page = Shown(new TSearchPage(&host));
+    TSearchPanel *panel = page->Panel();
+};
+
+TEST_F(SearchPageTest, ControlsStandWhereThePanelPutThem)
+{
+    EXPECT_EQ(panel->geometry(), QRect(panel->x(), 50, 360, 320));
+    EXPECT_EQ(page->KeywordEdit, panel->KeywordEdit);
+    EXPECT_EQ(panel->KeywordEdit->FaceBox()->pos(), QPoint(10, 30));
+    EXPECT_EQ(panel->KeywordEdit->geometry().topLeft(), QPoint(14, 34));
+    EXPECT_EQ(panel->KeywordEdit->width(), 200);
+    // Level with the face, as high as the face.
+    EXPECT_EQ(panel->RunButton->geometry(), QRect(218, 30, 60, panel->KeywordEdit->height() + 5));
+    EXPECT_EQ(panel->RunButton->text(), QStringLiteral("検索"));
+
+    const struct {
+        TExComboBox *box;
+        QRect place;
+        const TImageList *images;
+        int items;
+    } boxes[] = {
+        {panel->GenreBox, QRect(10, 80, 250, 0), &DM->ImageGenre, 14},
+        {panel->PlatformBox, QRect(10, 130, 250, 0), &DM->ImagePlathome, 8},
+        {panel->YearFromBox, QRect(10, 180, 90, 0), nullptr, 17},
+        {panel->YearToBox, QRect(130, 180, 90, 0), nullptr, 17},
+        {panel->PriceFromBox, QRect(10, 230, 90, 0), nullptr, 10},
+        {panel->PriceToBox, QRect(130, 230, 90, 0), nullptr, 10},
+    };
+    for (const auto &entry : boxes) {
+        EXPECT_EQ(entry.box->pos(), entry.place.topLeft());
+        EXPECT_EQ(entry.box->width(), entry.place.width());
+        EXPECT_EQ(entry.box->ImageList, entry.images);
+        EXPECT_EQ(entry.box->count(), entry.items);
+        EXPECT_EQ(entry.box->currentIndex(), 0);
+    }
+    EXPECT_EQ(panel->GenreBox->itemText(4), Cp932ToQString(GenreNames[4]));
+    EXPECT_EQ(panel->PriceToBox->itemText(9), Cp932ToQString(PriceNames[9]));
+
+    EXPECT_EQ(panel->VideoCheck->geometry(), QRect(15, 265, 16, 16));
+    EXPECT_TRUE(panel->VideoCheck->text().isEmpty());
+    EXPECT_EQ(panel->ClearLabel->pos(), QPoint(20, 300));
+    EXPECT_EQ(page->BackLabel->parentWidget(), page->Header());
+    EXPECT_EQ(page->BackLabel->pos(), QPoint(0, 5));
+    EXPECT_EQ(page->Header()->geometry(), QRect(page->Header()->x(), 0, 400, 40));
+}
+
+TEST_F(SearchPageTest, TabOrderFollowsCreation)
+{
+    QWidget *expected[] = {panel->KeywordEdit, panel->RunButton,    panel->GenreBox,
+                           panel->PlatformBox, panel->YearFromBox,  panel->YearToBox,
+                           panel->PriceFromBox, panel->PriceToBox, panel->VideoCheck};
+    QWidget *widget = panel->KeywordEdit;
+    for (QWidget *next : expected) {
+        EXPECT_EQ(widget, next);
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+    }
+}
+
+struct TCentring {
+    int pageWidth;
+    int panelLeft;
+    int headerLeft;
+};
+
+class SearchPageCentringTest : public SearchPageTest, public ::testing::WithParamInterface<TCentring> {};
+
+TEST_P(SearchPageCentringTest, PanelAndHeaderAreCentredRightOfX100)
+{
+    host.resize(GetParam().pageWidth, 300);
+    ASSERT_EQ(page->width(), GetParam().pageWidth);
+    EXPECT_EQ(panel->pos(), QPoint(GetParam().panelLeft, 50));
+    EXPECT_EQ(page->Header()->pos(), QPoint(GetParam().headerLeft, 0));
+}
+
+// −41 div 2 is −20: the halving truncates toward zero.
+INSTANTIATE_TEST_SUITE_P(Widths, SearchPageCentringTest,
+                         ::testing::Values(TCentring{600, 170, 150}, TCentring{459, 100, 80},
+                                           TCentring{601, 170, 150}, TCentring{458, 99, 79},
+                                           TCentring{777, 208, 188}));
+
+TEST_F(SearchPageTest, UntouchedControlsGiveTheOpenCriteria)
+{
+    const TFilterRec filter = Filter();
+    EXPECT_EQ(filter.Keyword, "");
+    EXPECT_EQ(filter.GenreFilter, 0);
+    EXPECT_EQ(filter.PlatformFilter, 0);
+    EXPECT_EQ(filter.YearFrom, 0);
+    EXPECT_EQ(filter.YearTo, 9999);
+    EXPECT_EQ(filter.PriceFrom, 0);
+    EXPECT_EQ(filter.PriceTo, 99999);
+    EXPECT_FALSE(filter.VideoOnly);
+}
+
+TEST_F(SearchPageTest, ChosenControlsGiveTheirCriteriaUnchecked)
+{
+    panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
+    panel->GenreBox->setCurrentIndex(4);
+    panel->PlatformBox->setCurrentIndex(7);
+    panel->YearFromBox->setCurrentIndex(8);  // 1990年
+    panel->YearToBox->setCurrentIndex(8);
+    panel->PriceFromBox->setCurrentIndex(5);  // 5,000円
+    panel->PriceToBox->setCurrentIndex(3);    // 3,000円: passed on as chosen
+    panel->VideoCheck->setChecked(true);
+
+    const TFilterRec filter = Filter();
+    EXPECT_EQ(filter.Keyword, "\xC3\xC6\xBD");  // the half-width kana as typed
+    EXPECT_EQ(filter.GenreFilter, 4);
+    EXPECT_EQ(filter.PlatformFilter, 7);
+    EXPECT_EQ(filter.YearFrom, 1990);
+    EXPECT_EQ(filter.YearTo, 1990);
+    EXPECT_EQ(filter.PriceFrom, 5000);
+    EXPECT_EQ(filter.PriceTo, 3000);
+    EXPECT_TRUE(filter.VideoOnly);
+}
+
+TEST_F(SearchPageTest, NothingChosenReadsAsTheOpenBound)
+{
+    for (TExComboBox *box : {panel->GenreBox, panel->PlatformBox, panel->YearFromBox, panel->YearToBox,
+                             panel->PriceFromBox, panel->PriceToBox})
+        box->setCurrentIndex(-1);
+    const TFilterRec filter = Filter();
+    EXPECT_EQ(filter.GenreFilter, -1);
+    EXPECT_EQ(filter.PlatformFilter, -1);
+    EXPECT_EQ(filter.YearFrom, 0);
+    EXPECT_EQ(filter.YearTo, 9999);
+    EXPECT_EQ(filter.PriceFrom, 0);
+    EXPECT_EQ(filter.PriceTo, 99999);
+}
+
+TEST_F(SearchPageTest, KeywordWithoutAnyDiscFormIsReportedByName)
+{
+    panel->KeywordEdit->setText(QStringLiteral("ｶﾞｲﾄﾞ🎮"));
+    try {
+        Filter();
+        FAIL() << "the keyword was accepted";
+    } catch (const std::runtime_error &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("「🎮」"))) << error.what();
+    }
+}
+
+TEST_F(SearchPageTest, EnterInTheKeywordBoxSearchesOnceAndIsConsumed)
+{
+    int searches = 0;
+    QObject *sender = nullptr;
+    page->OnSearch = [&](QObject *from) {
+        sender = from;
+        ++searches;
+    };
+    QSignalSpy returnPressed(panel->KeywordEdit, &QLineEdit::returnPressed);
+
+    QTest::keyClick(panel->KeywordEdit, Qt::Key_Return);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(sender, page);
+    QTest::keyClick(panel->KeywordEdit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(returnPressed.count(), 0);
+
+    QTest::keyClicks(panel->KeywordEdit, QStringLiteral("ab"));
+    EXPECT_EQ(panel->KeywordEdit->text(), QStringLiteral("ab"));
+    EXPECT_EQ(searches, 2);
+
+    page->OnSearch = nullptr;
+    QTest::keyClick(panel->KeywordEdit, Qt::Key_Return);  // consumed all the same
+    EXPECT_EQ(returnPressed.count(), 0);
+}
+
+TEST_F(SearchPageTest, RunButtonSearchesAndBackLabelReturns)
+{
+    int searches = 0;
+    int backs = 0;
+    page->OnSearch = [&](QObject *from) {
+        EXPECT_EQ(from, page);
+        ++searches;
+    };
+    page->OnBackToTitle = [&](QObject *from) {
+        EXPECT_EQ(from, page);
+        ++backs;
+    };
+    QTest::mouseClick(panel->RunButton, Qt::LeftButton);
+    QTest::mouseClick(page->BackLabel, Qt::LeftButton);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(SearchPageTest, ClearLabelRestoresTheInitialStateWithoutSearching)
+{
+    int searches = 0;
+    page->OnSearch = [&](QObject *) { ++searches; };
+    panel->KeywordEdit->setText(QStringLiteral("ABC"));
+    for (TExComboBox *box : {panel->GenreBox, panel->PlatformBox, panel->YearFromBox, panel->YearToBox,
+                             panel->PriceFromBox, panel->PriceToBox})
+        box->setCurrentIndex(3);
+    panel->VideoCheck->setChecked(true);
+
+    QTest::mouseClick(panel->ClearLabel, Qt::LeftButton);
+
+    EXPECT_TRUE(panel->KeywordEdit->text().isEmpty());
+    for (TExComboBox *box : {panel->GenreBox, panel->PlatformBox, panel->YearFromBox, panel->YearToBox,
+                             panel->PriceFromBox, panel->PriceToBox})
+        EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_FALSE(panel->VideoCheck->isChecked());
+    EXPECT_EQ(searches, 0);
+    // The face shows the cleared text: nothing but white inside its frame.
+    const QImage face = Grab(panel->KeywordEdit->FaceBox());
+    EXPECT_TRUE(InkBounds(face, QRect(4, 4, face.width() - 8, face.height() - 8), NotWhite).isEmpty());
+}
+
+TEST_F(SearchPageTest, PanelPaintsEachPromptAtItsPlace)
+{
+    const QImage image = Grab(panel);
+    const QFontMetrics metrics(SizedFont(12));
+    const struct {
+        int x, y;
+        QString text;
+    } prompts[] = {
+        {10, 10, QStringLiteral("キーワードを入力してください")},
+        {10, 60, QStringLiteral("ゲームのジャンルを入力してください")},
+        {10, 110, QStringLiteral("機種を入力してください")},
+        {10, 160, QStringLiteral("発売年を入力してください")},
+        {107, 185, QStringLiteral("～")},
+        {10, 210, QStringLiteral("価格を入力してください")},
+        {107, 235, QStringLiteral("～")},
+        {35, 263, QStringLiteral("映像")},
+    };
+    for (const auto &prompt : prompts) {
+        const int width = metrics.horizontalAdvance(prompt.text);
+        // Dark ink inside the text's box; only the gray shadow reaches one
+        // pixel past it.
+        const QRect box(prompt.x, prompt.y, width, metrics.height());
+        const QRect ink = InkBounds(image, box.adjusted(-3, 0, 3, 1), [](QColor c) { return c.value() < 96; });
+        ASSERT_FALSE(ink.isEmpty()) << prompt.text.toStdString();
+        EXPECT_TRUE(box.contains(ink)) << prompt.text.toStdString();
+    }
+}
+
+TEST_F(SearchPageTest, HeaderIsWhiteAboveADarkBandWithTheCentredHeading)
+{
+    const QImage image = Grab(page->Header());
+    EXPECT_EQ(image.pixelColor(399, 19), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(399, 20), QColor(64, 64, 64));
+    EXPECT_EQ(image.pixelColor(0, 39), QColor(64, 64, 64));
+
+    const QString heading = QStringLiteral("ゲーム検索");
+    const int width = TextWidth(12, heading);
+    // (The back label's white face may reach into the band at the left.)
+    const QRect ink = InkBounds(image, QRect(100, 20, 200, 20), [](QColor c) { return c == Qt::white; });
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 200 - width / 2);
+    EXPECT_LE(ink.right(), 200 - width / 2 + width);
+    EXPECT_GE(ink.top(), 22);
+}
+
+}  // namespace
