@@ -7,7 +7,8 @@
 
 namespace {
 
-// Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap.
+// Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap;
+// drawing into a rectangle clips to it.
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
 const QColor ShadowGray(128, 128, 128);
 
@@ -18,14 +19,6 @@ QString WithLineFeeds(const QString &text)
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return lines;
-}
-
-void DrawClipped(QPainter &canvas, const QString &lines, const QRect &rect)
-{
-    canvas.save();
-    canvas.setClipRect(rect, Qt::IntersectClip);
-    canvas.drawText(rect, TextFlags, lines);
-    canvas.restore();
 }
 
 // Text is drawn over whatever is there, in the pen's colour.
@@ -65,9 +58,9 @@ void DrawShadowText(QPainter &canvas, const QString &text, QRect rect, const QCo
     const QString lines = WithLineFeeds(text);
     SetTextColour(canvas, ShadowGray);
     for (const QPoint offset : {QPoint(1, 0), QPoint(1, 1), QPoint(0, 1)})
-        DrawClipped(canvas, lines, rect.translated(offset));
+        canvas.drawText(rect.translated(offset), TextFlags, lines);
     SetTextColour(canvas, color);
-    DrawClipped(canvas, lines, rect);
+    canvas.drawText(rect, TextFlags, lines);
 }
 
 void TextOutShadow(QPainter &canvas, int x, int y, const QString &text, const QColor &color)

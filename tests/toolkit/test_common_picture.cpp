@@ -1,0 +1,180 @@
+#include "WidgetTestSupport.h"
+
+#include "platform/DiscFiles.h"
+#include "toolkit/CommonUnit.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A bitmap header (file and info header, 24 bits) claiming width × height,
+// without pixel data.
+std::vector<uint8_t> BitmapHeader(int32_t width, int32_t height)
+{
+    std::vector<uint8_t> bytes(54, 0);
+    const auto put = [&](size_t offset, uint32_t value, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    return bytes;
+}
+
+// A real JPEG whose frame header is changed to claim width × height.
+std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> bytes = Encoded(QImage(16, 16, QImage::Format_RGB32), "JPG");
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
+            bytes[i + 5] = height >> 8;
+            bytes[i + 6] = height & 0xFF;
+            bytes[i + 7] = width >> 8;
+            bytes[i + 8] = width & 0xFF;
+            return bytes;
+        }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+// A disc root in a temporary folder, made the working directory for the test.
+class LoadDiscPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        previous = fs::current_path();
+        fs::current_path(root.path().toStdString());
+        fs::create_directory("bmp");
+    }
+    void TearDown() override { fs::current_path(previous); }
+
+    // Writes bytes scrambled as the disc stores them.
+    static void WritePicture(const fs::path &name, std::vector<uint8_t> bytes)
+    {
+        ScrambleBytes(bytes);
+        std::ofstream(fs::path("bmp") / name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The message of the error LoadDiscPicture raises.
+    static std::string ErrorOf(TPictureKind kind, const std::string &name)
+    {
+        QImage picture;
+        try {
+            LoadDiscPicture(picture, kind, name);
+        } catch (const std::runtime_error &error) {
+            return error.what();
+        }
+        ADD_FAILURE() << name << " loaded without an error";
+        return {};
+    }
+
+    static QImage Sample()
+    {
+        QImage image(40, 24, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        QPainter painter(&image);
+        painter.fillRect(0, 12, 40, 12, QColor(20, 60, 220));
+        return image;
+    }
+
+    QTemporaryDir root;
+    fs::path previous;
+};
+
+TEST_F(LoadDiscPictureTest, NoFileNoFolderNoEscape)
+{
+    fs::create_directory("bmp/SUB");
+    WritePicture("../OUTSIDE.BMP", Encoded(Sample(), "BMP"));
+    const QImage sentinel(3, 3, QImage::Format_RGB32);
+    for (const std::string name : {"MISSING.BMP", "", "SUB", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
+        QImage picture = sentinel;
+        EXPECT_FALSE(LoadDiscPicture(picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
+        EXPECT_EQ(picture, sentinel) << "left untouched: " << name;
+    }
+}
+
+TEST_F(LoadDiscPictureTest, BitmapComesBackAsScrambledAndTheFileStays)
+{
+    WritePicture("T001.BMP", Encoded(Sample(), "BMP"));
+    const std::vector<uint8_t> before = ReadBytes("bmp/T001.BMP");
+    for (int load = 0; load < 2; ++load) {
+        QImage picture;
+        ASSERT_TRUE(LoadDiscPicture(picture, TPictureKind::Bitmap, "T001.BMP"));
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Sample()) << "load " << load;
+    }
+    EXPECT_EQ(ReadBytes("bmp/T001.BMP"), before);
+}
+
+TEST_F(LoadDiscPictureTest, JpegDecodedByTurboJpeg)
+{
+    WritePicture("F001.JPG", Encoded(Sample(), "JPG"));
+    QImage picture;
+    ASSERT_TRUE(LoadDiscPicture(picture, TPictureKind::Jpeg, "F001.JPG"));
+    ASSERT_EQ(picture.size(), Sample().size());
+    for (const QPoint at : {QPoint(20, 4), QPoint(20, 20)}) {
+        const QColor got = picture.pixelColor(at);
+        const QColor want = Sample().pixelColor(at);
+        EXPECT_NEAR(got.red(), want.red(), 12);
+        EXPECT_NEAR(got.green(), want.green(), 12);
+        EXPECT_NEAR(got.blue(), want.blue(), 12);
+    }
+}
+
+TEST_F(LoadDiscPictureTest, UndecodableFilesRaiseAnErrorNamingTheFile)
+{
+    WritePicture("EMPTY.BMP", {});
+    WritePicture("JUNK.BMP", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+    WritePicture("JUNK.JPG", {0xFF, 0xD8, 0xFF, 0x00, 0x12});
+    EXPECT_THAT(ErrorOf(TPictureKind::Bitmap, "EMPTY.BMP"), ::testing::HasSubstr("EMPTY.BMP"));
+    EXPECT_THAT(ErrorOf(TPictureKind::Bitmap, "JUNK.BMP"), ::testing::HasSubstr("JUNK.BMP"));
+    EXPECT_THAT(ErrorOf(TPictureKind::Jpeg, "JUNK.JPG"), ::testing::HasSubstr("JUNK.JPG"));
+    // A bitmap where a JPEG is expected does not decode either.
+    WritePicture("WRONG.JPG", Encoded(Sample(), "BMP"));
+    EXPECT_THAT(ErrorOf(TPictureKind::Jpeg, "WRONG.JPG"), ::testing::HasSubstr("WRONG.JPG"));
+}
+
+TEST_F(LoadDiscPictureTest, PicturesClaimingMoreThan16MegapixelsAreRefused)
+{
+    WritePicture("HUGE.BMP", BitmapHeader(5000, 5000));
+    WritePicture("HUGE.JPG", JpegClaiming(4097, 4096));
+    for (const auto &[kind, name] : {std::pair{TPictureKind::Bitmap, "HUGE.BMP"}, std::pair{TPictureKind::Jpeg, "HUGE.JPG"}}) {
+        const std::string message = ErrorOf(kind, name);
+        EXPECT_THAT(message, ::testing::HasSubstr(name));
+        EXPECT_THAT(message, ::testing::HasSubstr("too large"));
+    }
+}
+
+}  // namespace
