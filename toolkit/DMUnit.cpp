@@ -15,7 +15,7 @@ TImageList::TImageList(int width, int height, QImage strip)
 
 int TImageList::Count() const
 {
-    return strip_.height() == height_ ? strip_.width() / width_ : 0;
+    return strip_.width() / width_;
 }
 
 void TImageList::Draw(QPainter &canvas, int x, int y, int index) const

@@ -17,7 +17,7 @@ QImage WhiteCanvas(QSize size)
 
 QImage TextOutSizes()
 {
-    QImage image = WhiteCanvas(QSize(360, 150));
+    QImage image = WhiteCanvas(QSize(440, 120));
     QPainter painter(&image);
     QFont font = WindowFont();
     int y = 6;
