@@ -257,7 +257,8 @@ TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
     EXPECT_EQ(ReadWholeFile(Disc() / "DBFile"), oldCatalog);
 
     WriteSource(json{ValidTitle("new"), ValidTitle("newer")});
-    ASSERT_EQ(Build().Status, 0);
+    const TToolRun build = Tool({"build", (Source() / "titles.json").string(), Disc().string() + "/"});
+    ASSERT_EQ(build.Status, 0) << build.Err;
     const std::vector<json> dumped = Dump();
     ASSERT_EQ(dumped.size(), 2u);
     EXPECT_EQ(dumped[0]["Title"], "new");

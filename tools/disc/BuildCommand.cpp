@@ -157,8 +157,12 @@ private:
 
 }  // namespace
 
-void BuildDisc(const fs::path &sourceFile, const fs::path &outDir)
+void BuildDisc(const fs::path &sourceFile, const fs::path &outDirAsGiven)
 {
+    // "disc/" names the folder disc, whose staging folder lies beside it.
+    fs::path outDir = outDirAsGiven.lexically_normal();
+    if (!outDir.has_filename())
+        outDir = outDir.parent_path();
     const std::vector<TSoft> softs = ReadDiscSource(sourceFile);
     RefuseToReplaceWhatIsNoDisc(outDir);
     TStagingFolder staging(outDir);
