@@ -1,0 +1,146 @@
+#pragma once
+// A small disc made by a test: a temporary folder that is the working
+// directory while the test runs, its scrambled pictures under bmp/, and the
+// catalog Softs loaded from records the test builds.
+
+#include "catalog/SoftUnit.h"
+#include "platform/DiscFiles.h"
+#include "platform/Fonts.h"
+#include "tests/catalog/RecordBuilder.h"
+#include "toolkit/DMUnit.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TTestDisc {
+public:
+    TTestDisc() : previous_(std::filesystem::current_path())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sorvanto-pages-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        root_ = pattern;
+        std::filesystem::create_directory(root_ / "bmp");
+        std::filesystem::current_path(root_);
+        if (!DM)
+            DM = new TDM;
+    }
+
+    ~TTestDisc()
+    {
+        std::istringstream nothing;
+        Softs.LoadFromStream(nothing);
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    TTestDisc(const TTestDisc &) = delete;
+    TTestDisc &operator=(const TTestDisc &) = delete;
+
+    void LoadCatalog(const std::vector<TRecordFields> &titles) const
+    {
+        std::istringstream records(BuildCatalog(titles));
+        Softs.LoadFromStream(records);
+    }
+
+    // Writes bmp/<name> scrambled as the disc holds it.
+    void WritePicture(const std::string &name, std::vector<uint8_t> bytes) const
+    {
+        ScrambleBytes(bytes);
+        std::ofstream out(root_ / "bmp" / name, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write the picture " + name);
+    }
+
+    // A picture of one colour, encoded as BMP or JPEG.
+    static std::vector<uint8_t> Encode(QSize size, const QColor &color, const char *format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format, 100))
+            throw std::runtime_error("cannot encode a test picture");
+        return {buffer.data().begin(), buffer.data().end()};
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path root_;
+};
+
+// A record of the title with the fields `fill` sets; the others as a
+// record builder leaves them.
+inline TRecordFields Record(const std::string &title, const std::function<void(TRecordFields &)> &fill = {})
+{
+    TRecordFields fields;
+    fields.Title = title;
+    if (fill)
+        fill(fields);
+    return fields;
+}
+
+// The main window's central area as the pages see it: its font and size.
+inline std::unique_ptr<QWidget> MakeMainWindow(int width, int height)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setFont(WindowFont());
+    window->resize(width, height);
+    return window;
+}
+
+// The font of a control of the main window at the given size.
+inline QFont WindowFontOfSize(int points)
+{
+    QFont font = WindowFont();
+    SetFontSize(font, points);
+    return font;
+}
+
+// True when every opaque pixel of icon equals the picture's pixel at
+// icon's place with its top-left at `at`.
+inline bool ShowsIcon(const QImage &picture, const QImage &icon, QPoint at)
+{
+    const QImage plain = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb pixel = plain.pixel(x, y);
+            if (qAlpha(pixel) == 255 && picture.pixel(at + QPoint(x, y)) != (pixel | 0xff000000u))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The smallest rectangle holding every pixel of text ink inside area: dark
+// and without hue, as black text is where it is smoothed; empty when none.
+inline QRect TextInkBounds(const QImage &picture, const QRect &area)
+{
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            if (high < 100 && high - low < 16)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
