@@ -1,0 +1,277 @@
+#include "DetailPageUnit.h"
+
+#include "FormattedText.h"
+#include "MediaPanelUnit.h"
+#include "catalog/Formatting.h"
+#include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "platform/MediaPlayer.h"
+#include "platform/TextCodec.h"
+#include "toolkit/CommonUnit.h"
+#include "toolkit/DMUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int SheetWidth = 400;
+constexpr int StripWidth = 100;
+constexpr int RowRight = 390;
+constexpr int LabelTop = 13;
+const QColor HeadingBandColor(64, 64, 64);
+const QColor TitleColor(32, 32, 32);
+const QColor LineColor(128, 128, 128);
+const QString SerifFace = QStringLiteral("Times New Roman");
+
+void SetCanvasFontSize(QPainter &canvas, int points)
+{
+    QFont font = canvas.font();
+    SetFontSize(font, points);
+    canvas.setFont(font);
+}
+
+// The extent of text laid out from (left, top) as the shadowed texts lay it
+// out, with the canvas's font.
+QSize MeasuredSize(QPainter &canvas, const std::string &text, int top)
+{
+    QRect rect(0, top, 300, 300);
+    MeasureText(canvas, Cp932ToQString(text), rect);
+    return rect.size();
+}
+
+// The title's name with its picture at the left, centred on the sheet.
+struct TTitleBlock {
+    QSize Text;
+    QSize Picture;
+
+    int Width() const { return Picture.width() + Text.width() + 10; }
+    int Height() const { return std::max(Text.height(), Picture.height()) + 10; }
+    int Left() const { return (SheetWidth - Width()) / 2; }
+    int Middle() const { return Height() / 2 + 60; }
+};
+
+// The canvas's font is the 16-point one of the title.
+TTitleBlock MeasureTitleBlock(QPainter &canvas, const TSoft &soft, QSize picture)
+{
+    return {MeasuredSize(canvas, soft.Title, 0), picture};
+}
+
+// An information row, built leftwards from x 390.
+class TInfoRow {
+public:
+    TInfoRow(QPainter &canvas, int y) : canvas_(canvas), y_(y) {}
+
+    TInfoRow &Text(const std::string &cp932)
+    {
+        const QString text = Cp932ToQString(cp932);
+        x_ -= canvas_.fontMetrics().horizontalAdvance(text);
+        TextOutShadow(canvas_, x_, y_, text, Qt::black);
+        return *this;
+    }
+
+    TInfoRow &Gap(int width)
+    {
+        x_ -= width;
+        return *this;
+    }
+
+    TInfoRow &Image(const TImageList &list, int index)
+    {
+        x_ -= list.Width();
+        list.Draw(canvas_, x_, y_, index);
+        return *this;
+    }
+
+private:
+    QPainter &canvas_;
+    const int y_;
+    int x_ = RowRight;
+};
+
+// Badge image of a platform or genre code; codes from 1 have one.
+int BadgeIndex(int32_t code)
+{
+    return code >= 1 ? code - 1 : -1;
+}
+
+// Codes without a table entry show no text.
+std::string PlatformName(int32_t platform)
+{
+    if (platform < 0 || platform >= static_cast<int32_t>(PlatformNames.size()))
+        return {};
+    return PlatformNames[platform];
+}
+
+void DrawRule(QPainter &canvas, int y)
+{
+    canvas.setPen(LineColor);
+    canvas.drawLine(10, y, RowRight - 1, y);
+}
+
+}  // namespace
+
+TDetailPanel::TDetailPanel(QWidget *page) : TExPanel(page)
+{
+    setGeometry(StripWidth, 10, SheetWidth, 600);
+    mediaPanel_ = new TMediaPanel(this);
+    mediaPanel_->setGeometry(0, 200, width(), 192);
+    mediaPanel_->MediaPath = ".\\avi\\";
+    titlePicture_ = new TExImage(this);
+}
+
+void TDetailPanel::SetSoftNo(int v)
+{
+    softNo_ = v;
+    mediaPanel_->SetSoft(v);
+
+    QImage picture;
+    pictureError_.clear();
+    try {
+        LoadDiscPicture(picture, TPictureKind::Bitmap, Softs.Items(v).TitlePictureFile);
+    } catch (const std::exception &error) {
+        picture = QImage();
+        pictureError_ = QString::fromUtf8(error.what());
+    }
+    titlePicture_->SetBitmap(picture);
+}
+
+void TDetailPanel::ArrangeLayout()
+{
+    const TSoft &soft = Softs.Items(softNo_);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    QFont font = BackBox()->font();
+    SetFontSize(font, 16);
+    canvas.setFont(font);
+
+    const QSize picture = titlePicture_->Bitmap().size();
+    const TTitleBlock block = MeasureTitleBlock(canvas, soft, picture);
+    infoTop_ = block.Height() + 70;
+    titlePicture_->move(block.Left(), block.Middle() - picture.height() / 2);
+
+    mediaPanel_->move(0, infoTop_ + 100);
+    textTop_ = mediaPanel_->y() + mediaPanel_->height() + 8;
+
+    // The reserved height is that of the description in the 16-point serif
+    // face, escapes measured as they stand.
+    font.setFamily(SerifFace);
+    canvas.setFont(font);
+    const int measuredBottom = textTop_ + MeasuredSize(canvas, soft.Description, textTop_).height();
+    bottomLineY_ = measuredBottom + 8;
+    resize(width(), bottomLineY_ + 8);
+}
+
+void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
+{
+    TExPanel::BackOnPaint(sender, canvas);
+
+    canvas.fillRect(QRect(0, 30, SheetWidth, 20), HeadingBandColor);
+    SetCanvasFontSize(canvas, 12);
+    const QString heading = QStringLiteral("ゲームインフォメーション");
+    TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
+    if (softNo_ >= Softs.Count())
+        return;  // an empty catalog: the sheet stays blank
+    const TSoft &soft = Softs.Items(softNo_);
+
+    SetCanvasFontSize(canvas, 16);
+    const QSize picture = titlePicture_->Bitmap().size();
+    const TTitleBlock block = MeasureTitleBlock(canvas, soft, picture);
+    DrawShadowText(canvas, Cp932ToQString(soft.Title),
+                   QRect(block.Left() + picture.width() + 10, block.Middle() - block.Text.height() / 2,
+                         block.Text.width(), block.Text.height()),
+                   TitleColor);
+
+    DrawRule(canvas, infoTop_);
+
+    SetCanvasFontSize(canvas, 10);
+    TInfoRow(canvas, infoTop_ + 8).Text(PlatformName(soft.Platform)).Gap(2).Image(DM->ImagePlathome, BadgeIndex(soft.Platform));
+    TInfoRow(canvas, infoTop_ + 28).Text(soft.GenreName).Gap(2).Image(DM->ImageGenre, BadgeIndex(soft.Genre));
+    TInfoRow(canvas, infoTop_ + 48)
+        .Text(FormatReleaseDate(soft, true))
+        .Gap(2)
+        .Image(DM->ImageChar, 1)
+        .Gap(8)
+        .Text(FormatPriceWithChange(soft, true))
+        .Gap(2)
+        .Image(DM->ImageChar, 0);
+    TInfoRow(canvas, infoTop_ + 68).Text(soft.RomInfo).Gap(2).Image(DM->ImageGenre, 13);
+
+    // Centred on x 200 by the widest line; every line starts at one left edge.
+    const int widest = DrawFormattedText(canvas, soft.Description, QRect(0, 0, 300, 300), false);
+    DrawFormattedText(canvas, soft.Description, QRect(200 - widest / 2, textTop_, 300, 300), true);
+
+    DrawRule(canvas, bottomLineY_);
+}
+
+TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList)
+    : TScrollPage(mainWindow), workList_(workList)
+{
+    panel_ = new TDetailPanel(Content());
+    panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
+
+    listLabel_ = CreateLabel(QStringLiteral("リストに戻る"), 0, false,
+                             [this](QObject *sender) { Raise(OnBackToList, sender); });
+    nextLabel_ = CreateLabel(QStringLiteral("次へ"), SheetWidth, true,
+                             [this](QObject *sender) { Raise(OnNextTitle, sender); });
+    slashLabel_ = CreateLabel(QStringLiteral(" ／ "), nextLabel_->x(), true, {});
+    slashLabel_->SetHoverEnabled(false);
+    prevLabel_ = CreateLabel(QStringLiteral("前へ"), slashLabel_->x(), true,
+                             [this](QObject *sender) { Raise(OnPrevTitle, sender); });
+
+    if (Softs.Count() > 0)
+        SetSoftNo(0);
+}
+
+TExLabel *TDetailPage::CreateLabel(const QString &caption, int x, bool rightAligned, const TNotifyEvent &click)
+{
+    auto *label = new TExLabel(panel_);
+    label->SetFontSize(10);
+    label->SetCaption(caption);
+    label->move(rightAligned ? x - label->width() : x, LabelTop);
+    label->OnClick = click;
+    return label;
+}
+
+int TDetailPage::SoftNo() const
+{
+    return panel_->SoftNo();
+}
+
+void TDetailPage::SetSoftNo(int v)
+{
+    panel_->SetSoftNo(v);
+    panel_->ArrangeLayout();
+    prevLabel_->SetHoverEnabled(workList_.PrevOf(v) != -1);
+    nextLabel_->SetHoverEnabled(workList_.NextOf(v) != -1);
+    SetPageHeight(panel_->y() + panel_->height() + 30);
+    if (!panel_->PictureError().isEmpty())
+        ReportError(panel_->PictureError());
+}
+
+void TDetailPage::StopMedia()
+{
+    panel_->MediaPanel()->Player()->Close();
+}
+
+void TDetailPage::RefreshAll()
+{
+    repaint();
+    panel_->repaint();
+    panel_->MediaPanel()->repaint();
+}
+
+void TDetailPage::resizeEvent(QResizeEvent *event)
+{
+    TScrollPage::resizeEvent(event);
+    if (panel_)
+        panel_->move((width() - StripWidth - panel_->width()) / 2 + StripWidth, panel_->y());
+}

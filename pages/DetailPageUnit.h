@@ -1,0 +1,87 @@
+#pragma once
+// The detail page: one title's information sheet with its picture, the four
+// information rows, the media panel and the description block.
+
+#include "toolkit/Events.h"
+#include "toolkit/ExPanelUnit.h"
+#include "toolkit/ScrollPageUnit.h"
+
+#include <QString>
+
+class TExImage;
+class TExLabel;
+class TMediaPanel;
+class TSoftList;
+
+class TDetailPanel : public TExPanel {
+public:
+    explicit TDetailPanel(QWidget *page);  // at (100, 10), 400 × 600
+
+    int SoftNo() const { return softNo_; }
+    // Shows catalog title v: rebuilds the media buttons and loads the title
+    // picture. A picture that does not decode is left out (PictureError).
+    void SetSoftNo(int v);
+    // Places the picture and the media panel and sizes the panel to the
+    // title's name and description.
+    void ArrangeLayout();
+    void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+
+    int InfoTop() const { return infoTop_; }
+    int TextTop() const { return textTop_; }
+    int BottomLineY() const { return bottomLineY_; }
+    TExImage *TitlePicture() const { return titlePicture_; }
+    TMediaPanel *MediaPanel() const { return mediaPanel_; }
+    // Why the last title's picture could not be shown; empty when it was, or
+    // when the title has none.
+    const QString &PictureError() const { return pictureError_; }
+
+private:
+    int softNo_ = 0;
+    int infoTop_ = 0;
+    int textTop_ = 0;
+    int bottomLineY_ = 0;
+    TExImage *titlePicture_;
+    TMediaPanel *mediaPanel_;
+    QString pictureError_;
+};
+
+class TDetailPage : public TScrollPage {
+public:
+    // Shows catalog title 0. workList is the main window's working list; it
+    // must outlive the page.
+    TDetailPage(QWidget *mainWindow, const TSoftList &workList);
+
+    int SoftNo() const;
+    // Shows catalog title v (a valid index) without repainting; a title
+    // picture that does not decode goes to the error report once the page
+    // is laid out without it.
+    void SetSoftNo(int v);
+    // Closes the media panel's player; the play buttons stay as they are.
+    void StopMedia();
+    // Repaints the page, the panel and the media panel at once.
+    void RefreshAll();
+
+    TNotifyEvent OnBackToList;
+    TNotifyEvent OnPrevTitle;
+    TNotifyEvent OnNextTitle;
+    TNotifyEvent OnPackageInfo;
+
+    TDetailPanel *Panel() const { return panel_; }
+    TExLabel *ListLabel() const { return listLabel_; }
+    TExLabel *PrevLabel() const { return prevLabel_; }
+    TExLabel *SlashLabel() const { return slashLabel_; }
+    TExLabel *NextLabel() const { return nextLabel_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TExLabel *CreateLabel(const QString &caption, int x, bool rightAligned, const TNotifyEvent &click);
+
+    const TSoftList &workList_;
+    TDetailPanel *panel_ = nullptr;
+    TExLabel *listLabel_ = nullptr;
+    TExLabel *prevLabel_ = nullptr;
+    TExLabel *slashLabel_ = nullptr;
+    TExLabel *nextLabel_ = nullptr;
+};
