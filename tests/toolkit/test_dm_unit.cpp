@@ -41,12 +41,19 @@ const TListCase Lists[] = {
     {"ImagePlathome", &TDM::ImagePlathome, 39, 14, 7, PlatformTag},
     {"ImageGenre", &TDM::ImageGenre, 31, 15, 14, Everywhere},
     {"ImageMediaPanel", &TDM::ImageMediaPanel, 342, 192, 1, Everywhere},
-    {"ImagePlay", &TDM::ImagePlay, 60, 20, 12, nullptr},  // shapes checked below
     {"ImageTitleLogo", &TDM::ImageTitleLogo, 258, 285, 1, Everywhere},
     {"ImageMiniLogo", &TDM::ImageMiniLogo, 142, 92, 1, Everywhere},
     {"ImageCreditLogo", &TDM::ImageCreditLogo, 142, 152, 1, Everywhere},
+    // Their shapes have tests of their own below.
+    {"ImagePlay", &TDM::ImagePlay, 60, 20, 12, nullptr},
     {"ImageSigil", &TDM::ImageSigil, 32, 32, 1, nullptr},
 };
+const auto ListsWithMasks = ::testing::ValuesIn(Lists, Lists + 8);
+
+void PrintTo(const TListCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DMTest : public ::testing::TestWithParam<TListCase> {
 protected:
@@ -77,10 +84,10 @@ TEST_P(DMTest, PixelsAreOpaqueOrClear)
     }
 }
 
-TEST_P(DMTest, TransparentExactlyOutsideTheMask)
+using DMMaskTest = DMTest;
+
+TEST_P(DMMaskTest, TransparentExactlyOutsideTheMask)
 {
-    if (!GetParam().opaque)
-        GTEST_SKIP() << "shape checked by its own test";
     const TImageList &list = DM->*GetParam().list;
     for (int i = 0; i < list.Count(); ++i) {
         const QImage image = list.Image(i);
@@ -106,8 +113,9 @@ TEST_P(DMTest, DrawPutsTheImageAtXYAndNothingOutsideTheList)
     EXPECT_EQ(drawn, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageLists, DMTest, ::testing::ValuesIn(Lists),
-                         [](const auto &info) { return std::string(info.param.name); });
+const auto ListName = [](const auto &info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(ImageLists, DMTest, ::testing::ValuesIn(Lists), ListName);
+INSTANTIATE_TEST_SUITE_P(ImageLists, DMMaskTest, ListsWithMasks, ListName);
 
 bool IsBlack(QRgb pixel) { return qAlpha(pixel) == 255 && (pixel & 0xffffff) == 0; }
 bool IsOpaque(QRgb pixel) { return qAlpha(pixel) == 255; }
