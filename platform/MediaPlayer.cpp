@@ -278,42 +278,53 @@ void TMediaPlayer::SetVideoSize(int64_t width, int64_t height)
 
 void TMediaPlayer::RenderDueFrame()
 {
-    if (mpv_render_context_update(renderContext_) & MPV_RENDER_UPDATE_FRAME)
-        frameDue_ = true;
-    if (mode_ != TMediaMode::Playing) {
-        frameDue_ = false;
+    const bool newFrame = mpv_render_context_update(renderContext_) & MPV_RENDER_UPDATE_FRAME;
+    frameDue_ = (frameDue_ || newFrame) && mode_ == TMediaMode::Playing;
+    if (!frameDue_ || videoSize_.isEmpty()) {
+        // libmpv's video output waits for each frame to be rendered, so one
+        // that is not to be shown, or not yet, is rendered where nobody sees
+        // it; a due frame is rendered again once its size is known.
+        if (newFrame) {
+            QImage unseen(1, 1, QImage::Format_RGBX8888);
+            RenderInto(unseen);
+        }
         return;
     }
-    if (!frameDue_ || videoSize_.isEmpty())
-        return;
     frameDue_ = false;
     const QRect before(DisplayRect.topLeft(), frame_.size());
     if (frame_.size() != videoSize_)
         frame_ = QImage(videoSize_, QImage::Format_RGBX8888);
-    int size[2] = {frame_.width(), frame_.height()};
-    size_t stride = static_cast<size_t>(frame_.bytesPerLine());
-    char format[] = "rgb0";
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, size},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_render(renderContext_, params) < 0) {
+    if (!RenderInto(frame_)) {
         frame_ = QImage();
         return;
-    }
-    // libmpv leaves the fourth byte undefined; Qt's RGBX wants it opaque.
-    for (int y = 0; y < frame_.height(); ++y) {
-        uchar *pixel = frame_.scanLine(y);
-        for (int x = 0; x < frame_.width(); ++x, pixel += 4)
-            pixel[3] = 0xff;
     }
     if (Display) {
         Display->update(before);
         Display->update(QRect(DisplayRect.topLeft(), frame_.size()));
     }
+}
+
+bool TMediaPlayer::RenderInto(QImage &image)
+{
+    int size[2] = {image.width(), image.height()};
+    size_t stride = static_cast<size_t>(image.bytesPerLine());
+    char format[] = "rgb0";
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_render(renderContext_, params) < 0)
+        return false;
+    // libmpv leaves the fourth byte undefined; Qt's RGBX wants it opaque.
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *pixel = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += 4)
+            pixel[3] = 0xff;
+    }
+    return true;
 }
 
 void TMediaPlayer::EndPlay(TMediaMode mode)

@@ -74,6 +74,7 @@ private:
     TPlayEnd HandleEvent(const mpv_event &event);
     void FinishPlay(const TPlayEnd &end);
     void RenderDueFrame();
+    bool RenderInto(QImage &image);
     void SetVideoSize(int64_t width, int64_t height);
     void EndPlay(TMediaMode mode);
     void DropFrame();
