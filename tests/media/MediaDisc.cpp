@@ -73,7 +73,7 @@ std::string ClipName(TClip clip)
     std::string name;
     switch (clip) {
     case TClip::Cinepak:
-        name = "CM1.AVI";
+        name = "01CM.AVI";
         // One strip and no extra codebook passes: a fraction of the encoding time.
         MakeMovie(name, {"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"}, "testsrc", "440");
         break;

@@ -7,8 +7,8 @@
 #include <string>
 
 enum class TClip {
-    Cinepak,     // 160 × 120, 1 s, Cinepak video and PCM sound
-    MSVideo1,    // 160 × 120, 1 s, MS Video 1 video and PCM sound
+    Cinepak,     // a commercial: 160 × 120, 1 s, Cinepak video and PCM sound
+    MSVideo1,    // a demo: 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,     // 120 × 90 BMP
     Unplayable,  // text, no media format
 };

@@ -149,7 +149,7 @@ TEST_F(MediaPlayerTest, PlayNeedsAnOpenFile)
 TEST_F(MediaPlayerTest, OpenFindsNamesInTheMediaFolderWhateverTheirCase)
 {
     ClipName(TClip::Cinepak);
-    for (const char *name : {".\\avi\\CM1.AVI", "avi/cm1.avi", "./AVI\\Cm1.Avi", ".\\.\\avi\\.\\CM1.AVI"}) {
+    for (const char *name : {".\\avi\\01CM.AVI", "avi/01cm.avi", "./AVI\\01Cm.Avi", ".\\.\\avi\\.\\01CM.AVI"}) {
         player.FileName = name;
         EXPECT_NO_THROW(player.Open()) << name;
         EXPECT_EQ(player.Mode(), TMediaMode::Stopped) << name;
@@ -160,7 +160,7 @@ TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
     std::filesystem::create_directory("bmp");
-    std::filesystem::copy_file("avi/CM1.AVI", "bmp/CM1.AVI", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file("avi/01CM.AVI", "bmp/01CM.AVI", std::filesystem::copy_options::overwrite_existing);
     struct TCase {
         const char *FileName;
         const char *Named;  // as the message names it, UTF-8
@@ -169,9 +169,9 @@ TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
         {".\\avi\\NONE.AVI", ".\\avi\\NONE.AVI", "not found"},
         {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", ".\\avi\\ムービー.AVI", "not found"},
         {".\\avi\\", ".\\avi\\", "not found"},
-        {".\\avi\\..\\bmp\\CM1.AVI", ".\\avi\\..\\bmp\\CM1.AVI", "outside the folder avi/"},
-        {".\\bmp\\CM1.AVI", ".\\bmp\\CM1.AVI", "outside the folder avi/"},
-        {"CM1.AVI", "CM1.AVI", "outside the folder avi/"},
+        {".\\avi\\..\\bmp\\01CM.AVI", ".\\avi\\..\\bmp\\01CM.AVI", "outside the folder avi/"},
+        {".\\bmp\\01CM.AVI", ".\\bmp\\01CM.AVI", "outside the folder avi/"},
+        {"01CM.AVI", "01CM.AVI", "outside the folder avi/"},
         {"/etc/passwd", "/etc/passwd", "outside the folder avi/"},
         {".\\avi\\/etc/passwd", ".\\avi\\/etc/passwd", "outside the folder avi/"},
     };
@@ -215,7 +215,7 @@ TEST_F(MediaPlayerTest, PlaylistIsNotFollowedOutOfTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
     const auto outside = std::filesystem::absolute("OUTSIDE.AVI");
-    std::filesystem::copy_file("avi/CM1.AVI", outside, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file("avi/01CM.AVI", outside, std::filesystem::copy_options::overwrite_existing);
     WriteMediaFile("LIST.AVI", "#EXTM3U\n" + outside.string() + "\n");
     player.FileName = ".\\avi\\LIST.AVI";
     player.Open();
