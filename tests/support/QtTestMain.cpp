@@ -3,6 +3,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// An error report that a test did not ask for fails that test, instead of
+// opening a modal message box that nobody closes. Tests that expect reports
+// install their own sink after this one.
+class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        SetErrorReportSink([](const QString &message) {
+            ADD_FAILURE() << "unexpected error report: " << message.toStdString();
+        });
+    }
+};
+
+} // namespace
+
 // GUI tests run without a display: the offscreen platform unless one is chosen.
 // The application is the program's own, so exceptions from event handlers
 // reach the error report as they do in the program.
@@ -11,6 +27,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
     TApplication app(argc, argv);
     RegisterFontSubstitutions();
     return RUN_ALL_TESTS();
