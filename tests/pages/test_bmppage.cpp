@@ -2,7 +2,6 @@
 
 #include "platform/ErrorReport.h"
 #include "test_detail_disc.h"
-#include "toolkit/CommonUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QFontMetrics>

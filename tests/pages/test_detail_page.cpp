@@ -9,7 +9,6 @@
 #include "platform/TextCodec.h"
 #include "test_detail_disc.h"
 #include "toolkit/ExLabelUnit.h"
-#include "toolkit/PlayButtonUnit.h"
 
 #include <QFontMetrics>
 #include <QTest>
