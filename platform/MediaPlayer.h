@@ -45,7 +45,8 @@ public:
     QRect DisplayRect;
     // Raised on the user-interface thread when a play that asked for it
     // ends: at the end of its file, or when libmpv cannot play the file (the
-    // error report has then shown libmpv's reason). Never for Stop or Close.
+    // player is then closed, and libmpv's reason goes to the error report
+    // right after). Never for Stop or Close.
     std::function<void(QObject *sender)> OnNotify;
 
     TMediaMode Mode() const { return mode_; }
