@@ -1,0 +1,377 @@
+#include "shell/MainFormUnit.h"
+
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/SearchPageUnit.h"
+#include "pages/SoftListPageUnit.h"
+#include "pages/TitlePageUnit.h"
+#include "platform/Fonts.h"
+#include "shell/CreditFormUnit.h"
+#include "shell/NavigationIcons.h"
+#include "shell/ToolbarButton.h"
+#include "toolkit/ExEditUnit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+const QSize OuterSize(780, 540);
+const QSize MinimumOuterSize(600, 400);
+
+QFrame *RaisedPanel(QWidget *parent, int height)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setFixedHeight(height);
+    return panel;
+}
+
+QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
+{
+    auto *bevel = new QFrame(parent);
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bevel->setLineWidth(1);
+    bevel->setGeometry(geometry);
+    return bevel;
+}
+
+}  // namespace
+
+TMainForm::TMainForm()
+{
+    setWindowTitle(QStringLiteral("Sorvanto大百科"));
+    setFont(WindowFont());
+    resize(OuterSize);
+    setMinimumSize(MinimumOuterSize);
+
+    CreateComponents();
+    WorkList = std::make_unique<TSoftList>(Softs);
+    CreatePages();
+    ShowPage(0);
+
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    delete SoftListPage;
+    SoftListPage = nullptr;
+    Pages[2] = nullptr;
+    WorkList.reset();
+}
+
+void TMainForm::CreateComponents()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolPanel = RaisedPanel(this, 24);
+    ToolBevel = RaisedBevel(ToolPanel, QRect(3, 3, 3, 18));
+    FileButton = new TToolbarButton(QStringLiteral("ファイル(&F)"), ToolPanel);
+    FileButton->setGeometry(8, 2, 65, 20);
+    EditButton = new TToolbarButton(QStringLiteral("編集(&E)"), ToolPanel);
+    EditButton->setGeometry(73, 2, 50, 20);
+    ViewButton = new TToolbarButton(QStringLiteral("表示(&V)"), ToolPanel);
+    ViewButton->setGeometry(121, 2, 50, 20);
+    HelpButton = new TToolbarButton(QStringLiteral("ヘルプ(&H)"), ToolPanel);
+    HelpButton->setGeometry(171, 2, 62, 20);
+    layout->addWidget(ToolPanel);
+
+    Panel1 = RaisedPanel(this, 44);
+    Bevel1 = RaisedBevel(Panel1, QRect(3, 3, 3, 38));
+    const struct {
+        TToolbarButton *&button;
+        const char16_t *caption;
+        QIcon icon;
+        int left;
+        void (TMainForm::*click)();
+    } navigation[] = {
+        {PrevButton, u"前へ", PrevIcon(), 8, &TMainForm::PrevButtonClick},
+        {NextButton, u"次へ", NextIcon(), 58, &TMainForm::NextButtonClick},
+        {SearchButton, u"検索", SearchIcon(), 108, &TMainForm::SearchButtonClick},
+    };
+    for (const auto &entry : navigation) {
+        entry.button = new TToolbarButton(QString::fromUtf16(entry.caption), Panel1);
+        entry.button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        entry.button->setIcon(entry.icon);
+        entry.button->setIconSize(QSize(22, 22));
+        entry.button->setGeometry(entry.left, 2, 50, 40);
+        connect(entry.button, &QToolButton::clicked, this, entry.click);
+    }
+    layout->addWidget(Panel1);
+
+    // Each page fills this area and follows its size by itself.
+    PageArea = new QWidget(this);
+    layout->addWidget(PageArea, 1);
+
+    const auto addItem = [this](QMenu *menu, const char16_t *caption, void (TMainForm::*click)()) {
+        QAction *action = menu->addAction(QString::fromUtf16(caption));
+        connect(action, &QAction::triggered, this, click);
+        return action;
+    };
+    FileMenu = new QMenu(this);
+    Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
+    EditMenu = new QMenu(this);
+    Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
+    Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
+    Cut1 = addItem(EditMenu, u"切り取り(&T)", &TMainForm::Cut1Click);
+    Paste1 = addItem(EditMenu, u"貼り付け(&P)", &TMainForm::Paste1Click);
+    ViewMenu = new QMenu(this);
+    N1 = addItem(ViewMenu, u"機種順に並べ替え", &TMainForm::N1Click);
+    N2 = addItem(ViewMenu, u"発売順に並べ替え", &TMainForm::N2Click);
+    N3 = addItem(ViewMenu, u"価格順に並べ替え", &TMainForm::N3Click);
+    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え", &TMainForm::N4Click);
+    HelpMenu = new QMenu(this);
+    N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
+
+    FileButton->SetDropDownMenu(FileMenu);
+    EditButton->SetDropDownMenu(EditMenu);
+    ViewButton->SetDropDownMenu(ViewMenu);
+    HelpButton->SetDropDownMenu(HelpMenu);
+}
+
+void TMainForm::CreatePages()
+{
+    TitlePage = new TTitlePage(PageArea);
+    TitlePage->OnStartSearch = [this](QObject *) { ShowPage(1); };
+    Pages[0] = TitlePage;
+
+    SearchPage = new TSearchPage(PageArea);
+    SearchPage->OnSearch = [this](QObject *) { RunSearch(); };
+    SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(0); };
+    Pages[1] = SearchPage;
+
+    SoftListPage = new TSoftListPage(PageArea);
+    SoftListPage->SetList(*WorkList);
+    SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
+        DetailPage->SetSoftNo(softIndex);
+        ShowPage(3);
+    };
+    SoftListPage->OnResearch = [this](QObject *) { ShowPage(1); };
+    Pages[2] = SoftListPage;
+
+    DetailPage = new TDetailPage(PageArea, *WorkList);
+    DetailPage->OnBackToList = [this](QObject *) { ShowPage(2); };
+    DetailPage->OnPrevTitle = [this](QObject *) {
+        const int previous = WorkList->PrevOf(DetailPage->SoftNo());
+        if (previous != -1) {
+            DetailPage->SetSoftNo(previous);
+            DetailPage->RefreshAll();
+        }
+    };
+    DetailPage->OnNextTitle = [this](QObject *) {
+        const int next = WorkList->NextOf(DetailPage->SoftNo());
+        if (next != -1) {
+            DetailPage->SetSoftNo(next);
+            DetailPage->RefreshAll();
+        }
+    };
+    DetailPage->OnPackageInfo = [this](QObject *) {
+        BMPPage->LoadSoft(DetailPage->SoftNo());
+        ShowPage(4);
+    };
+    Pages[3] = DetailPage;
+
+    BMPPage = new TBMPPage(PageArea);
+    BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(3); };
+    Pages[4] = BMPPage;
+}
+
+void TMainForm::FormCreate()
+{
+    const QRect area = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TMainForm::ShowPage(int n)
+{
+    TScrollPage *page = Pages.at(n);
+    PageIndex = static_cast<uint8_t>(n);
+    DetailPage->StopMedia();
+    // Only the page in front shows; raising it also makes it the last child.
+    page->show();
+    page->raise();
+    for (TScrollPage *other : Pages)
+        if (other != page)
+            other->hide();
+
+    PrevButton->setEnabled(n != 0);
+    NextButton->setEnabled(n != 4);
+    EditButton->setEnabled(n == 1);
+    ViewButton->setEnabled(n == 2);
+}
+
+void TMainForm::RunSearch()
+{
+    TFilterRec filter;
+    SearchPage->GetFilter(filter);
+    Criteria = filter;
+    WorkList->Reset();
+    WorkList->Filter([this](const TSoft &title) { return MatchesFilter(title); });
+    SoftListPage->SetList(*WorkList);
+    ShowPage(2);
+}
+
+TScrollPage *TMainForm::FrontPage() const
+{
+    const QObjectList &children = PageArea->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto *page = dynamic_cast<TScrollPage *>(*child);
+        if (page && !page->isHidden())
+            return page;
+    }
+    return nullptr;
+}
+
+bool TMainForm::MatchesFilter(const TSoft &title) const
+{
+    return MatchesCriteria(Criteria, title);
+}
+
+void TMainForm::PrevButtonClick()
+{
+    ShowPage(PageIndex - 1);
+}
+
+void TMainForm::NextButtonClick()
+{
+    if (PageIndex == 3)
+        BMPPage->LoadSoft(DetailPage->SoftNo());
+    ShowPage(PageIndex + 1);
+}
+
+void TMainForm::SearchButtonClick()
+{
+    ShowPage(1);
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+// The Edit menu works on the keyword box even while only its face shows,
+// so the face is repainted after every change of the text.
+void TMainForm::Undo1Click()
+{
+    SearchPage->KeywordEdit->undo();
+    SearchPage->KeywordEdit->RefreshFace();
+}
+
+void TMainForm::Copy1Click()
+{
+    SearchPage->KeywordEdit->copy();
+}
+
+void TMainForm::Cut1Click()
+{
+    SearchPage->KeywordEdit->cut();
+    SearchPage->KeywordEdit->RefreshFace();
+}
+
+void TMainForm::Paste1Click()
+{
+    SearchPage->KeywordEdit->paste();
+    SearchPage->KeywordEdit->RefreshFace();
+}
+
+void TMainForm::SortWorkList(const TSoftCompare &compare)
+{
+    WorkList->Sort(compare);
+    SoftListPage->SetList(*WorkList);
+    // The page's scrolled content is opaque: repainting the page alone
+    // would leave the rows as they were.
+    SoftListPage->Content()->repaint();
+}
+
+void TMainForm::N1Click()
+{
+    SortWorkList(ComparePlatform);
+}
+
+void TMainForm::N2Click()
+{
+    SortWorkList(CompareReleaseDate);
+}
+
+void TMainForm::N3Click()
+{
+    SortWorkList(ComparePrice);
+}
+
+void TMainForm::N4Click()
+{
+    SortWorkList(CompareGenre);
+}
+
+void TMainForm::N5Click()
+{
+    if (CreditForm)
+        CreditForm->exec();
+}
+
+void TMainForm::FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta)
+{
+    if (TScrollPage *page = FrontPage())
+        page->WheelScroll(shift, wheelDelta);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        // Vertical notches; Qt reports Alt + wheel as horizontal. Events
+        // without any notch (touchpad phases) scroll nothing.
+        const QPoint notches = wheel->angleDelta();
+        const int delta = notches.y() != 0 ? notches.y() : notches.x();
+        if (delta != 0)
+            FormMouseWheel(wheel->modifiers(), delta);
+        return true;  // no widget scrolls on its own
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FollowFrame();
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FollowFrame();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FollowFrame();
+}
+
+void TMainForm::FollowFrame()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == frame_)
+        return;
+    frame_ = frame;
+    setMinimumSize(MinimumOuterSize - frame);
+    if (!outerSizeApplied_) {
+        outerSizeApplied_ = true;
+        resize(OuterSize - frame);
+        FormCreate();
+    }
+}

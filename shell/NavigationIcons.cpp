@@ -1,0 +1,100 @@
+#include "shell/NavigationIcons.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+
+#include <functional>
+
+namespace {
+
+constexpr int IconSize = 22;
+
+QImage Draw(const std::function<void(QPainter &)> &paint)
+{
+    QImage image(IconSize, IconSize, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return image;
+}
+
+QImage Grayed(const QImage &colour)
+{
+    QImage gray = colour;
+    for (int y = 0; y < gray.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(gray.scanLine(y));
+        for (int x = 0; x < gray.width(); ++x) {
+            const int level = qGray(line[x]);
+            line[x] = qRgba(level, level, level, qAlpha(line[x]));
+        }
+    }
+    return gray;
+}
+
+QIcon MakeIcon(const QImage &colour)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(Grayed(colour)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(colour), QIcon::Active);
+    return icon;
+}
+
+void Triangle(QPainter &painter, const QPolygonF &corners)
+{
+    QLinearGradient fill(0, 3, 0, 19);
+    fill.setColorAt(0, QColor(96, 208, 96));
+    fill.setColorAt(1, QColor(16, 128, 32));
+    painter.setBrush(fill);
+    painter.setPen(QPen(QColor(8, 72, 16), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolygon(corners);
+}
+
+}  // namespace
+
+QIcon PrevIcon()
+{
+    return MakeIcon(Draw([](QPainter &painter) {
+        Triangle(painter, QPolygonF({{16.5, 3.5}, {16.5, 18.5}, {4.5, 11.0}}));
+    }));
+}
+
+QIcon NextIcon()
+{
+    return MakeIcon(Draw([](QPainter &painter) {
+        Triangle(painter, QPolygonF({{5.5, 3.5}, {5.5, 18.5}, {17.5, 11.0}}));
+    }));
+}
+
+QIcon SearchIcon()
+{
+    return MakeIcon(Draw([](QPainter &painter) {
+        // The page, its corner folded, with lines of text.
+        QPainterPath page;
+        page.moveTo(2.5, 1.5);
+        page.lineTo(11.5, 1.5);
+        page.lineTo(15.5, 5.5);
+        page.lineTo(15.5, 19.5);
+        page.lineTo(2.5, 19.5);
+        page.closeSubpath();
+        painter.setPen(QPen(QColor(64, 64, 64), 1));
+        painter.setBrush(Qt::white);
+        painter.drawPath(page);
+        painter.drawPolyline(QPolygonF({{11.5, 1.5}, {11.5, 5.5}, {15.5, 5.5}}));
+        painter.setPen(QPen(QColor(64, 96, 192), 1));
+        for (int y = 8; y <= 16; y += 2)
+            painter.drawLine(QPointF(4.5, y + 0.5), QPointF(12.5, y + 0.5));
+
+        // The magnifying glass over the lower right of the page.
+        painter.setPen(QPen(QColor(128, 72, 24), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(16.5, 16.5), QPointF(20.0, 20.0));
+        painter.setPen(QPen(Qt::black, 1.6));
+        painter.setBrush(QColor(160, 216, 255, 200));
+        painter.drawEllipse(QPointF(13.0, 13.0), 4.6, 4.6);
+        painter.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(10.4, 10.4, 5.2, 5.2), 100 * 16, 70 * 16);
+    }));
+}

@@ -1,0 +1,70 @@
+#include "shell/CreditFormUnit.h"
+
+#include "tests/pages/PageTestSupport.h"
+
+#include <QPushButton>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CreditFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureDataModule(); }
+
+    TCreditForm form;
+};
+
+TEST_F(CreditFormTest, IsAFixedWhiteWindowWithoutBorderIcons)
+{
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(form.size(), QSize(330, 171));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    for (const Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowContextHelpButtonHint})
+        EXPECT_FALSE(flags.testFlag(icon)) << icon;
+
+    EXPECT_EQ(form.OKButton->geometry(), QRect(240, 136, 75, 25));
+    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.nextInFocusChain(), form.OKButton);
+
+    const QRect screen = form.screen()->geometry();
+    EXPECT_EQ(form.pos(), QPoint((screen.width() - 330) / 2, (screen.height() - 171) / 2) + screen.topLeft());
+}
+
+TEST_F(CreditFormTest, PaintsLogoTextsAndMonogramInOrder)
+{
+    const QImage image = Grab(&form);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(320, 120), QColor(Qt::white));
+    EXPECT_TRUE(ShowsImage(image, 10, 10, DM->ImageCreditLogo.Image(0)));
+
+    const QFontMetrics metrics(SizedFont(9));
+    const struct {
+        int x, y;
+        QString text;
+    } texts[] = {
+        {170, 30, QStringLiteral("Sorvanto大百科")},
+        {170, 50, QStringLiteral("バージョン 1.00")},
+        {190, 90, QStringLiteral("Sorvanto Encyclopaedia")},
+    };
+    for (const auto &text : texts) {
+        const QRect box(text.x, text.y, metrics.horizontalAdvance(text.text), metrics.height());
+        const QRect ink = InkBounds(image, box.adjusted(0, 0, 3, 3), [](QColor c) { return c.value() < 96; });
+        ASSERT_FALSE(ink.isEmpty()) << text.text.toStdString();
+        EXPECT_TRUE(box.contains(ink)) << text.text.toStdString();
+    }
+
+    // The monogram lies below the text that starts on its right edge.
+    QImage sigil = DM->ImageSigil.Image(0);
+    for (int y = 0; y < sigil.height(); ++y)
+        for (int x = 30; x < sigil.width(); ++x)
+            sigil.setPixelColor(x, y, Qt::transparent);
+    EXPECT_TRUE(ShowsImage(image, 160, 80, sigil));
+}
+
+}  // namespace

@@ -1,0 +1,499 @@
+#include "shell/MainFormUnit.h"
+
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/SearchPageUnit.h"
+#include "pages/SoftListPageUnit.h"
+#include "pages/TitlePageUnit.h"
+#include "platform/DiscFiles.h"
+#include "shell/CreditFormUnit.h"
+#include "shell/NavigationIcons.h"
+#include "shell/ToolbarButton.h"
+#include "tests/pages/PageTestSupport.h"
+#include "toolkit/CommonUnit.h"
+#include "toolkit/ExComboBoxUnit.h"
+#include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TRecordFields Title(const std::string &utf8Title, double date, int price, const std::string &media = "")
+{
+    TRecordFields title;
+    title.Title = Sjis(utf8Title);
+    title.Platform = 1;
+    title.Genre = 3;
+    title.ReleaseDate = date;
+    title.Price = price;
+    title.PriceTax = 1;
+    title.MediaFiles = media;
+    return title;
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureDataModule(); }
+
+    static bool LoadTitles()
+    {
+        LoadCatalog({
+            Title("テニス物語", DayCount(1990, 4, 1), 4800, "01.AVI"),   // 0: found
+            Title("ﾃﾆｽ ｸﾗﾌﾞ", DayCount(1991, 12, 31), 5800, "op.avi"),  // 1: found
+            Title("テニス大会", DayCount(1990, 5, 1), 4800),            // 2: no media
+            Title("テニスの王", DayCount(1985, 5, 1), 4800, "x.bmp"),   // 3: too early
+            Title("テニス外伝", DayCount(1990, 5, 1), 9800, "02.AVI"),  // 4: too dear
+            Title("ゴルフ", DayCount(1990, 5, 1), 4800, "03.AVI"),      // 5: other keyword
+        });
+        return true;
+    }
+
+    std::vector<int> ListedTitles() const
+    {
+        std::vector<int> titles;
+        for (const TListRow &row : form.SoftListPage->Rows())
+            titles.push_back(row.SoftIndex);
+        return titles;
+    }
+
+    void ExpectFront(int n) const
+    {
+        EXPECT_EQ(form.PageIndex, n);
+        EXPECT_EQ(form.FrontPage(), form.Pages[n]);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(!form.Pages[k]->isHidden(), k == n) << "page " << k;
+    }
+
+    bool loaded = LoadTitles();
+    TMainForm form;
+};
+
+TEST_F(MainFormTest, StartsOnTheTitlePage)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Sorvanto大百科"));
+    ExpectFront(0);
+    EXPECT_FALSE(form.PrevButton->isEnabled());
+    EXPECT_TRUE(form.NextButton->isEnabled());
+    EXPECT_FALSE(form.EditButton->isEnabled());
+    EXPECT_FALSE(form.ViewButton->isEnabled());
+    EXPECT_TRUE(form.FileButton->isEnabled());
+    EXPECT_TRUE(form.HelpButton->isEnabled());
+    EXPECT_TRUE(form.SearchButton->isEnabled());
+
+    // The pages in page-number order, each in its typed field.
+    EXPECT_EQ(form.Pages[0], form.TitlePage);
+    EXPECT_EQ(form.Pages[1], form.SearchPage);
+    EXPECT_EQ(form.Pages[2], form.SoftListPage);
+    EXPECT_EQ(form.Pages[3], form.DetailPage);
+    EXPECT_EQ(form.Pages[4], form.BMPPage);
+    for (TScrollPage *page : form.Pages)
+        EXPECT_EQ(page->parentWidget(), form.PageArea);
+    // Before any search the list page shows the whole catalog in file order.
+    EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+}
+
+TEST_F(MainFormTest, WindowIsCentredAtItsOuterSizeAndStopsAtTheMinimum)
+{
+    // The outer size includes the frame, known once the window shows.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize frame = form.frameGeometry().size() - form.size();
+    EXPECT_EQ(form.frameGeometry().size(), QSize(780, 540));
+    const QRect screen = form.screen()->geometry();
+    EXPECT_EQ(form.frameGeometry().topLeft(),
+              QPoint((screen.width() - 780) / 2, (screen.height() - 540) / 2) + screen.topLeft());
+
+    const struct {
+        QSize asked, outer;
+    } sizes[] = {{{500, 300}, {600, 400}}, {{599, 700}, {600, 700}}, {{640, 399}, {640, 400}}, {{640, 480}, {640, 480}}};
+    for (const auto &size : sizes) {
+        form.resize(size.asked - frame);
+        EXPECT_EQ(form.frameGeometry().size(), size.outer);
+    }
+}
+
+TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int width = form.width();
+    EXPECT_EQ(form.ToolPanel->geometry(), QRect(0, 0, width, 24));
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 24, width, 44));
+    EXPECT_EQ(form.PageArea->geometry(), QRect(0, 68, width, form.height() - 68));
+    EXPECT_EQ(form.ToolBevel->geometry(), QRect(3, 3, 3, 18));
+    EXPECT_EQ(form.Bevel1->geometry(), QRect(3, 3, 3, 38));
+    for (TScrollPage *page : form.Pages)
+        EXPECT_EQ(page->geometry(), form.PageArea->rect());
+
+    const struct {
+        QToolButton *button;
+        QWidget *bar;
+        QRect place;
+        QString caption;
+        QMenu *menu;
+    } buttons[] = {
+        {form.FileButton, form.ToolPanel, QRect(8, 2, 65, 20), QStringLiteral("ファイル(&F)"), form.FileMenu},
+        {form.EditButton, form.ToolPanel, QRect(73, 2, 50, 20), QStringLiteral("編集(&E)"), form.EditMenu},
+        {form.ViewButton, form.ToolPanel, QRect(121, 2, 50, 20), QStringLiteral("表示(&V)"), form.ViewMenu},
+        {form.HelpButton, form.ToolPanel, QRect(171, 2, 62, 20), QStringLiteral("ヘルプ(&H)"), form.HelpMenu},
+        {form.PrevButton, form.Panel1, QRect(8, 2, 50, 40), QStringLiteral("前へ"), nullptr},
+        {form.NextButton, form.Panel1, QRect(58, 2, 50, 40), QStringLiteral("次へ"), nullptr},
+        {form.SearchButton, form.Panel1, QRect(108, 2, 50, 40), QStringLiteral("検索"), nullptr},
+    };
+    for (const auto &entry : buttons) {
+        EXPECT_EQ(entry.button->parentWidget(), entry.bar);
+        EXPECT_EQ(entry.button->geometry(), entry.place);
+        EXPECT_EQ(entry.button->text(), entry.caption);
+        EXPECT_EQ(entry.button->menu(), entry.menu);
+        EXPECT_TRUE(entry.button->autoRaise());
+        if (entry.menu)
+            EXPECT_EQ(entry.button->popupMode(), QToolButton::InstantPopup);
+        else
+            EXPECT_EQ(entry.button->iconSize(), QSize(22, 22));
+    }
+
+    const auto captions = [](QMenu *menu) {
+        QStringList texts;
+        for (const QAction *action : menu->actions())
+            texts << action->text();
+        return texts;
+    };
+    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("終了")}));
+    EXPECT_EQ(captions(form.EditMenu), QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"),
+                                                    QStringLiteral("切り取り(&T)"), QStringLiteral("貼り付け(&P)")}));
+    EXPECT_EQ(captions(form.ViewMenu),
+              QStringList({QStringLiteral("機種順に並べ替え"), QStringLiteral("発売順に並べ替え"),
+                           QStringLiteral("価格順に並べ替え"), QStringLiteral("ジャンル順に並べ替え")}));
+    EXPECT_EQ(captions(form.HelpMenu), QStringList({QStringLiteral("バージョン情報")}));
+}
+
+TEST_F(MainFormTest, NavigationPicturesAreGrayAtRestAndColouredUnderThePointer)
+{
+    const auto colourful = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 0 && (c.red() != c.green() || c.green() != c.blue()))
+                    return true;
+            }
+        return false;
+    };
+    for (const QIcon &icon : {PrevIcon(), NextIcon(), SearchIcon()}) {
+        const QImage normal = icon.pixmap(QSize(22, 22), QIcon::Normal).toImage();
+        const QImage active = icon.pixmap(QSize(22, 22), QIcon::Active).toImage();
+        EXPECT_EQ(normal.size(), QSize(22, 22));
+        EXPECT_FALSE(colourful(normal));
+        EXPECT_TRUE(colourful(active));
+    }
+}
+
+enum class TCause {
+    Prev, Next, Search, StartSearch, BackToTitle, RunSearch, Research, SelectTitle, BackToList,
+    PackageInfo, BackToDetail
+};
+
+struct TTransition {
+    int from;
+    TCause cause;
+    int to;
+};
+
+class MainFormTransitionTest : public MainFormTest, public ::testing::WithParamInterface<TTransition> {
+protected:
+    void Cause(TCause cause)
+    {
+        switch (cause) {
+        case TCause::Prev: QTest::mouseClick(form.PrevButton, Qt::LeftButton); break;
+        case TCause::Next: QTest::mouseClick(form.NextButton, Qt::LeftButton); break;
+        case TCause::Search: QTest::mouseClick(form.SearchButton, Qt::LeftButton); break;
+        case TCause::StartSearch: QTest::mouseClick(form.TitlePage->StartLabel, Qt::LeftButton); break;
+        case TCause::BackToTitle: QTest::mouseClick(form.SearchPage->BackLabel, Qt::LeftButton); break;
+        case TCause::RunSearch: QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton); break;
+        case TCause::Research: QTest::mouseClick(form.SoftListPage->ResearchLabel, Qt::LeftButton); break;
+        case TCause::SelectTitle: form.SoftListPage->OnSelectTitle(form.SoftListPage, 4); break;
+        case TCause::BackToList: Raise(form.DetailPage->OnBackToList, form.DetailPage); break;
+        case TCause::PackageInfo: Raise(form.DetailPage->OnPackageInfo, form.DetailPage); break;
+        case TCause::BackToDetail: Raise(form.BMPPage->OnBackToDetail, form.BMPPage); break;
+        }
+    }
+};
+
+TEST_P(MainFormTransitionTest, ShowsThePageOfTheStateTable)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ShowPage(GetParam().from);
+    Cause(GetParam().cause);
+
+    const int n = GetParam().to;
+    ExpectFront(n);
+    EXPECT_EQ(form.PrevButton->isEnabled(), n != 0);
+    EXPECT_EQ(form.NextButton->isEnabled(), n != 4);
+    EXPECT_EQ(form.EditButton->isEnabled(), n == 1);
+    EXPECT_EQ(form.ViewButton->isEnabled(), n == 2);
+    EXPECT_TRUE(form.FileButton->isEnabled());
+    EXPECT_TRUE(form.HelpButton->isEnabled());
+    EXPECT_TRUE(form.SearchButton->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StateTable, MainFormTransitionTest,
+    ::testing::Values(TTransition{1, TCause::Prev, 0}, TTransition{2, TCause::Prev, 1},
+                      TTransition{3, TCause::Prev, 2}, TTransition{4, TCause::Prev, 3},
+                      TTransition{0, TCause::Next, 1}, TTransition{1, TCause::Next, 2},
+                      TTransition{2, TCause::Next, 3}, TTransition{3, TCause::Next, 4},
+                      TTransition{0, TCause::Search, 1}, TTransition{2, TCause::Search, 1},
+                      TTransition{4, TCause::Search, 1}, TTransition{1, TCause::Search, 1},
+                      TTransition{0, TCause::StartSearch, 1}, TTransition{1, TCause::BackToTitle, 0},
+                      TTransition{1, TCause::RunSearch, 2}, TTransition{2, TCause::Research, 1},
+                      TTransition{2, TCause::SelectTitle, 3}, TTransition{3, TCause::BackToList, 2},
+                      TTransition{3, TCause::PackageInfo, 4}, TTransition{4, TCause::BackToDetail, 3},
+                      // The disabled ends do nothing.
+                      TTransition{0, TCause::Prev, 0}, TTransition{4, TCause::Next, 4}));
+
+TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
+{
+    form.ShowPage(2);
+    form.SoftListPage->OnSelectTitle(form.SoftListPage, 4);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 4);
+    ExpectFront(3);
+}
+
+TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
+{
+    TSearchPanel *panel = form.SearchPage->Panel();
+    form.ShowPage(1);
+    panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
+    panel->YearFromBox->setCurrentIndex(8);  // 1990年
+    panel->YearToBox->setCurrentIndex(9);    // 1991年
+    panel->PriceFromBox->setCurrentIndex(4);  // 4,000円
+    panel->PriceToBox->setCurrentIndex(6);    // 6,000円
+    panel->VideoCheck->setChecked(true);
+
+    QTest::keyClick(panel->KeywordEdit, Qt::Key_Return);
+
+    ExpectFront(2);
+    EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(form.WorkList->Count(), 2);
+    EXPECT_EQ(form.Criteria.Keyword, "\xC3\xC6\xBD");
+    EXPECT_EQ(form.Criteria.YearFrom, 1990);
+    EXPECT_EQ(form.Criteria.YearTo, 1991);
+    EXPECT_EQ(form.Criteria.PriceFrom, 4000);
+    EXPECT_EQ(form.Criteria.PriceTo, 6000);
+    EXPECT_TRUE(form.Criteria.VideoOnly);
+
+    // The count band reads "検索結果 2 件", centred right of the strip.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage back = Grab(form.SoftListPage->BackBox());
+    const QRect band(QPoint(150, 65), QPoint(back.width() - 71, 84));
+    QImage expected(band.size(), QImage::Format_RGB32);
+    expected.fill(QColor(64, 64, 64));
+    {
+        QPainter canvas(&expected);
+        canvas.setFont(SizedFont(12));
+        const QString count = QStringLiteral("検索結果 2 件");
+        const int x = (back.width() - 80 - canvas.fontMetrics().horizontalAdvance(count)) / 2 + 80;
+        TextOutShadow(canvas, x - band.left(), 67 - band.top(), count, Qt::white);
+    }
+    EXPECT_EQ(back.copy(band), expected);
+
+    // Next from the list shows a detail page; Prev leads back to the criteria.
+    form.ShowPage(1);
+    EXPECT_EQ(panel->KeywordEdit->text(), QStringLiteral("ﾃﾆｽ"));
+    EXPECT_EQ(panel->YearToBox->currentIndex(), 9);
+}
+
+TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ShowPage(2);
+    QCoreApplication::processEvents();
+
+    form.N3->trigger();
+    // What the screen shows, without waiting for any queued paint, is the
+    // rows of the new order.
+    QWidget *rows = form.SoftListPage->RowsBox();
+    const QRect shown(rows->mapTo(&form, QPoint(0, 0)), QSize(rows->width(), 150));
+    const QImage screen = form.screen()->grabWindow(form.winId(), shown.x(), shown.y(), shown.width(),
+                                                    shown.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen, Grab(form.SoftListPage->Content(), QRect(rows->pos(), shown.size())));
+}
+
+TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
+{
+    form.ShowPage(2);
+    form.N3->trigger();  // by price: 0, 2, 3, 5 (4800), 1 (5800), 4 (9800)
+    EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 2, 3, 5, 1, 4}));
+    form.RunSearch();
+    EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(MainFormTest, ResortKeepsTheDetailTitleAndStepsInTheNewOrder)
+{
+    form.ShowPage(2);
+    form.SoftListPage->OnSelectTitle(form.SoftListPage, 2);
+    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
+
+    form.N2->trigger();  // by date: 3, 0, 2, 4, 5 (same day, catalog order), 1
+    EXPECT_EQ(ListedTitles(), (std::vector<int>{3, 0, 2, 4, 5, 1}));
+    EXPECT_EQ(form.DetailPage->SoftNo(), 2);
+    ExpectFront(3);
+
+    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 3);
+    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);  // first of the list: stays
+    EXPECT_EQ(form.DetailPage->SoftNo(), 3);
+    for (int next : {0, 2, 4, 5, 1, 1}) {
+        Raise(form.DetailPage->OnNextTitle, form.DetailPage);
+        EXPECT_EQ(form.DetailPage->SoftNo(), next);
+    }
+}
+
+TEST_F(MainFormTest, DetailTitleOutsideTheNewResultStepsNowhere)
+{
+    form.SoftListPage->OnSelectTitle(form.SoftListPage, 5);
+    form.SearchPage->Panel()->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
+    form.RunSearch();
+    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    ExpectFront(3);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
+    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
+    Raise(form.DetailPage->OnNextTitle, form.DetailPage);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
+}
+
+TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
+{
+    EnsureDataModule();
+    // A disc whose title 1 has a front cover; title 0 has none.
+    QTemporaryDir disc;
+    ASSERT_TRUE(disc.isValid());
+    std::filesystem::create_directory(std::filesystem::path(disc.path().toStdString()) / "bmp");
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage cover(60, 40, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    ASSERT_TRUE(cover.save(&buffer, "JPG"));
+    std::vector<uint8_t> bytes(jpeg.begin(), jpeg.end());
+    ScrambleBytes(bytes);
+    std::ofstream(disc.filePath("bmp/front.jpg").toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(disc.path()));
+
+    TRecordFields withCover = Title("表紙つき", 0, 1000);
+    withCover.CoverFile = "front.jpg";
+    LoadCatalog({Title("表紙なし", 0, 1000), withCover});
+    TMainForm discForm;
+
+    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 1);
+    QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
+    EXPECT_EQ(discForm.PageIndex, 4);
+    EXPECT_EQ(discForm.BMPPage->Panel()->FrontPicture.size(), QSize(60, 40));
+
+    discForm.ShowPage(2);
+    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
+    QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
+    EXPECT_TRUE(discForm.BMPPage->Panel()->FrontPicture.isNull());
+
+    QDir::setCurrent(previous);
+}
+
+TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(600, 400);  // the search page (400 high) no longer fits
+    form.ShowPage(1);
+    QScrollBar *bar = form.SearchPage->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 16);
+
+    TExComboBox *genre = form.SearchPage->Panel()->GenreBox;
+    const auto wheel = [](QWidget *widget, int delta) {
+        const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    };
+
+    wheel(genre, -120);  // toward the user: two lines on
+    EXPECT_EQ(bar->value(), 16);
+    EXPECT_EQ(genre->currentIndex(), 0);  // the box did not step
+    wheel(form.SearchPage->viewport(), -120);
+    EXPECT_EQ(bar->value(), 32);
+    wheel(form.FileButton, 120);  // away from the user: three lines back
+    EXPECT_EQ(bar->value(), 8);
+    wheel(form.SearchPage->Panel()->BackBox(), 120);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Pages behind the front page do not move.
+    EXPECT_EQ(form.TitlePage->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MainFormTest, EditMenuWorksOnTheKeywordBox)
+{
+    TExEdit *keyword = form.SearchPage->KeywordEdit;
+    keyword->setText(QStringLiteral("テニス"));
+    keyword->selectAll();
+    form.Cut1->trigger();
+    EXPECT_TRUE(keyword->text().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("テニス"));
+    form.Undo1->trigger();
+    EXPECT_EQ(keyword->text(), QStringLiteral("テニス"));
+
+    QApplication::clipboard()->setText(QStringLiteral("ｺﾞﾙﾌ"));
+    keyword->setCursorPosition(keyword->text().size());
+    form.Paste1->trigger();
+    EXPECT_EQ(keyword->text(), QStringLiteral("テニスｺﾞﾙﾌ"));
+    keyword->setSelection(0, 3);
+    form.Copy1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("テニス"));
+}
+
+TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    CreditForm = new TCreditForm(&form);
+    bool shownModal = false;
+    QTimer::singleShot(0, [&] {
+        shownModal = CreditForm->isVisible() && QApplication::activeModalWidget() == CreditForm;
+        CreditForm->OKButton->click();
+    });
+    form.N5->trigger();
+    EXPECT_TRUE(shownModal);
+    EXPECT_FALSE(CreditForm->isVisible());
+    delete CreditForm;
+    CreditForm = nullptr;
+
+    form.Exit1->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
