@@ -6,6 +6,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
 #include "platform/DiscFiles.h"
+#include "platform/ErrorReport.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
@@ -340,6 +341,25 @@ TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
     const QImage screen = form.screen()->grabWindow(form.winId(), shown.x(), shown.y(), shown.width(),
                                                     shown.height()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(screen, Grab(form.SoftListPage->Content(), QRect(rows->pos(), shown.size())));
+}
+
+TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)
+{
+    QStringList reports;
+    SetErrorReportSink([&](const QString &message) { reports << message; });
+    form.ShowPage(2);
+    form.N3->trigger();
+    const std::vector<int> listed = ListedTitles();
+    form.ShowPage(1);
+
+    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("🎾")));
+    ExpectFront(1);
+    EXPECT_EQ(ListedTitles(), listed);
+    EXPECT_EQ(form.WorkList->Count(), 6);
 }
 
 TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
