@@ -1,36 +1,12 @@
 #include "SoftUnit.h"
 
+#include "TitleSort.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-using TSoftPointer = const TSoft *;
-
-// Merges the ordered runs src[lo, mid) and src[mid, hi) into dst[lo, hi).
-// An element of the right run goes first only when the comparison asks for
-// it, so equal elements keep their order: the result an exchange sort gives.
-void MergeRuns(const TSoftPointer *src, size_t lo, size_t mid, size_t hi, TSoftPointer *dst,
-               const TSoftCompare &compare)
-{
-    size_t left = lo;
-    size_t right = mid;
-    size_t out = lo;
-    // Runs already in order cost one comparison.
-    if (compare(*src[mid - 1], *src[mid]) >= 0) {
-        std::copy(src + lo, src + hi, dst + lo);
-        return;
-    }
-    while (left < mid && right < hi) {
-        if (compare(*src[left], *src[right]) < 0)
-            dst[out++] = src[right++];
-        else
-            dst[out++] = src[left++];
-    }
-    std::copy(src + left, src + mid, dst + out);
-    std::copy(src + right, src + hi, dst + out + (mid - left));
-}
 
 int32_t ClampToInt32(int64_t value)
 {
@@ -78,39 +54,41 @@ const TSoft *TSoftList::SoftAt(int position) const
     return &catalog_->Items(entries_[position]);
 }
 
-// A bottom-up merge sort over pointers to the titles, gathered once. It only
-// moves pointers between two buffers, so whatever the comparison answers the
-// list stays a permutation; and since the entries are written back only at
-// the end, a comparison that throws leaves the list as it was.
+// The titles are gathered once as pointers, so the sort does not look each
+// one up again; the entries are written back only at the end, so a
+// comparison that throws leaves the list as it was.
 void TSoftList::Sort(const TSoftCompare &compare)
 {
     const size_t n = entries_.size();
     if (n < 2)
         return;
-    std::vector<TSoftPointer> run(n);
+    std::vector<const TSoft *> titles(n);
     for (size_t p = 0; p < n; ++p)
-        run[p] = &catalog_->Items(entries_[p]);
-    std::vector<TSoftPointer> merged(n);
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(lo + width, n);
-            const size_t hi = std::min(lo + 2 * width, n);
-            if (mid < hi)
-                MergeRuns(run.data(), lo, mid, hi, merged.data(), compare);
-            else
-                std::copy(run.begin() + lo, run.begin() + hi, merged.begin() + lo);
-        }
-        run.swap(merged);
-    }
+        titles[p] = &catalog_->Items(entries_[p]);
+    SortTitles(titles, compare);
     const TSoft *first = &catalog_->Items(0);
     for (size_t p = 0; p < n; ++p)
-        entries_[p] = static_cast<int32_t>(run[p] - first);
+        entries_[p] = static_cast<int32_t>(titles[p] - first);
 }
 
+// Filtering the whole catalog waits mostly on memory, so the titles a few
+// steps ahead are fetched early: first the numbers after the title and the
+// folded title that the search reads, then the folded title's text.
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
+    constexpr size_t TitleDistance = 16;
+    constexpr size_t TextDistance = 8;
+    const size_t n = entries_.size();
     size_t kept = 0;
-    for (size_t p = 0; p < entries_.size(); ++p) {
+    for (size_t p = 0; p < n; ++p) {
+        if (p + TitleDistance < n) {
+            const TSoft &ahead = catalog_->Items(entries_[p + TitleDistance]);
+            __builtin_prefetch(&ahead.Platform);
+            __builtin_prefetch(&ahead.Genre);
+            __builtin_prefetch(&ahead.NormalizedTitle);
+        }
+        if (p + TextDistance < n)
+            __builtin_prefetch(catalog_->Items(entries_[p + TextDistance]).NormalizedTitle.data());
         if (keep(catalog_->Items(entries_[p])))
             entries_[kept++] = entries_[p];
     }

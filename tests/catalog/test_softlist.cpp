@@ -309,19 +309,46 @@ TEST(TSoftList, SortGivesTheExchangeSortOrder)
     }
 }
 
+// Thousands of distinct keys, as dates and prices may have: the result is
+// still the stable order by key (which the exchange sort gives).
+TEST(TSoftList, SortWithThousandsOfDistinctKeys)
+{
+    std::mt19937 random(99);
+    std::vector<TRecordFields> titles(12000);
+    for (TRecordFields &f : titles) {
+        f.Price = std::uniform_int_distribution<int32_t>(0, 20000)(random);
+        f.ReleaseDate = std::uniform_int_distribution<int32_t>(-10000, 10000)(random);
+    }
+    const TSofts catalog = Catalog(titles);
+    for (const auto &[name, compare] : {std::pair<const char *, TSoftCompare>{"price", ComparePrice},
+                                        std::pair<const char *, TSoftCompare>{"date", CompareReleaseDate}}) {
+        TSoftList list(catalog);
+        list.Sort(compare);
+        std::vector<int> expected = Entries(TSoftList(catalog));
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return compare(catalog.Items(b), catalog.Items(a)) < 0;
+        });
+        EXPECT_EQ(Entries(list), expected) << name;
+    }
+}
+
 TEST(TSoftList, SortLeavesAPermutationWhateverTheComparisonAnswers)
 {
-    std::vector<TRecordFields> titles(97);
-    const TSofts catalog = Catalog(titles);
-    TSoftList list(catalog);
     std::mt19937 random(7);
-    list.Sort([&](const TSoft &, const TSoft &) {
-        return static_cast<int32_t>(random());
-    });
-    std::vector<int> entries = Entries(list);
-    std::sort(entries.begin(), entries.end());
-    for (int i = 0; i < 97; ++i)
-        EXPECT_EQ(entries[i], i);
+    const std::pair<size_t, TSoftCompare> cases[] = {
+        {97, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [](const TSoft &, const TSoft &) { return -1; }},
+        {9000, [](const TSoft &, const TSoft &) { return 1; }},
+    };
+    for (const auto &[n, compare] : cases) {
+        const TSofts catalog = Catalog(std::vector<TRecordFields>(n));
+        TSoftList list(catalog);
+        list.Sort(compare);
+        std::vector<int> entries = Entries(list);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, Entries(TSoftList(catalog))) << n << " titles";
+    }
 }
 
 TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
