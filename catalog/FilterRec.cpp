@@ -3,8 +3,14 @@
 #include "Formatting.h"
 #include "jstrm.h"
 
+#include <limits>
+
+// Release years run from that of -infinity to that of +infinity; bounds
+// around both need no date arithmetic per title.
 TFilterMatcher::TFilterMatcher(const TFilterRec &criteria)
-    : criteria_(criteria), keyword_(NormalizeKeyword(criteria.Keyword))
+    : criteria_(criteria), keyword_(NormalizeKeyword(criteria.Keyword)),
+      anyYear_(criteria.YearFrom <= ReleaseYear(-std::numeric_limits<double>::infinity())
+               && criteria.YearTo >= ReleaseYear(std::numeric_limits<double>::infinity()))
 {
 }
 
@@ -19,9 +25,11 @@ bool TFilterMatcher::operator()(const TSoft &title) const
         return false;
     if (criteria_.VideoOnly && !(title.HasCM || title.HasDemo || title.HasGraph))
         return false;
-    const int32_t year = ReleaseYear(title.ReleaseDate);
-    if (year < criteria_.YearFrom || year > criteria_.YearTo)
-        return false;
+    if (!anyYear_) {
+        const int32_t year = ReleaseYear(title.ReleaseDate);
+        if (year < criteria_.YearFrom || year > criteria_.YearTo)
+            return false;
+    }
     if (keyword_.empty())
         return true;
     // A title built in memory rather than read from a catalog file has not

@@ -30,4 +30,5 @@ public:
 private:
     TFilterRec criteria_;
     std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
+    bool anyYear_;         // the year bounds hold every release year
 };

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -135,22 +135,14 @@ std::string NormalizeKeyword(const std::string &text)
 
 bool ContainsAtCharBoundary(const std::string &haystack, const std::string &needle)
 {
-    if (needle.empty())
-        return true;
-    const char *const begin = haystack.data();
-    const char *const end = begin + haystack.size();
-    const char *boundary = begin;  // walks the character boundaries
-    const char *from = begin;
-    while (static_cast<size_t>(end - from) >= needle.size()) {
-        const char *candidate = static_cast<const char *>(
-            memmem(from, end - from, needle.data(), needle.size()));
-        if (!candidate)
-            return false;
+    const std::string_view text = haystack;
+    size_t boundary = 0;  // walks the character boundaries
+    for (size_t candidate = text.find(needle); candidate != std::string_view::npos;
+         candidate = text.find(needle, candidate + 1)) {
         while (boundary < candidate)
-            boundary += IsLeadByte(static_cast<unsigned char>(*boundary)) ? 2 : 1;
+            boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
         if (boundary == candidate)
             return true;
-        from = candidate + 1;
     }
     return false;
 }
