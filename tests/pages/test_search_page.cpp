@@ -110,7 +110,7 @@ TEST_P(SearchPageCentringTest, PanelAndHeaderAreCentredRightOfX100)
 INSTANTIATE_TEST_SUITE_P(Widths, SearchPageCentringTest,
                          ::testing::Values(TCentring{600, 170, 150}, TCentring{459, 100, 80},
                                            TCentring{601, 170, 150}, TCentring{458, 99, 79},
-                                           TCentring{777, 208, 188}));
+                                           TCentring{777, 258, 238}));
 
 TEST_F(SearchPageTest, UntouchedControlsGiveTheOpenCriteria)
 {
