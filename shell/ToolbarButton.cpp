@@ -8,6 +8,9 @@ TToolbarButton::TToolbarButton(const QString &caption, QWidget *parent)
 {
     setText(caption);
     setAutoRaise(true);
+    // Like the toolbar buttons of old, it never takes the focus: the Edit
+    // menu then still finds the keyword box editing its selection.
+    setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 

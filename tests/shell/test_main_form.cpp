@@ -168,6 +168,7 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
         EXPECT_EQ(entry.button->text(), entry.caption);
         EXPECT_EQ(entry.button->menu(), entry.menu);
         EXPECT_TRUE(entry.button->autoRaise());
+        EXPECT_EQ(entry.button->focusPolicy(), Qt::NoFocus);
         if (entry.menu)
             EXPECT_EQ(entry.button->popupMode(), QToolButton::InstantPopup);
         else
