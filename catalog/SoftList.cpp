@@ -55,8 +55,9 @@ const TSoft *TSoftList::SoftAt(int position) const
 }
 
 // The titles are gathered once as pointers, so the sort does not look each
-// one up again; the entries are written back only at the end, so a
-// comparison that throws leaves the list as it was.
+// one up again; they lie in the catalog's one array, so a pointer's distance
+// from the first title is its catalog index. The entries are written back
+// only at the end: a comparison that throws leaves the list as it was.
 void TSoftList::Sort(const TSoftCompare &compare)
 {
     const size_t n = entries_.size();
@@ -80,15 +81,24 @@ void TSoftList::Filter(const TSoftPredicate &keep)
     constexpr size_t TextDistance = 8;
     const size_t n = entries_.size();
     size_t kept = 0;
+    // Only entries that are catalog indices are fetched early: any other
+    // fails when its turn comes, as without the fetching.
+    auto titleAhead = [&](size_t p) -> const TSoft * {
+        const int32_t index = entries_[p];
+        return index >= 0 && index < catalog_->Count() ? &catalog_->Items(index) : nullptr;
+    };
     for (size_t p = 0; p < n; ++p) {
         if (p + TitleDistance < n) {
-            const TSoft &ahead = catalog_->Items(entries_[p + TitleDistance]);
-            __builtin_prefetch(&ahead.Platform);
-            __builtin_prefetch(&ahead.Genre);
-            __builtin_prefetch(&ahead.NormalizedTitle);
+            if (const TSoft *ahead = titleAhead(p + TitleDistance)) {
+                __builtin_prefetch(&ahead->Platform);
+                __builtin_prefetch(&ahead->Genre);
+                __builtin_prefetch(&ahead->NormalizedTitle);
+            }
         }
-        if (p + TextDistance < n)
-            __builtin_prefetch(catalog_->Items(entries_[p + TextDistance]).NormalizedTitle.data());
+        if (p + TextDistance < n) {
+            if (const TSoft *ahead = titleAhead(p + TextDistance))
+                __builtin_prefetch(ahead->NormalizedTitle.data());
+        }
         if (keep(catalog_->Items(entries_[p])))
             entries_[kept++] = entries_[p];
     }

@@ -62,7 +62,7 @@ private:
     bool GoesFirst(TSoftPointer right, TSoftPointer left) const { return compare_(*left, *right) < 0; }
 
     // For each of the m titles, the number of leading representatives that
-    // need not come after it. Every bisection takes the same steps, so the
+    // the title need not precede. Every bisection takes the same steps, so the
     // titles advance together; the answers only choose the next probe.
     void Locate(const std::vector<TSoftPointer> &ordered, const TSoftPointer *titles, size_t m,
                 size_t *counts) const
@@ -99,6 +99,8 @@ private:
             bool classAdded = false;
             for (size_t k = 0; k < m; ++k) {
                 const TSoftPointer title = titles[i + k];
+                // A class added for an earlier title of the group moved the
+                // representatives: look again.
                 if (classAdded)
                     Locate(ordered, &title, 1, &counts[k]);
                 const size_t notAfter = counts[k];
