@@ -149,19 +149,27 @@ std::optional<fs::path> ResolveDiscFile(const fs::path &discRoot, TDiscFolder fo
     return std::move(lookup.Path);
 }
 
-std::vector<uint8_t> ReadWholeFile(const fs::path &file)
+std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
 {
     const auto fail = [&file](int error) {
         throw std::runtime_error("Cannot read " + file.string() + ": " +
                                  std::generic_category().message(error));
+    };
+    const auto tooLarge = [&file, maxBytes](int fd) {
+        ::close(fd);
+        throw std::runtime_error("Cannot read " + file.string() + ": it holds more than " +
+                                 std::to_string(maxBytes) + " bytes");
     };
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail(errno);
     std::vector<uint8_t> bytes;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        if (static_cast<uintmax_t>(info.st_size) > maxBytes)
+            tooLarge(fd);
         bytes.reserve(static_cast<size_t>(info.st_size));
+    }
     uint8_t chunk[65536];
     while (true) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -174,6 +182,9 @@ std::vector<uint8_t> ReadWholeFile(const fs::path &file)
             ::close(fd);
             fail(error);
         }
+        // The size told by fstat may be wrong (a file that grows, a special file).
+        if (static_cast<uintmax_t>(n) > maxBytes - bytes.size())
+            tooLarge(fd);
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);

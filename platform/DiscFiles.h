@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,5 +54,7 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
 bool LeavesDiscFolder(const std::string &name);
 
 // The whole content of a file; throws std::runtime_error naming the file and
-// the system's reason.
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &file);
+// the system's reason, or when it holds more than maxBytes (nothing is
+// allocated for such a file).
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &file,
+                                   uintmax_t maxBytes = std::numeric_limits<uintmax_t>::max());

@@ -11,6 +11,9 @@ enum class TPictureKind { Bitmap, Jpeg };
 
 // A picture whose header claims more pixels than this is refused unallocated.
 constexpr int64_t MaxPicturePixels = 16 * 1024 * 1024;
+// A picture file larger than this is refused unread: twice the pixel data of
+// the largest picture at four bytes a pixel.
+constexpr int64_t MaxPictureFileBytes = 8 * MaxPicturePixels;
 
 // Decodes unscrambled bytes; throws std::runtime_error naming `name` and the
 // decoder's reason when the bytes do not decode or the picture is too large.

@@ -36,7 +36,7 @@ bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &file
     const auto file = ResolveDiscFile(std::filesystem::current_path(), TDiscFolder::Bitmaps, fileName);
     if (!file)
         return false;
-    std::vector<uint8_t> bytes = ReadWholeFile(*file);
+    std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
     ScrambleBytes(bytes);
     picture = DecodePicture(kind, bytes, std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "/" + Cp932ToUtf8(fileName));
     return true;

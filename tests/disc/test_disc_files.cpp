@@ -165,6 +165,29 @@ TEST(ReadWholeFile, ReadsEveryByte)
     EXPECT_TRUE(ReadWholeFile(folder.Write("empty.bin", std::vector<uint8_t>{})).empty());
 }
 
+TEST(ReadWholeFile, AFileOverTheLimitIsRefusedWithoutBeingRead)
+{
+    TTempFolder folder;
+    // 40 GiB that take no disc space: reading them whole would exhaust memory.
+    const fs::path sparse = folder.Write("sparse.bin", std::vector<uint8_t>{});
+    fs::resize_file(sparse, uintmax_t(40) << 30);
+    const fs::path tenBytes = folder.Write("ten.bin", std::vector<uint8_t>(10, 7));
+    // A special file tells size 0 and holds more.
+    const fs::path status = "/proc/self/status";
+    const std::pair<fs::path, uintmax_t> cases[] = {{sparse, uintmax_t(1) << 27}, {tenBytes, 9}, {status, 16}};
+    for (const auto &[file, limit] : cases) {
+        try {
+            ReadWholeFile(file, limit);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const std::runtime_error &error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("more than " + std::to_string(limit) + " bytes"),
+                      std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(tenBytes, 10).size(), 10u);
+}
+
 TEST(ReadWholeFile, AFileThatCannotBeReadNamesItselfAndTheReason)
 {
     TTempFolder folder;

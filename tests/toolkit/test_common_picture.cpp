@@ -166,6 +166,14 @@ TEST_F(LoadDiscPictureTest, UndecodableFilesRaiseAnErrorNamingTheFile)
     EXPECT_THAT(ErrorOf(TPictureKind::Jpeg, "WRONG.JPG"), ::testing::HasSubstr("WRONG.JPG"));
 }
 
+TEST_F(LoadDiscPictureTest, FilesLargerThanAnyPictureAreRefusedUnread)
+{
+    // 40 GiB that take no disc space; read whole, they would exhaust memory.
+    WritePicture("SPARSE.JPG", {});
+    fs::resize_file("bmp/SPARSE.JPG", uintmax_t(40) << 30);
+    EXPECT_THAT(ErrorOf(TPictureKind::Jpeg, "SPARSE.JPG"), ::testing::HasSubstr("SPARSE.JPG"));
+}
+
 TEST_F(LoadDiscPictureTest, PicturesClaimingMoreThan16MegapixelsAreRefused)
 {
     WritePicture("HUGE.BMP", BitmapHeader(5000, 5000));

@@ -66,7 +66,7 @@ private:
         if (!file)
             return;
         try {
-            std::vector<uint8_t> bytes = ReadWholeFile(*file);
+            std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
             ScrambleBytes(bytes);
             DecodePicture(kind, bytes, Cp932ToUtf8(name));
         } catch (const std::runtime_error &error) {
