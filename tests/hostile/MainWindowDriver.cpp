@@ -1,0 +1,185 @@
+#include "MainWindowDriver.h"
+
+#include "catalog/SoftUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
+#include "pages/SearchPageUnit.h"
+#include "pages/SoftListPageUnit.h"
+#include "platform/ErrorReport.h"
+#include "shell/CreditFormUnit.h"
+#include "shell/MainFormUnit.h"
+#include "shell/ToolbarButton.h"
+#include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
+#include "toolkit/PlayButtonUnit.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <stdexcept>
+
+bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void Spin(std::chrono::milliseconds time)
+{
+    WaitUntil([] { return false; }, time);
+}
+
+TErrorLog::TErrorLog()
+{
+    SetErrorReportSink([this](const QString &message) { messages_.push_back(message); });
+    watchdog_.setInterval(50);
+    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            strayModals_.push_back(modal->windowTitle());
+            modal->close();
+        }
+    });
+    watchdog_.start();
+}
+
+TErrorLog::~TErrorLog()
+{
+    SetErrorReportSink({});
+}
+
+std::vector<QString> TErrorLog::TakeNew()
+{
+    std::vector<QString> fresh(messages_.begin() + static_cast<std::ptrdiff_t>(taken_), messages_.end());
+    taken_ = messages_.size();
+    return fresh;
+}
+
+TProgram::TProgram()
+{
+    Softs.LoadFromFile("DBFile");
+    MainForm = new TMainForm;
+    CreditForm = new TCreditForm(MainForm);
+    MainForm->show();
+    if (!QTest::qWaitForWindowExposed(MainForm))
+        throw std::runtime_error("the main window was never exposed");
+}
+
+TProgram::~TProgram()
+{
+    delete CreditForm;
+    CreditForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
+
+TMainForm &TProgram::Form() const
+{
+    return *MainForm;
+}
+
+void TProgram::Click(QWidget *widget) const
+{
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void TProgram::PrevPage() const
+{
+    Click(Form().PrevButton);
+}
+
+void TProgram::NextPage() const
+{
+    Click(Form().NextButton);
+}
+
+bool TProgram::Search(const QString &keyword) const
+{
+    Click(Form().SearchButton);
+    if (Form().PageIndex != 1)
+        return false;
+    TSearchPanel *panel = Form().SearchPage->Panel();
+    panel->KeywordEdit->setText(keyword);
+    panel->KeywordEdit->RefreshFace();
+    Click(panel->RunButton);
+    return Form().PageIndex == 2;
+}
+
+bool TProgram::Select(int softIndex) const
+{
+    TSoftListPage &page = *Form().SoftListPage;
+    const std::vector<TListRow> &rows = page.Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TListRow &r) { return r.SoftIndex == softIndex; });
+    if (row == rows.end())
+        return false;
+    // A point of the title that no taller title of an earlier row covers:
+    // there the earlier row is the hot one.
+    const int index = static_cast<int>(row - rows.begin());
+    QPoint point(row->TitleRect.left() + 2, row->TitleRect.top());
+    while (point.y() <= row->TitleRect.bottom() && page.RowAt(point) != index)
+        point.ry()++;
+    if (page.RowAt(point) != index)
+        return false;
+    QWidget *rowsBox = page.RowsBox();
+    page.ensureVisible(rowsBox->x() + point.x(), rowsBox->y() + point.y(), 20, 60);
+    QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(rowsBox, &move);
+    QTest::mouseClick(rowsBox, Qt::LeftButton, {}, point);
+    return Form().PageIndex == 3 && ShownTitle() == softIndex;
+}
+
+std::vector<int> TProgram::ListedTitles() const
+{
+    std::vector<int> titles;
+    for (const TListRow &row : Form().SoftListPage->Rows())
+        titles.push_back(row.SoftIndex);
+    return titles;
+}
+
+void TProgram::PrevTitle() const
+{
+    Click(Form().DetailPage->PrevLabel());
+}
+
+void TProgram::NextTitle() const
+{
+    Click(Form().DetailPage->NextLabel());
+}
+
+void TProgram::BackToList() const
+{
+    Click(Form().DetailPage->ListLabel());
+}
+
+int TProgram::ShownTitle() const
+{
+    return Form().DetailPage->SoftNo();
+}
+
+TMediaPanel &TProgram::Media() const
+{
+    return *Form().DetailPage->Panel()->MediaPanel();
+}
+
+TPlayButton &TProgram::PlayButton(int k) const
+{
+    return *Media().Buttons().at(static_cast<size_t>(k));
+}
+
+int TProgram::DownButtons() const
+{
+    const std::vector<TPlayButton *> &buttons = Media().Buttons();
+    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const TPlayButton *b) { return b->Down(); }));
+}

@@ -1,0 +1,184 @@
+#include "TestDisc.h"
+
+#include "platform/DiscFiles.h"
+#include "tests/disc/PictureBytes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A disc name with '\' as the folder separator, as a path below `folder`.
+fs::path DiscPath(const fs::path &folder, const std::string &name)
+{
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return folder / relative;
+}
+
+void RunFfmpeg(const QStringList &arguments)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " " +
+                                 ffmpeg.readAllStandardError().toStdString());
+}
+
+TBytes EncodeClip(TClipKind kind)
+{
+    QTemporaryDir folder;
+    const QString out = folder.filePath(kind == TClipKind::Picture ? "clip.bmp" : "clip.avi");
+    const QStringList sound{"-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=11025"};
+    const QStringList audioCodec{"-c:a", "pcm_s16le", "-ac", "1"};
+    switch (kind) {
+    case TClipKind::Cinepak:
+        // One strip and no extra codebook passes: a fraction of the encoding time.
+        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"} + sound +
+                  QStringList{"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"} +
+                  audioCodec + QStringList{out});
+        break;
+    case TClipKind::MSVideo1:
+        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"} + sound +
+                  QStringList{"-pix_fmt", "rgb555le", "-c:v", "msvideo1"} + audioCodec + QStringList{out});
+        break;
+    case TClipKind::Picture:
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});
+        break;
+    }
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("ffmpeg left no " + out.toStdString());
+    const QByteArray bytes = file.readAll();
+    return TBytes(bytes.begin(), bytes.end());
+}
+
+void PutLittleEndian32(TBytes &bytes, size_t offset, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+TTestDisc::TTestDisc()
+{
+    std::string pattern = (fs::temp_directory_path() / "sorvanto-hostile-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary disc folder");
+    root_ = pattern;
+}
+
+TTestDisc::~TTestDisc()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+fs::path TTestDisc::Root() const
+{
+    return root_;
+}
+
+void TTestDisc::WriteCatalog(const std::vector<TRecordBytes> &records, const TBytes &tail) const
+{
+    TBytes bytes;
+    for (const TRecordBytes &record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    WriteFile("DBFile", bytes);
+}
+
+void TTestDisc::WritePicture(const std::string &name, TBytes bytes) const
+{
+    ScrambleBytes(bytes);
+    WriteFile(DiscPath("bmp", name), bytes);
+}
+
+void TTestDisc::WriteMedia(const std::string &name, const TBytes &bytes) const
+{
+    WriteFile(DiscPath("avi", name), bytes);
+}
+
+void TTestDisc::WriteSparseFile(const fs::path &relative, uintmax_t size) const
+{
+    WriteFile(relative, {});
+    fs::resize_file(Root() / relative, size);
+}
+
+void TTestDisc::WriteFile(const fs::path &relative, const TBytes &bytes) const
+{
+    const fs::path file = Root() / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+void OverfillTextField(TRecordBytes &record, const char *fieldName, const std::string &content)
+{
+    const auto field = std::find_if(RecordTextFields.begin(), RecordTextFields.end(),
+                                    [&](const TRecordTextField &f) { return std::strcmp(f.Name, fieldName) == 0; });
+    if (field == RecordTextFields.end() || content.size() != field->Capacity)
+        throw std::invalid_argument(std::string("no field of that capacity: ") + fieldName);
+    record[field->Offset] = 255;
+    std::copy(content.begin(), content.end(), record.begin() + static_cast<std::ptrdiff_t>(field->Offset) + 1);
+}
+
+TBytes BitmapBytes(int width, int height)
+{
+    return EncodeBmp(MakeTestImage(width, height));
+}
+
+TBytes JpegBytes(int width, int height)
+{
+    return EncodeJpeg(MakeTestImage(width, height));
+}
+
+TBytes BitmapClaiming(int32_t width, int32_t height)
+{
+    TBytes bytes = BitmapBytes(4, 4);
+    PutLittleEndian32(bytes, 18, static_cast<uint32_t>(width));
+    PutLittleEndian32(bytes, 22, static_cast<uint32_t>(height));
+    return bytes;
+}
+
+TBytes JpegClaiming(uint16_t width, uint16_t height)
+{
+    TBytes bytes = JpegBytes(16, 16);
+    const uint8_t startOfFrame[] = {0xFF, 0xC0};
+    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    if (frame == bytes.end())
+        throw std::runtime_error("no baseline frame header");
+    const size_t at = static_cast<size_t>(frame - bytes.begin()) + 5;  // marker, length, precision
+    bytes[at] = static_cast<uint8_t>(height >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(height);
+    bytes[at + 2] = static_cast<uint8_t>(width >> 8);
+    bytes[at + 3] = static_cast<uint8_t>(width);
+    return bytes;
+}
+
+TBytes Truncated(const TBytes &bytes, double fraction)
+{
+    return TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * fraction));
+}
+
+const TBytes &ClipBytes(TClipKind kind)
+{
+    static std::map<TClipKind, TBytes> made;
+    auto found = made.find(kind);
+    if (found == made.end())
+        found = made.emplace(kind, EncodeClip(kind)).first;
+    return found->second;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Discs made by the tests byte by byte: raw catalog records, scrambled
+// pictures of any content, media files and clips the ffmpeg command encodes.
+
+#include "tools/disc/RecordWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using TBytes = std::vector<uint8_t>;
+
+// A fresh disc folder, removed with everything in it afterwards (its file
+// names are bytes, not necessarily text of any encoding).
+class TTestDisc {
+public:
+    TTestDisc();
+    ~TTestDisc();
+    TTestDisc(const TTestDisc &) = delete;
+    TTestDisc &operator=(const TTestDisc &) = delete;
+
+    std::filesystem::path Root() const;
+    // DBFile: the records, then `tail` (a partial record the reader ignores).
+    void WriteCatalog(const std::vector<TRecordBytes> &records, const TBytes &tail = {}) const;
+    // A picture of bmp/, scrambled as the disc stores it. '\' in the name
+    // separates folders, as on the disc.
+    void WritePicture(const std::string &name, TBytes bytes) const;
+    void WriteMedia(const std::string &name, const TBytes &bytes) const;
+    // A file of `size` bytes that occupies no disc space.
+    void WriteSparseFile(const std::filesystem::path &relative, uintmax_t size) const;
+    void WriteFile(const std::filesystem::path &relative, const TBytes &bytes) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The record of the title with the text field's length byte set to 255 and
+// its whole capacity filled with `content` (exactly Capacity bytes).
+void OverfillTextField(TRecordBytes &record, const char *fieldName, const std::string &content);
+
+// Encoded pictures of a few flat colours.
+TBytes BitmapBytes(int width, int height);
+TBytes JpegBytes(int width, int height);
+// Headers that claim a size the data does not have.
+TBytes BitmapClaiming(int32_t width, int32_t height);
+TBytes JpegClaiming(uint16_t width, uint16_t height);
+// The first part of the bytes.
+TBytes Truncated(const TBytes &bytes, double fraction);
+
+enum class TClipKind {
+    Cinepak,   // 160 × 120, 1 s, Cinepak video and PCM sound
+    MSVideo1,  // 160 × 120, 1 s, MS Video 1 video and PCM sound
+    Picture,   // 120 × 90 BMP, as the media folder holds pictures
+};
+// Encoded once per process by the ffmpeg command.
+const TBytes &ClipBytes(TClipKind kind);

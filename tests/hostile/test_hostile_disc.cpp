@@ -1,0 +1,614 @@
+// Hostile discs driven through the main window: every title is listed,
+// opened, stepped through, its package page asked for and every play tag
+// clicked, then searched for by a keyword from its title. Nothing may crash
+// or hang, every failure reaches the error report naming its file, and the
+// program keeps working afterwards.
+
+#include "MainWindowDriver.h"
+#include "TestDisc.h"
+
+#include "catalog/Formatting.h"
+#include "catalog/SoftUnit.h"
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
+#include "platform/DiscFiles.h"
+#include "platform/MediaPlayer.h"
+#include "platform/TextCodec.h"
+#include "shell/MainFormUnit.h"
+#include "toolkit/DMUnit.h"
+#include "toolkit/ExLabelUnit.h"
+#include "toolkit/PlayButtonUnit.h"
+
+#include <QAction>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What becomes of a file named by the catalog.
+enum class TOutcome {
+    Works,   // shown or played
+    Fails,   // an error naming it reaches the report
+    Either,  // cut short: shown in part, or an error naming it
+    Absent,  // not on the disc or outside its folder: a picture is left out
+             // silently, a media file is an error naming it
+};
+
+struct TPictureFile {
+    TOutcome AsBitmap;  // as a title picture
+    TOutcome AsJpeg;    // as a cover
+};
+
+constexpr uintmax_t SparseSize = uintmax_t(40) << 30;  // far beyond the machine's memory
+
+std::string Sjis(const char8_t *utf8)
+{
+    const std::optional<std::string> bytes = QStringToCp932(QString::fromUtf8(reinterpret_cast<const char *>(utf8)));
+    if (!bytes)
+        throw std::invalid_argument("no CP932 form");
+    return *bytes;
+}
+
+// Repeats the CP932 text up to exactly `size` bytes (a double-byte character
+// may be cut in half at the end).
+std::string FillTo(const std::string &prefix, const std::string &unit, size_t size)
+{
+    std::string text = prefix;
+    while (text.size() < size)
+        text += unit;
+    return text.substr(0, size);
+}
+
+// A keyword a user could type from the title as shown: its first characters,
+// up to one that did not decode or a control character.
+QString KeywordOf(const std::string &title)
+{
+    const QString shown = Cp932ToQString(title);
+    const auto end = std::find_if(shown.begin(), shown.end(),
+                                  [](QChar c) { return c == QChar::ReplacementCharacter || c.unicode() < 32; });
+    return QString(shown.begin(), end - shown.begin()).left(12).trimmed();
+}
+
+// A title a search with untouched criteria can find: the price and the year
+// inside the search page's widest ranges.
+bool Findable(const TSoft &soft)
+{
+    const int32_t year = ReleaseYear(soft.ReleaseDate);
+    return soft.Price >= 0 && soft.Price <= 99999 && year >= 0 && year <= 9999;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class HostileDiscTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!DM)
+            DM = new TDM;
+        TMediaPlayer::SetNullAudio(true);
+    }
+
+    void SetUp() override { previous_ = fs::current_path(); }
+
+    void TearDown() override
+    {
+        program.reset();
+        fs::current_path(previous_);
+        EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{});
+    }
+
+    // Starts the program on the disc, as it starts from the disc's root.
+    void Open(const TTestDisc &disc)
+    {
+        fs::current_path(disc.Root());
+        program = std::make_unique<TProgram>();
+        // The detail and package pages' construction show title 0.
+        CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
+    }
+
+    void AddPicture(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TPictureFile outcome)
+    {
+        disc.WritePicture(name, bytes);
+        pictures[name] = outcome;
+    }
+
+    void AddMedia(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TOutcome outcome)
+    {
+        disc.WriteMedia(name, bytes);
+        media[name] = outcome;
+    }
+
+    using TNamedFile = std::pair<std::string, TOutcome>;
+
+    TNamedFile TitlePicture(int softNo) const
+    {
+        const std::string &name = Softs.Items(softNo).TitlePictureFile;
+        const auto found = pictures.find(name);
+        return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsBitmap};
+    }
+    TNamedFile Cover(const std::string &name) const
+    {
+        const auto found = pictures.find(name);
+        return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsJpeg};
+    }
+    TNamedFile CoverFile(int softNo) const { return Cover(Softs.Items(softNo).CoverFile); }
+    TNamedFile BackCoverFile(int softNo) const { return Cover(Softs.Items(softNo).BackCoverFile); }
+    TNamedFile MediaFile(const std::string &name) const
+    {
+        const auto found = media.find(name);
+        return {name, found == media.end() ? TOutcome::Absent : found->second};
+    }
+
+    // The errors of one step against the files it touched: every line of
+    // every error names one that may fail, and each that must fail is named.
+    static void CheckErrors(const std::vector<QString> &errors, const std::vector<TNamedFile> &files)
+    {
+        QStringList lines;
+        for (const QString &error : errors)
+            lines += error.split(QLatin1Char('\n'));
+        size_t mayFail = 0;
+        for (const auto &[name, outcome] : files) {
+            const QString shown = Cp932ToQString(name);
+            const bool named = std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(shown); });
+            if (outcome == TOutcome::Fails) {
+                EXPECT_TRUE(named) << "no error names " << shown.toStdString() << "; reported: "
+                                   << lines.join(" | ").toStdString();
+            }
+            mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
+        }
+        for (const QString &line : lines) {
+            const bool namesOne = std::any_of(files.begin(), files.end(), [&](const TNamedFile &f) {
+                return f.second != TOutcome::Works && f.second != TOutcome::Absent &&
+                       line.contains(Cp932ToQString(f.first));
+            });
+            EXPECT_TRUE(namesOne) << "unexpected error: " << line.toStdString();
+        }
+        EXPECT_LE(static_cast<size_t>(lines.size()), mayFail) << lines.join(" | ").toStdString();
+    }
+
+    // The detail page has just shown a title: its picture.
+    void CheckShownTitle()
+    {
+        const int shown = program->ShownTitle();
+        SCOPED_TRACE("title " + std::to_string(shown));
+        CheckErrors(log.TakeNew(), {TitlePicture(shown)});
+        const TOutcome outcome = TitlePicture(shown).second;
+        const bool hasPicture = !program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull();
+        if (outcome == TOutcome::Works) {
+            EXPECT_TRUE(hasPicture);
+        } else if (outcome != TOutcome::Either) {
+            EXPECT_FALSE(hasPicture);
+        }
+    }
+
+    // Previous or next title of the list the detail page steps through.
+    void StepTitle(bool forward)
+    {
+        const std::vector<int> listed = program->ListedTitles();
+        const auto at = std::find(listed.begin(), listed.end(), program->ShownTitle());
+        ASSERT_NE(at, listed.end());
+        int expected = *at;
+        if (forward && at + 1 != listed.end())
+            expected = *(at + 1);
+        if (!forward && at != listed.begin())
+            expected = *(at - 1);
+        const int before = *at;
+        forward ? program->NextTitle() : program->PrevTitle();
+        EXPECT_EQ(program->ShownTitle(), expected);
+        if (expected != before)
+            CheckShownTitle();
+        EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+    }
+
+    // Next from the detail page loads the covers and shows the package page,
+    // or reports the covers that do not decode and stays.
+    void VisitPackage()
+    {
+        const int softNo = program->ShownTitle();
+        SCOPED_TRACE("covers of title " + std::to_string(softNo));
+        program->NextPage();
+        const std::vector<QString> errors = log.TakeNew();
+        CheckErrors(errors, {CoverFile(softNo), BackCoverFile(softNo)});
+        if (!errors.empty()) {
+            EXPECT_EQ(program->Form().PageIndex, 3);
+            return;
+        }
+        ASSERT_EQ(program->Form().PageIndex, 4);
+        const TBMPPanel &panel = *program->Form().BMPPage->Panel();
+        for (const auto &[cover, picture] : {std::pair{CoverFile(softNo), &panel.FrontPicture},
+                                             std::pair{BackCoverFile(softNo), &panel.BackPicture}}) {
+            if (cover.second == TOutcome::Works) {
+                EXPECT_FALSE(picture->isNull()) << cover.first;
+            } else if (cover.second == TOutcome::Absent) {
+                EXPECT_TRUE(picture->isNull()) << cover.first;
+            }
+        }
+        program->PrevPage();
+        EXPECT_EQ(program->Form().PageIndex, 3);
+    }
+
+    // Every play tag of the title in turn, then the one still down again.
+    void ClickEveryPlayTag()
+    {
+        const std::vector<std::string> lines = Lines(Softs.Items(program->ShownTitle()).MediaFiles);
+        TMediaPlayer &player = *program->Media().Player();
+        ASSERT_EQ(program->Media().Buttons().size(), lines.size());
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const TNamedFile file = MediaFile(lines[k]);
+            SCOPED_TRACE("play tag " + std::to_string(k) + ": " + Cp932ToQString(file.first).toStdString());
+            const size_t before = log.Messages().size();
+            const auto reported = [&] { return log.Messages().size() > before; };
+            program->Click(&program->PlayButton(static_cast<int>(k)));
+            switch (file.second) {
+            case TOutcome::Works:
+                EXPECT_TRUE(program->PlayButton(static_cast<int>(k)).Down());
+                EXPECT_EQ(player.Mode(), TMediaMode::Playing);
+                EXPECT_FALSE(WaitUntil(reported, 100ms));
+                break;
+            case TOutcome::Fails:
+            case TOutcome::Absent:
+                EXPECT_TRUE(WaitUntil(reported));
+                break;
+            case TOutcome::Either:
+                EXPECT_TRUE(WaitUntil([&] { return reported() || player.Mode() != TMediaMode::Playing; }));
+                break;
+            }
+            if (file.second != TOutcome::Works) {
+                WaitUntil(reported, 50ms);  // a failure after a cut-short play
+                if (reported()) {
+                    EXPECT_EQ(program->DownButtons(), 0);
+                    EXPECT_NE(player.Mode(), TMediaMode::Playing);
+                }
+                CheckErrors(log.TakeNew(), {{file.first, file.second == TOutcome::Absent ? TOutcome::Fails : file.second}});
+            } else {
+                EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+            }
+        }
+        for (TPlayButton *button : program->Media().Buttons())
+            if (button->Down())
+                program->Click(button);
+        EXPECT_EQ(program->DownButtons(), 0);
+        EXPECT_NE(player.Mode(), TMediaMode::Playing);
+        EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+    }
+
+    // From the list page: the title's sheet, its package page, its play
+    // tags, the titles before and after it, and back to the list.
+    void VisitTitle(int softNo, bool everything)
+    {
+        SCOPED_TRACE("visiting title " + std::to_string(softNo));
+        ASSERT_TRUE(program->Select(softNo));
+        CheckShownTitle();
+        if (everything) {
+            VisitPackage();
+            ClickEveryPlayTag();
+        }
+        for (bool forward : {false, true, true, false})
+            StepTitle(forward);
+        program->BackToList();
+        EXPECT_EQ(program->Form().PageIndex, 2);
+        EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+    }
+
+    void ExpectWholeCatalogListed() const
+    {
+        std::vector<int> listed = program->ListedTitles();
+        std::sort(listed.begin(), listed.end());
+        std::vector<int> all(static_cast<size_t>(Softs.Count()));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(listed, all);
+    }
+
+    // Before the first search the list holds the whole catalog: every title
+    // is visited from it, in each of the four orders. Then every title is
+    // searched for.
+    void BrowseEveryTitle()
+    {
+        program->NextPage();
+        program->NextPage();
+        ASSERT_EQ(program->Form().PageIndex, 2);
+        ExpectWholeCatalogListed();
+        for (int softNo = 0; softNo < Softs.Count(); ++softNo)
+            VisitTitle(softNo, /*everything=*/true);
+
+        for (QAction *sort : {program->Form().N1, program->Form().N2, program->Form().N3, program->Form().N4}) {
+            SCOPED_TRACE(sort->text().toStdString());
+            sort->trigger();
+            ExpectWholeCatalogListed();
+            for (int softNo = 0; softNo < Softs.Count(); ++softNo)
+                VisitTitle(softNo, /*everything=*/false);
+        }
+
+        for (int softNo = 0; softNo < Softs.Count(); ++softNo) {
+            const TSoft &soft = Softs.Items(softNo);
+            const QString keyword = KeywordOf(soft.Title);
+            SCOPED_TRACE("search for title " + std::to_string(softNo) + " by \"" + keyword.toStdString() + "\"");
+            ASSERT_TRUE(program->Search(keyword));
+            EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+            const std::vector<int> listed = program->ListedTitles();
+            const bool found = std::find(listed.begin(), listed.end(), softNo) != listed.end();
+            EXPECT_EQ(found, Findable(soft));
+            if (found)
+                VisitTitle(softNo, /*everything=*/false);
+        }
+    }
+
+    TTestDisc disc;
+    TErrorLog log;
+    std::unique_ptr<TProgram> program;
+    std::map<std::string, TPictureFile> pictures;
+    std::map<std::string, TOutcome> media;
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
+{
+    constexpr TPictureFile Bitmap{TOutcome::Works, TOutcome::Fails};
+    constexpr TPictureFile Jpeg{TOutcome::Fails, TOutcome::Works};
+    constexpr TPictureFile Broken{TOutcome::Fails, TOutcome::Fails};
+    constexpr TPictureFile CutShort{TOutcome::Either, TOutcome::Either};
+    constexpr TPictureFile OutOfReach{TOutcome::Absent, TOutcome::Absent};
+
+    // Names that fill the 64- and 65-byte fields to the last byte.
+    const std::string longPicture = FillTo("LONG", "A", 60) + ".BMP";
+    const std::string longCover = FillTo("", "C", 60) + ".JPG";
+    const std::string longBackCover = FillTo("", "B", 61) + ".JPG";
+    const std::string leadByteName = "\x83\x83\x83\x83\x83";        // ャャ and a lone lead byte
+    const std::string backslashTrail = "\x81\x5C" "X.JPG";          // ＼X.JPG: 0x5C as a second byte
+    AddPicture(disc, longPicture, BitmapBytes(100, 80), Bitmap);
+    AddPicture(disc, longCover, JpegBytes(300, 200), Jpeg);
+    AddPicture(disc, longBackCover, JpegBytes(300, 150), Jpeg);
+    AddPicture(disc, "GOOD.BMP", BitmapBytes(120, 90), Bitmap);
+    AddPicture(disc, "GOOD.JPG", JpegBytes(300, 200), Jpeg);
+    AddPicture(disc, "sub\\DEEP.BMP", BitmapBytes(64, 48), Bitmap);
+    AddPicture(disc, leadByteName, BitmapBytes(40, 30), Bitmap);
+    const auto writeScrambled = [&](const fs::path &relative, TBytes bytes) {
+        ScrambleBytes(bytes);
+        disc.WriteFile(relative, bytes);
+    };
+    // Written by its bytes: the 0x5C in it is no folder separator here.
+    writeScrambled(fs::path("bmp") / backslashTrail, JpegBytes(200, 100));
+    pictures[backslashTrail] = Jpeg;
+    AddPicture(disc, "TRUNC.BMP", Truncated(BitmapBytes(120, 90), 0.4), CutShort);
+    AddPicture(disc, "TRUNC.JPG", Truncated(JpegBytes(300, 200), 0.4), CutShort);
+    AddPicture(disc, "TEXT.BMP", TBytes{'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, Broken);
+    AddPicture(disc, "TEXT.JPG", TBytes(5000, 'x'), Broken);
+    AddPicture(disc, "HUGE.BMP", BitmapClaiming(100000, 100000), Broken);
+    AddPicture(disc, "HUGE.JPG", JpegClaiming(65535, 65535), Broken);  // a JPEG says at most 65535
+    AddPicture(disc, "EMPTY.BMP", {}, Broken);
+    AddPicture(disc, "SWAP.JPG", BitmapBytes(30, 20), Bitmap);  // a bitmap named as a cover
+    disc.WriteSparseFile("bmp/SPARSE.JPG", SparseSize);
+    pictures["SPARSE.JPG"] = Broken;
+    // A link to a picture beside the folder, and a folder named as a picture.
+    writeScrambled("OUTSIDE.BMP", BitmapBytes(20, 20));
+    fs::create_symlink("../OUTSIDE.BMP", disc.Root() / "bmp/LINK.BMP");
+    pictures["LINK.BMP"] = OutOfReach;
+    fs::create_directories(disc.Root() / "bmp/DIR.BMP");
+
+    AddMedia(disc, "1.AVI", ClipBytes(TClipKind::Cinepak), TOutcome::Works);
+    AddMedia(disc, "A.AVI", ClipBytes(TClipKind::MSVideo1), TOutcome::Works);
+    AddMedia(disc, "P.BMP", ClipBytes(TClipKind::Picture), TOutcome::Works);
+    AddMedia(disc, "S\\1.AVI", ClipBytes(TClipKind::Cinepak), TOutcome::Works);
+    AddMedia(disc, "T.AVI", Truncated(ClipBytes(TClipKind::Cinepak), 0.4), TOutcome::Either);
+    AddMedia(disc, "G.AVI", TBytes(3000, 'g'), TOutcome::Fails);
+    AddMedia(disc, "E.AVI", {}, TOutcome::Fails);
+    AddMedia(disc, "B.BMP", TBytes{'n', 'o', 'n', 'e'}, TOutcome::Fails);
+    AddMedia(disc, "Z.AVI", TBytes(65536, 0), TOutcome::Fails);
+    disc.WriteFile("OUTSIDE.AVI", ClipBytes(TClipKind::MSVideo1));
+    fs::create_symlink("../OUTSIDE.AVI", disc.Root() / "avi/L.AVI");
+    media["L.AVI"] = TOutcome::Fails;
+    // Forty tags: good clips, a picture, broken, empty and missing files,
+    // and names that would leave the folder.
+    const std::vector<std::string> mediaCycle = {"1.AVI", "A.AVI", "P.BMP", "T.AVI", "G.AVI", "E.AVI", "B.BMP",
+                                                 "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D", "/D", "\x83\x83"};
+    std::string fortyTags;
+    for (size_t i = 0; i < 40; ++i)
+        fortyTags += mediaCycle[i % mediaCycle.size()] + (i % 2 ? "\r" : "\n");
+
+    std::vector<TRecordBytes> records;
+    const auto add = [&](const TSoft &soft) { records.push_back(WriteRecord(soft)); };
+
+    {  // Every length byte 255: the 64- and 65-byte fields are read to their end.
+        TSoft soft;
+        soft.Platform = 1;
+        soft.Genre = 1;
+        soft.Price = 4800;
+        soft.ReleaseDate = 35000;
+        TRecordBytes record = WriteRecord(soft);
+        OverfillTextField(record, "Title", FillTo("HX00 ", Sjis(u8"長い題名"), 255));
+        OverfillTextField(record, "GenreName", FillTo("", Sjis(u8"ジャンル"), 255));
+        OverfillTextField(record, "RomInfo", FillTo("", Sjis(u8"ＲＯＭ"), 255));
+        OverfillTextField(record, "Description", FillTo("", Sjis(u8"説明\\i\\a") + "\r", 252) + "\\x1");
+        OverfillTextField(record, "MediaFiles", FillTo("", "M", 251) + ".AVI");
+        OverfillTextField(record, "TitlePictureFile", longPicture);
+        OverfillTextField(record, "CoverFile", longCover);
+        OverfillTextField(record, "BackCoverFile", longBackCover);
+        records.push_back(record);
+    }
+    {  // Texts of lead bytes.
+        TSoft soft;
+        soft.Title = "HX01 \x81\x82\x9F\xE0\xFC\xFC\x81";
+        soft.Platform = 2;
+        soft.Genre = 3;
+        soft.GenreName = "\x81\x81\x81";
+        soft.RomInfo = "\xFC\xFC\xFC\xFC\xFC";
+        soft.Description = "\xE0\xE0\xE0\x9F";
+        soft.MediaFiles = "\x83\x83\x83";
+        soft.TitlePictureFile = leadByteName;
+        soft.CoverFile = "\x9F\x9F\x9F";
+        soft.BackCoverFile = backslashTrail;
+        soft.Price = 100;
+        add(soft);
+    }
+    {  // A title of lead bytes alone.
+        TSoft soft;
+        soft.Title = "\x81\x81\x81\x81\x81";
+        soft.Platform = 2;
+        soft.Genre = 2;
+        soft.Price = 0;
+        add(soft);
+    }
+    // Codes without a table entry, dates no calendar holds, prices at the
+    // limits, descriptions that end inside an escape, broken pictures and
+    // names that would leave the folder.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        int32_t Code;
+        double Date;
+        int32_t Price, PriceTax, PrevPrice, PrevPriceTax;
+        std::string Description, TitlePicture, Cover, BackCover, Media;
+    } oddities[] = {
+        {-5, nan, INT32_MIN, 1, INT32_MAX, 1, Sjis(u8"末尾") + "\\", "TRUNC.BMP", "TRUNC.JPG", "TEXT.JPG", "1.AVI"},
+        {0, infinity, INT32_MAX, INT32_MIN, INT32_MIN, 0, "\\x", "TEXT.BMP", "HUGE.JPG", "GOOD.JPG", ""},
+        {8, -infinity, 0, 0, INT32_MIN, INT32_MAX, "\\x1", "HUGE.BMP", "EMPTY.BMP", "TRUNC.JPG", "G.AVI"},
+        {14, -1e300, -1, -1, -1, -1, "\\x12", "EMPTY.BMP", "SWAP.JPG", "SPARSE.JPG", ""},
+        {1000, 1e300, 99999, 1, INT32_MAX, 1, "\\x$F", "..\\bmp\\GOOD.BMP", "\\GOOD.JPG", "bmp\\..\\..\\DBFile", ""},
+        {INT32_MIN, 5e-324, 1, INT32_MAX, 0, 0, "\\a\\i\\xZZZ\\x$$$\\", "/etc/passwd", "C:\\GOOD.JPG", "LINK.BMP", ""},
+        {INT32_MAX, -0.0, 4800, 1, 5800, 1, "\\x255\r\\xABC\\", "LINK.BMP", "DIR.BMP", "../DBFile", "A.AVI"},
+    };
+    int number = 2;
+    for (const auto &odd : oddities) {
+        TSoft soft;
+        soft.Title = "HX" + std::to_string(++number) + " " + Sjis(u8"奇妙な値");
+        soft.Platform = odd.Code;
+        soft.Genre = odd.Code;
+        soft.GenreName = Sjis(u8"不明なジャンル");
+        soft.ReleaseDate = odd.Date;
+        soft.Price = odd.Price;
+        soft.PriceTax = odd.PriceTax;
+        soft.PrevPrice = odd.PrevPrice;
+        soft.PrevPriceTax = odd.PrevPriceTax;
+        soft.Description = odd.Description;
+        soft.TitlePictureFile = odd.TitlePicture;
+        soft.CoverFile = odd.Cover;
+        soft.BackCoverFile = odd.BackCover;
+        soft.MediaFiles = odd.Media;
+        add(soft);
+    }
+    {  // Forty play tags.
+        TSoft soft;
+        soft.Title = "HX10 " + Sjis(u8"映像四十本");
+        soft.Platform = 3;
+        soft.Genre = 5;
+        soft.ReleaseDate = 34000;
+        soft.Price = 5800;
+        soft.MediaFiles = fortyTags;
+        soft.TitlePictureFile = "GOOD.BMP";
+        soft.CoverFile = "GOOD.JPG";
+        add(soft);
+    }
+    const int ordinary = static_cast<int>(records.size());
+    {  // An ordinary title whose name runs over several lines.
+        TSoft soft;
+        soft.Title = "HX11 " + Sjis(u8"改行\r\n入りの\r\n題名");
+        soft.Platform = 7;
+        soft.Genre = 13;
+        soft.ReleaseDate = 36000;
+        soft.Price = 6800;
+        soft.PriceTax = 1;
+        soft.Description = Sjis(u8"一行目\r二行目\\a \\xABC");
+        soft.MediaFiles = "1.AVI\r\nP.BMP";
+        soft.TitlePictureFile = "sub\\DEEP.BMP";
+        soft.CoverFile = "good.jpg";
+        soft.BackCoverFile = "GOOD.JPG";
+        add(soft);
+        pictures["good.jpg"] = Jpeg;  // taken whatever its letter case
+    }
+    // A partial record at the end is ignored.
+    disc.WriteCatalog(records, TBytes(700, 0xFF));
+
+    Open(disc);
+    ASSERT_EQ(Softs.Count(), static_cast<int>(records.size()));
+    // The overfull fields were read up to their capacity, never past it.
+    EXPECT_EQ(Softs.Items(0).TitlePictureFile, longPicture);
+    EXPECT_EQ(Softs.Items(0).CoverFile, longCover);
+    EXPECT_EQ(Softs.Items(0).BackCoverFile, longBackCover);
+
+    BrowseEveryTitle();
+
+    // Still usable: a normal search, its title, the package page, a movie.
+    ASSERT_TRUE(program->Search(QStringLiteral("hx11")));
+    EXPECT_EQ(program->ListedTitles(), std::vector<int>{ordinary});
+    ASSERT_TRUE(program->Select(ordinary));
+    EXPECT_FALSE(program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    program->Click(&program->PlayButton(0));
+    EXPECT_EQ(program->Media().Player()->Mode(), TMediaMode::Playing);
+    program->NextPage();
+    EXPECT_EQ(program->Form().PageIndex, 4);
+    EXPECT_NE(program->Media().Player()->Mode(), TMediaMode::Playing);
+    EXPECT_FALSE(program->Form().BMPPage->Panel()->FrontPicture.isNull());
+    EXPECT_FALSE(program->Form().BMPPage->Panel()->BackPicture.isNull());
+    program->PrevPage();
+    EXPECT_EQ(program->Form().PageIndex, 3);
+    EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+}
+
+TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMediaFile)
+{
+    std::vector<TRecordBytes> records;
+    const struct {
+        const char *Title, *Picture, *Cover, *Media;
+    } titles[] = {
+        {"NB00", "GOOD.BMP", "GOOD.JPG", "1.AVI\r\nP.BMP\r\nA.AVI"},
+        {"NB01", "sub\\DEEP.BMP", "", "..\\X.AVI\r\nS\\1.AVI"},
+        {"NB02", "", "", ""},
+    };
+    for (const auto &title : titles) {
+        TSoft soft;
+        soft.Title = title.Title;
+        soft.Platform = 1;
+        soft.Genre = 1;
+        soft.Price = 1000;
+        soft.TitlePictureFile = title.Picture;
+        soft.CoverFile = title.Cover;
+        soft.BackCoverFile = title.Cover;
+        soft.MediaFiles = title.Media;
+        records.push_back(WriteRecord(soft));
+    }
+    disc.WriteCatalog(records);
+    ASSERT_FALSE(fs::exists(disc.Root() / "bmp"));
+    ASSERT_FALSE(fs::exists(disc.Root() / "avi"));
+
+    Open(disc);
+    BrowseEveryTitle();
+
+    ASSERT_TRUE(program->Search(QStringLiteral("NB0")));
+    EXPECT_EQ(program->ListedTitles(), (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(program->Select(2));
+    program->NextPage();
+    EXPECT_EQ(program->Form().PageIndex, 4);
+    EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+}
+
+}  // namespace
