@@ -60,48 +60,17 @@ double DoubleField(const unsigned char *record, size_t at)
     return std::bit_cast<double>(bits);
 }
 
-// The last four bytes of the line (all of it when shorter), upper-cased.
-bool HasExtension(std::string_view line, std::string_view upperExtension)
-{
-    const std::string_view tail = line.substr(line.size() - std::min(line.size(), upperExtension.size()));
-    if (tail.size() != upperExtension.size())
-        return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-        char c = tail[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
-        if (c != upperExtension[i])
-            return false;
-    }
-    return true;
-}
-
-void ClassifyMediaLine(TSoft &soft, std::string_view line)
-{
-    if (HasExtension(line, ".BMP"))
-        soft.HasGraph = true;
-    else if (HasExtension(line, ".AVI")) {
-        // The first-byte rule of StartsWithLetter; the line is not empty here.
-        if (static_cast<unsigned char>(line[0]) > '9')
-            soft.HasDemo = true;
-        else
-            soft.HasCM = true;
-    }
-}
-
-// Lines end at CR, LF or CR LF.
 void ClassifyMediaFiles(TSoft &soft)
 {
-    std::string_view rest = soft.MediaFiles;
-    while (!rest.empty()) {
-        const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
-        ClassifyMediaLine(soft, rest.substr(0, end));
-        size_t next = end;
-        if (next < rest.size() && rest[next] == '\r')
-            ++next;
-        if (next < rest.size() && rest[next] == '\n')
-            ++next;
-        rest.remove_prefix(next);
+    for (const std::string &name : MediaFileNames(soft.MediaFiles)) {
+        if (HasExtension(name, ".BMP"))
+            soft.HasGraph = true;
+        else if (HasExtension(name, ".AVI")) {
+            if (StartsWithLetter(name))
+                soft.HasDemo = true;
+            else
+                soft.HasCM = true;
+        }
     }
 }
 
@@ -149,6 +118,34 @@ void TSoft::ReadRecord(std::istream &stream)
 bool StartsWithLetter(const std::string &name)
 {
     return !name.empty() && static_cast<unsigned char>(name[0]) > '9';
+}
+
+std::vector<std::string> MediaFileNames(const std::string &mediaFiles)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < mediaFiles.size()) {
+        const size_t end = std::min(mediaFiles.find_first_of("\r\n", start), mediaFiles.size());
+        if (end > start)
+            names.push_back(mediaFiles.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+bool HasExtension(std::string_view name, std::string_view upperExtension)
+{
+    const std::string_view tail = name.substr(name.size() - std::min(name.size(), upperExtension.size()));
+    if (tail.size() != upperExtension.size())
+        return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char c = tail[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
+        if (c != upperExtension[i])
+            return false;
+    }
+    return true;
 }
 
 void TSofts::LoadFromFile(const std::string &fileName)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One catalog title. Texts are CP932 byte strings exactly as on the disc.
@@ -41,6 +42,14 @@ struct TSoft {
 
 // True when the first byte of a non-empty name is above the digit 9.
 bool StartsWithLetter(const std::string &name);
+
+// The file names of a media list: lines end at CR, LF or CR LF, and a blank
+// line names no file.
+std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
+
+// True when the name's last characters, ASCII letters upper-cased, are the
+// given upper-case extension (".AVI", ".BMP").
+bool HasExtension(std::string_view name, std::string_view upperExtension);
 
 // The catalog: every title of DBFile, in file order.
 class TSofts {

@@ -14,33 +14,6 @@ constexpr int CommercialImages = 0;
 constexpr int DemoImages = 4;
 constexpr int PictureImages = 8;
 
-// The lines of a MediaFiles text; CR, LF and CR LF end a line. A blank line
-// names no file and gets no button.
-std::vector<std::string> MediaLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The last four characters (the whole name when shorter), in upper case.
-std::string UpperExtension(const std::string &name)
-{
-    std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : name;
-    for (char &c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return ext;
-}
-
 }  // namespace
 
 TMediaPanel::TMediaPanel(QWidget *parent)
@@ -70,7 +43,7 @@ void TMediaPanel::ClearButtons()
 
 void TMediaPanel::BuildButtons()
 {
-    mediaList_ = MediaLines(Softs.Items(softIndex_).MediaFiles);
+    mediaList_ = MediaFileNames(Softs.Items(softIndex_).MediaFiles);
     const int count = static_cast<int>(mediaList_.size());
     const int step = count < 8 ? 25 : 20;
     for (int i = 0; i < count; ++i) {
@@ -79,7 +52,7 @@ void TMediaPanel::BuildButtons()
         auto *button = new TPlayButton(this);
         buttons_.push_back(button);
         button->ImageBase = StartsWithLetter(name) ? DemoImages : CommercialImages;
-        if (UpperExtension(name) == ".BMP")
+        if (HasExtension(name, ".BMP"))
             button->ImageBase = PictureImages;
         button->SetImageList(&DM->ImagePlay);
         button->move(width() - button->width(), step * i + 10);

@@ -3,7 +3,6 @@
 #include "catalog/Cp932.h"
 #include "platform/DiscFiles.h"
 #include "tools/disc/DiscSource.h"
-#include "tools/disc/MediaList.h"
 #include "tools/disc/RecordWriter.h"
 
 #include <fcntl.h>

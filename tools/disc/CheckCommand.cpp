@@ -5,7 +5,6 @@
 #include "catalog/Tables.h"
 #include "platform/DiscFiles.h"
 #include "platform/PictureDecoder.h"
-#include "tools/disc/MediaList.h"
 #include "tools/disc/RecordWriter.h"
 
 #include <iostream>
