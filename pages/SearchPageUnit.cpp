@@ -1,6 +1,7 @@
 #include "pages/SearchPageUnit.h"
 
 #include "catalog/Tables.h"
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
@@ -144,7 +145,8 @@ TSearchPage::TSearchPage(QWidget *mainWindow)
     BackLabel->move(0, 5);
     BackLabel->OnClick = [this](QObject *) { Raise(OnBackToTitle, this); };
 
-    QObject::connect(panel_->RunButton, &QPushButton::clicked, this, [this] { Raise(OnSearch, this); });
+    QObject::connect(panel_->RunButton, &QPushButton::clicked, this,
+                     [this] { ReportExceptions([this] { Raise(OnSearch, this); }); });
     panel_->KeywordEdit->installEventFilter(this);
 
     ArrangePanels();
@@ -194,7 +196,7 @@ bool TSearchPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == KeywordEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Raise(OnSearch, this);
+            ReportExceptions([this] { Raise(OnSearch, this); });
             return true;
         }
     }

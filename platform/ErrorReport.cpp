@@ -24,10 +24,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
     } catch (...) {
-        ReportError(QStringLiteral("An unknown error occurred."));
+        ReportCurrentException();
     }
     return false;
 }
@@ -39,6 +37,17 @@ void ReportError(const QString &message)
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
+}
+
+void ReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        ReportError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportError(QStringLiteral("An unknown error occurred."));
+    }
 }
 
 void SetErrorReportSink(std::function<void(const QString &message)> sink)

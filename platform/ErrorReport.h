@@ -10,11 +10,31 @@
 class TApplication : public QApplication {
 public:
     TApplication(int &argc, char **argv);
+    // The last resort: handlers that can fail report their own exceptions
+    // (ReportExceptions), since one that unwinds through Qt's frames skips
+    // their cleanup.
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
 // Shows the message as the error report does (a message box, unless a test
 // replaced the report).
 void ReportError(const QString &message);
+// Reports the exception being handled; called in a catch block.
+void ReportCurrentException();
+
+// Runs an event handler that Qt calls (an event function, a slot, an event
+// filter) and reports an exception escaping it, so that the exception never
+// returns into Qt: Qt's widget libraries are built without exception
+// support, and unwinding through them would skip their cleanup (leaking,
+// or leaving their state half changed).
+template <typename Handler>
+void ReportExceptions(Handler &&handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
 // Tests replace the message box; an empty function restores it.
 void SetErrorReportSink(std::function<void(const QString &message)> sink);

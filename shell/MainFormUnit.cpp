@@ -5,6 +5,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
@@ -107,7 +108,8 @@ void TMainForm::CreateComponents()
         entry.button->setIcon(entry.icon);
         entry.button->setIconSize(QSize(22, 22));
         entry.button->setGeometry(entry.left, 2, 50, 40);
-        connect(entry.button, &QToolButton::clicked, this, entry.click);
+        connect(entry.button, &QToolButton::clicked, this,
+                [this, click = entry.click] { ReportExceptions([this, click] { (this->*click)(); }); });
     }
     layout->addWidget(Panel1);
 
@@ -117,7 +119,7 @@ void TMainForm::CreateComponents()
 
     const auto addItem = [this](QMenu *menu, const char16_t *caption, void (TMainForm::*click)()) {
         QAction *action = menu->addAction(QString::fromUtf16(caption));
-        connect(action, &QAction::triggered, this, click);
+        connect(action, &QAction::triggered, this, [this, click] { ReportExceptions([this, click] { (this->*click)(); }); });
         return action;
     };
     FileMenu = new QMenu(this);

@@ -1,5 +1,6 @@
 #include "toolkit/ExLabelUnit.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "toolkit/CommonUnit.h"
@@ -80,7 +81,7 @@ void TExGraphicControl::mouseReleaseEvent(QMouseEvent *event)
     pressed_ = false;
     event->accept();
     if (click)
-        Click();
+        ReportExceptions([this] { Click(); });
 }
 
 void TExGraphicControl::Click()

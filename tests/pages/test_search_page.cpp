@@ -2,12 +2,14 @@
 
 #include "PageTestSupport.h"
 #include "catalog/Tables.h"
+#include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -170,6 +172,24 @@ TEST_F(SearchPageTest, KeywordWithoutAnyDiscFormIsReportedByName)
     } catch (const std::runtime_error &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("「🎮」"))) << error.what();
     }
+}
+
+// A search that fails is reported by the page, from the button and from
+// Enter alike: the exception never returns into Qt's button or key handling.
+TEST_F(SearchPageTest, AFailingSearchIsReportedByThePage)
+{
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+    page->OnSearch = [this](QObject *) { Filter(); };
+    panel->KeywordEdit->setText(QStringLiteral("ｶﾞｲﾄﾞ🎮"));
+    EXPECT_NO_THROW(panel->RunButton->click());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QObject *filter = page;
+    EXPECT_NO_THROW(filter->eventFilter(panel->KeywordEdit, &enter));
+    SetErrorReportSink({});
+    ASSERT_EQ(reported.size(), 2);
+    for (const QString &message : reported)
+        EXPECT_TRUE(message.contains(QStringLiteral("「🎮」"))) << message.toStdString();
 }
 
 TEST_F(SearchPageTest, EnterInTheKeywordBoxSearchesOnceAndIsConsumed)

@@ -9,7 +9,20 @@
 
 #include <stdexcept>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The tests of the last resort throw through Qt's widget library on purpose;
+// it is built without exception support and skips its cleanup on the way,
+// which the leak checker would report.
+#ifdef __SANITIZE_ADDRESS__
+using TQtSkipsItsCleanup = __lsan::ScopedDisabler;
+#else
+struct TQtSkipsItsCleanup {};
+#endif
 
 // A widget whose click handler fails the way a platform call can.
 class TFailingWidget : public QWidget {
@@ -36,8 +49,20 @@ protected:
     QStringList reports;
 };
 
+TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
+{
+    int ran = 0;
+    ReportExceptions([&] { ++ran; });
+    ReportExceptions([] { throw std::runtime_error("Media file .\\avi\\OP.AVI not found"); });
+    ReportExceptions([] { throw 42; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(reports, (QStringList{QStringLiteral("Media file .\\avi\\OP.AVI not found"),
+                                    QStringLiteral("An unknown error occurred.")}));
+}
+
 TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn)
 {
+    [[maybe_unused]] const TQtSkipsItsCleanup disabler{};
     TFailingWidget widget;
     widget.Fail = [] { throw std::runtime_error("Picture bmp/T001.BMP cannot be decoded: bad header"); };
     widget.resize(40, 40);
@@ -51,6 +76,7 @@ TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn
 
 TEST_F(ErrorReportTest, PostedEventsAndUnknownExceptionsAreReportedToo)
 {
+    [[maybe_unused]] const TQtSkipsItsCleanup disabler{};
     TFailingWidget widget;
     widget.Fail = [] { throw 42; };
     const QPointF at(5, 5);
@@ -63,6 +89,7 @@ TEST_F(ErrorReportTest, PostedEventsAndUnknownExceptionsAreReportedToo)
 
 TEST_F(ErrorReportTest, MessagesKeepTheirJapaneseText)
 {
+    [[maybe_unused]] const TQtSkipsItsCleanup disabler{};
     TFailingWidget widget;
     widget.Fail = [] { throw std::runtime_error("ファイル bmp/表紙.JPG を開けません"); };
     QTest::mouseClick(&widget, Qt::LeftButton);

@@ -443,6 +443,22 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
     EXPECT_TRUE(discForm.BMPPage->Panel()->FrontPicture.isNull());
 
+    // A cover that does not decode: the window reports it itself (the
+    // exception never returns into Qt's button handling) and stays.
+    std::ofstream(disc.filePath("bmp/broken.jpg").toStdString(), std::ios::binary) << "no picture";
+    TRecordFields broken = Title("壊れた表紙", 0, 1000);
+    broken.CoverFile = "broken.jpg";
+    LoadCatalog({broken});
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+    discForm.ShowPage(2);
+    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
+    EXPECT_NO_THROW(discForm.NextButton->click());
+    SetErrorReportSink({});
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("broken.jpg"))) << reported[0].toStdString();
+    EXPECT_EQ(discForm.PageIndex, 3);
+
     QDir::setCurrent(previous);
 }
 

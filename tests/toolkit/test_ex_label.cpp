@@ -1,10 +1,14 @@
 #include "WidgetTestSupport.h"
 
+#include "platform/ErrorReport.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMouseEvent>
+
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +20,8 @@ const QColor Gray(128, 128, 128);
 class TCountingLabel : public TExLabel {
 public:
     using TExLabel::TExLabel;
+    using TExLabel::mousePressEvent;
+    using TExLabel::mouseReleaseEvent;
     void DoMouseEnter() override { ++Enters; }
     void DoMouseLeave() override { ++Leaves; }
     void HoverChanged() override
@@ -169,6 +175,25 @@ TEST_F(ExLabelTest, ClickNeedsPressAndReleaseOverTheLabel)
     EXPECT_EQ(clicks, 0);
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(clicks, 1);
+}
+
+// A click handler that fails (the media panel's open) is reported by the
+// control itself: the exception never returns into Qt's event delivery,
+// which is built without exception support and would skip its cleanup.
+TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
+{
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+    label->OnClick = [](QObject *) { throw std::runtime_error("Media file .\\avi\\OP.AVI not found"); };
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    label->mousePressEvent(&press);
+    EXPECT_NO_THROW(label->mouseReleaseEvent(&release));
+    SetErrorReportSink({});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Media file .\\avi\\OP.AVI not found")});
 }
 
 TEST_F(ExLabelTest, ImageLabelShowsOneImageOfItsList)
