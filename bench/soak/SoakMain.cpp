@@ -3,7 +3,7 @@
 // title changes and play and stop clicks, offscreen and silent, and reports
 // the resident memory every thousand operations. Exit status 1 when an error
 // was reported or the memory grew by more than the bound after the first
-// thousand operations.
+// thousand operations (not checked in a build with AddressSanitizer).
 
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
@@ -56,5 +56,12 @@ int main(int argc, char **argv)
                 static_cast<long long>(growth), static_cast<long long>(SoakGrowthBoundKiB));
     for (const QString &message : log.Messages())
         std::printf("error reported: %s\n", message.toStdString().c_str());
-    return log.Messages().empty() && log.StrayModalWindows().empty() && growth <= SoakGrowthBoundKiB ? 0 : 1;
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer keeps freed memory in quarantine: the resident size
+    // says nothing, LeakSanitizer checks at the exit instead.
+    const bool settled = true;
+#else
+    const bool settled = growth <= SoakGrowthBoundKiB;
+#endif
+    return log.Messages().empty() && log.StrayModalWindows().empty() && settled ? 0 : 1;
 }
