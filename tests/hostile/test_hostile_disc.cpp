@@ -223,6 +223,7 @@ protected:
         const int before = *at;
         forward ? program->NextTitle() : program->PrevTitle();
         EXPECT_EQ(program->ShownTitle(), expected);
+        program->Form().repaint();
         if (expected != before)
             CheckShownTitle();
         EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
@@ -242,6 +243,7 @@ protected:
             return;
         }
         ASSERT_EQ(program->Form().PageIndex, 4);
+        program->Form().repaint();
         const TBMPPanel &panel = *program->Form().BMPPage->Panel();
         for (const auto &[cover, picture] : {std::pair{CoverFile(softNo), &panel.FrontPicture},
                                              std::pair{BackCoverFile(softNo), &panel.BackPicture}}) {
@@ -305,7 +307,10 @@ protected:
     void VisitTitle(int softNo, bool everything)
     {
         SCOPED_TRACE("visiting title " + std::to_string(softNo));
+        // Each page is painted with the title's texts, badges and pictures.
+        program->Form().repaint();
         ASSERT_TRUE(program->Select(softNo));
+        program->Form().repaint();
         CheckShownTitle();
         if (everything) {
             VisitPackage();
