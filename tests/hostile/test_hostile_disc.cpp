@@ -92,21 +92,6 @@ bool Findable(const TSoft &soft)
     return soft.Price >= 0 && soft.Price <= 99999 && year >= 0 && year <= 9999;
 }
 
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 class HostileDiscTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -260,7 +245,7 @@ protected:
     // Every play tag of the title in turn, then the one still down again.
     void ClickEveryPlayTag()
     {
-        const std::vector<std::string> lines = Lines(Softs.Items(program->ShownTitle()).MediaFiles);
+        const std::vector<std::string> lines = MediaFileNames(Softs.Items(program->ShownTitle()).MediaFiles);
         TMediaPlayer &player = *program->Media().Player();
         ASSERT_EQ(program->Media().Buttons().size(), lines.size());
         for (size_t k = 0; k < lines.size(); ++k) {
