@@ -1,91 +1,30 @@
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
 #include "RecordBuilder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class TDiscTool : public testing::Test {
 protected:
-    void SetUp() override
+    void WriteCatalog(const std::vector<TRecordFields> &titles, const std::string &name = "DBFile") const
     {
-        dir_ = fs::path(testing::TempDir())
-               / ("disc-tool-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string WriteCatalog(const std::vector<TRecordFields> &titles, const std::string &name = "DBFile")
-    {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << BuildCatalog(titles);
-        return path.string();
+        dir_.Write(name, BuildCatalog(titles));
     }
 
     // Runs the tool in the test's folder.
-    TRun Run(const std::vector<std::string> &args)
-    {
-        const fs::path out = dir_ / "stdout";
-        const fs::path err = dir_ / "stderr";
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char *> argv{const_cast<char *>(SORVANTO_DISC_TOOL)};
-            for (const std::string &arg : args)
-                argv.push_back(const_cast<char *>(arg.c_str()));
-            argv.push_back(nullptr);
-            const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || chdir(dir_.c_str()) != 0)
-                _exit(127);
-            execv(SORVANTO_DISC_TOOL, argv.data());
-            _exit(127);
-        }
-        TRun run;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
+    TToolRun Run(const std::vector<std::string> &args) const { return RunDiscTool(args, dir_.Path(), dir_.Path()); }
 
-    fs::path dir_;
+    TTempFolder dir_;
 };
 
 TEST_F(TDiscTool, DumpPrintsEveryTitleAsOneJsonLine)
@@ -114,10 +53,10 @@ TEST_F(TDiscTool, DumpPrintsEveryTitleAsOneJsonLine)
     second.MediaFiles = "s.bmp";
     WriteCatalog({first, second});
 
-    const TRun run = Run({"dump", "DBFile"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = Lines(run.out);
+    const TToolRun run = Run({"dump", "DBFile"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = TextLines(run.Out);
     ASSERT_EQ(lines.size(), 2u);
 
     const auto title = nlohmann::ordered_json::parse(lines[0]);
@@ -168,9 +107,9 @@ TEST_F(TDiscTool, DumpReadsDBFileOfTheWorkingFolderByDefault)
     TRecordFields f;
     f.Title = "HERE";
     WriteCatalog({f, f, f});
-    const TRun run = Run({"dump"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const TToolRun run = Run({"dump"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = TextLines(run.Out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(nlohmann::json::parse(lines[2])["SoftNo"], 2);
     EXPECT_EQ(nlohmann::json::parse(lines[2])["Title"], "HERE");
@@ -179,9 +118,9 @@ TEST_F(TDiscTool, DumpReadsDBFileOfTheWorkingFolderByDefault)
 TEST_F(TDiscTool, DumpOfAnEmptyCatalogPrintsNothing)
 {
     WriteCatalog({});
-    const TRun run = Run({"dump", "DBFile"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
+    const TToolRun run = Run({"dump", "DBFile"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "");
 }
 
 struct TTitle {
@@ -206,7 +145,6 @@ class TFind : public TDiscTool {
 protected:
     void SetUp() override
     {
-        TDiscTool::SetUp();
         std::vector<TRecordFields> records;
         for (const TTitle &t : FindTitles) {
             TRecordFields f;
@@ -250,17 +188,17 @@ TEST_F(TFind, SearchesAndSortsAsTheProgramDoes)
     for (const auto &c : cases) {
         std::vector<std::string> args{"find", "catalog.bin"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const TRun run = Run(args);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, c.found) << testing::PrintToString(c.args);
+        const TToolRun run = Run(args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, c.found) << testing::PrintToString(c.args);
     }
 }
 
 TEST_F(TFind, TheCatalogFileMayFollowTheOptions)
 {
-    const TRun run = Run({"find", "--platform", "1", "catalog.bin"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "1\n4\n");
+    const TToolRun run = Run({"find", "--platform", "1", "catalog.bin"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1\n4\n");
 }
 
 TEST_F(TFind, BadArgumentsAndUnreadableCatalogsExitWithStatusTwo)
@@ -287,21 +225,21 @@ TEST_F(TFind, BadArgumentsAndUnreadableCatalogsExitWithStatusTwo)
         {"find", "catalog.bin", "--genre", "1", "--genre", "2"},
     };
     for (const std::vector<std::string> &args : cases) {
-        const TRun run = Run(args);
+        const TToolRun run = Run(args);
         const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(run.status, 2) << shown;
-        EXPECT_EQ(run.out, "") << shown;
-        const std::vector<std::string> lines = Lines(run.err);
-        ASSERT_EQ(lines.size(), 1u) << shown << ": " << run.err;
+        EXPECT_EQ(run.Status, 2) << shown;
+        EXPECT_EQ(run.Out, "") << shown;
+        const std::vector<std::string> lines = TextLines(run.Err);
+        ASSERT_EQ(lines.size(), 1u) << shown << ": " << run.Err;
         EXPECT_TRUE(lines[0].starts_with("sorvanto-disc: ")) << lines[0];
     }
 }
 
 TEST_F(TFind, UnreadableCatalogMessageNamesThePathAndTheReason)
 {
-    const TRun run = Run({"find", "missing"});
-    EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    const TToolRun run = Run({"find", "missing"});
+    EXPECT_NE(run.Err.find("missing"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
 }
 
 TEST_F(TDiscTool, GenreWithoutNameIsReportedWithItsRecord)
@@ -309,19 +247,19 @@ TEST_F(TDiscTool, GenreWithoutNameIsReportedWithItsRecord)
     TRecordFields bad;
     bad.Genre = 14;
     WriteCatalog({TRecordFields{}, bad});
-    const TRun run = Run({"dump"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("record 1"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("genre code 14"), std::string::npos) << run.err;
+    const TToolRun run = Run({"dump"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("record 1"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("genre code 14"), std::string::npos) << run.Err;
 }
 
 TEST_F(TDiscTool, HelpListsTheCommands)
 {
-    const TRun run = Run({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("sorvanto-disc dump [DBFILE]"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("sorvanto-disc find [DBFILE]"), std::string::npos) << run.out;
+    const TToolRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find("sorvanto-disc dump [DBFILE]"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("sorvanto-disc find [DBFILE]"), std::string::npos) << run.Out;
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "catalog/Cp932.h"
 #include "platform/DiscFiles.h"
 #include "tests/disc/PictureBytes.h"
-#include "tests/disc/TempFolder.h"
-#include "tests/disc/ToolRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tools/disc/RecordWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/DiscFiles.h"
-#include "tests/disc/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

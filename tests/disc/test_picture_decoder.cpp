@@ -1,7 +1,7 @@
 #include "platform/DiscFiles.h"
 #include "platform/PictureDecoder.h"
 #include "tests/disc/PictureBytes.h"
-#include "tests/disc/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ class TTempFolder {
 public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sorvanto-disc-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sorvanto-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;

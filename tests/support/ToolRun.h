@@ -1,5 +1,6 @@
 #pragma once
-// Runs sorvanto-disc as a program and keeps what it printed.
+// Runs sorvanto-disc (SORVANTO_DISC_TOOL, which the test target defines) as a
+// program and keeps what it printed.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -11,23 +12,28 @@
 #include <string>
 #include <vector>
 
+// The text's lines, without their line ends.
+inline std::vector<std::string> TextLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 struct TToolRun {
     int Status = -1;  // the exit status, or -1 when the tool did not exit normally
     std::string Out;
     std::string Err;
 
-    std::vector<std::string> OutLines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream stream(Out);
-        for (std::string line; std::getline(stream, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> OutLines() const { return TextLines(Out); }
 };
 
-// Standard output and error go to files in `scratch`.
-inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::filesystem::path &scratch)
+// Standard output and error go to files in `scratch`; the tool runs in
+// `workingDir` when one is given, else in the test's own.
+inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::filesystem::path &scratch,
+                            const std::filesystem::path &workingDir = {})
 {
     const std::filesystem::path out = scratch / "tool.out";
     const std::filesystem::path err = scratch / "tool.err";
@@ -39,7 +45,8 @@ inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::fil
         argv.push_back(nullptr);
         const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
+            (!workingDir.empty() && chdir(workingDir.c_str()) != 0))
             _exit(127);
         execv(SORVANTO_DISC_TOOL, argv.data());
         _exit(127);
