@@ -3,7 +3,7 @@
 
 #include "catalog/Cp932.h"
 #include "platform/DiscFiles.h"
-#include "tests/disc/PictureBytes.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 #include "tools/disc/RecordWriter.h"

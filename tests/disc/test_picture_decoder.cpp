@@ -1,6 +1,6 @@
 #include "platform/DiscFiles.h"
 #include "platform/PictureDecoder.h"
-#include "tests/disc/PictureBytes.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,37 +18,6 @@ std::string DecodeError(TPictureKind kind, const std::vector<uint8_t> &bytes, co
         return error.what();
     }
     return "";
-}
-
-void PutLittleEndian32(std::vector<uint8_t> &bytes, size_t offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// The BMP header's width and height changed, the pixel data left as it is.
-std::vector<uint8_t> BmpClaiming(uint32_t width, uint32_t height)
-{
-    std::vector<uint8_t> bytes = EncodeBmp(MakeTestImage(4, 4));
-    PutLittleEndian32(bytes, 18, width);
-    PutLittleEndian32(bytes, 22, height);
-    return bytes;
-}
-
-// The JPEG frame header's width and height changed.
-std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
-{
-    std::vector<uint8_t> bytes = EncodeJpeg(MakeTestImage(16, 16));
-    const uint8_t startOfFrame[] = {0xFF, 0xC0};
-    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(startOfFrame), std::end(startOfFrame));
-    if (frame == bytes.end())
-        throw std::runtime_error("no baseline frame header");
-    const size_t at = static_cast<size_t>(frame - bytes.begin()) + 5;  // marker, length, precision
-    bytes[at] = static_cast<uint8_t>(height >> 8);
-    bytes[at + 1] = static_cast<uint8_t>(height);
-    bytes[at + 2] = static_cast<uint8_t>(width >> 8);
-    bytes[at + 3] = static_cast<uint8_t>(width);
-    return bytes;
 }
 
 bool NearlyEqual(QRgb a, QRgb b)
@@ -127,10 +96,10 @@ TEST(PictureDecoder, BadPicturesRaiseAnErrorNamingTheFileAndTheReason)
         {"text as jpeg", TPictureKind::Jpeg, text, "cannot be decoded: "},
         {"jpeg cut in its header", TPictureKind::Jpeg, jpegWithoutFrame, "cannot be decoded: "},
         {"bitmap as jpeg", TPictureKind::Jpeg, EncodeBmp(MakeTestImage(8, 8)), "cannot be decoded: "},
-        {"bitmap of 20 megapixels", TPictureKind::Bitmap, BmpClaiming(5000, 4000), "too large: 5000 x 4000"},
-        {"top-down bitmap of 20 megapixels", TPictureKind::Bitmap, BmpClaiming(5000, static_cast<uint32_t>(-4000)),
+        {"bitmap of 20 megapixels", TPictureKind::Bitmap, BitmapClaiming(5000, 4000), "too large: 5000 x 4000"},
+        {"top-down bitmap of 20 megapixels", TPictureKind::Bitmap, BitmapClaiming(5000, -4000),
          "too large: 5000 x 4000"},
-        {"bitmap of 10^10 pixels", TPictureKind::Bitmap, BmpClaiming(100000, 100000), "too large: 100000 x 100000"},
+        {"bitmap of 10^10 pixels", TPictureKind::Bitmap, BitmapClaiming(100000, 100000), "too large: 100000 x 100000"},
         {"jpeg of 20 megapixels", TPictureKind::Jpeg, JpegClaiming(5000, 4000), "too large: 5000 x 4000"},
         {"jpeg of 4 * 10^9 pixels", TPictureKind::Jpeg, JpegClaiming(65000, 65000), "too large: 65000 x 65000"},
     };

@@ -1,7 +1,7 @@
 #include "TestDisc.h"
 
 #include "platform/DiscFiles.h"
-#include "tests/disc/PictureBytes.h"
+#include "tests/support/PictureBytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,12 +61,6 @@ TBytes EncodeClip(TClipKind kind)
         throw std::runtime_error("ffmpeg left no " + out.toStdString());
     const QByteArray bytes = file.readAll();
     return TBytes(bytes.begin(), bytes.end());
-}
-
-void PutLittleEndian32(TBytes &bytes, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -144,29 +138,6 @@ TBytes BitmapBytes(int width, int height)
 TBytes JpegBytes(int width, int height)
 {
     return EncodeJpeg(MakeTestImage(width, height));
-}
-
-TBytes BitmapClaiming(int32_t width, int32_t height)
-{
-    TBytes bytes = BitmapBytes(4, 4);
-    PutLittleEndian32(bytes, 18, static_cast<uint32_t>(width));
-    PutLittleEndian32(bytes, 22, static_cast<uint32_t>(height));
-    return bytes;
-}
-
-TBytes JpegClaiming(uint16_t width, uint16_t height)
-{
-    TBytes bytes = JpegBytes(16, 16);
-    const uint8_t startOfFrame[] = {0xFF, 0xC0};
-    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(startOfFrame), std::end(startOfFrame));
-    if (frame == bytes.end())
-        throw std::runtime_error("no baseline frame header");
-    const size_t at = static_cast<size_t>(frame - bytes.begin()) + 5;  // marker, length, precision
-    bytes[at] = static_cast<uint8_t>(height >> 8);
-    bytes[at + 1] = static_cast<uint8_t>(height);
-    bytes[at + 2] = static_cast<uint8_t>(width >> 8);
-    bytes[at + 3] = static_cast<uint8_t>(width);
-    return bytes;
 }
 
 TBytes Truncated(const TBytes &bytes, double fraction)

@@ -42,9 +42,6 @@ void OverfillTextField(TRecordBytes &record, const char *fieldName, const std::s
 // Encoded pictures of a few flat colours.
 TBytes BitmapBytes(int width, int height);
 TBytes JpegBytes(int width, int height);
-// Headers that claim a size the data does not have.
-TBytes BitmapClaiming(int32_t width, int32_t height);
-TBytes JpegClaiming(uint16_t width, uint16_t height);
 // The first part of the bytes.
 TBytes Truncated(const TBytes &bytes, double fraction);
 

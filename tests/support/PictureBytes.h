@@ -7,7 +7,9 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -45,4 +47,34 @@ inline QImage MakeTestImage(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, x < width / 2 ? qRgb(200, 30, 40) : qRgb(20, 60, 220));
     return image;
+}
+
+// Headers that claim a size the data does not have: a 4 × 4 bitmap with the
+// info header's width and height changed (negative: top-down), and a
+// baseline JPEG with the frame header's.
+inline std::vector<uint8_t> BitmapClaiming(int32_t width, int32_t height)
+{
+    std::vector<uint8_t> bytes = EncodeBmp(MakeTestImage(4, 4));
+    const auto put = [&](size_t offset, int32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    put(18, width);
+    put(22, height);
+    return bytes;
+}
+
+inline std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> bytes = EncodeJpeg(MakeTestImage(16, 16));
+    const uint8_t startOfFrame[] = {0xFF, 0xC0};
+    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    if (frame == bytes.end())
+        throw std::runtime_error("no baseline frame header");
+    const size_t at = static_cast<size_t>(frame - bytes.begin()) + 5;  // marker, length, precision
+    bytes[at] = static_cast<uint8_t>(height >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(height);
+    bytes[at + 2] = static_cast<uint8_t>(width >> 8);
+    bytes[at + 3] = static_cast<uint8_t>(width);
+    return bytes;
 }
