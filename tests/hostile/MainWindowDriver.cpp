@@ -14,32 +14,12 @@
 #include "toolkit/PlayButtonUnit.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <stdexcept>
-
-bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void Spin(std::chrono::milliseconds time)
-{
-    WaitUntil([] { return false; }, time);
-}
 
 TErrorLog::TErrorLog()
 {

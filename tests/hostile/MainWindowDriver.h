@@ -3,11 +3,11 @@
 // search page's controls, rows of the list, labels and play tags, each click
 // delivered through the application so that exceptions reach the error report.
 
+#include "tests/support/WaitUntil.h"
+
 #include <QString>
 #include <QTimer>
 
-#include <chrono>
-#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -22,11 +22,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-
-// Spins the event loop until done() holds; false when the timeout passed.
-bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-// Spins the event loop for a while.
-void Spin(std::chrono::milliseconds time);
 
 // What the error report showed, instead of its message box. A modal window
 // that opens anyway (it would wait for a user forever) is closed and noted.

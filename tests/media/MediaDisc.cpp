@@ -2,11 +2,8 @@
 
 #include "platform/MediaPlayer.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,17 +97,4 @@ void WriteMediaFile(const std::string &name, const std::string &content)
     file << content;
     if (!file)
         throw std::runtime_error("cannot write avi/" + name);
-}
-
-bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }

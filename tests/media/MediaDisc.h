@@ -2,8 +2,8 @@
 // A disc folder for the media tests: the working directory is moved to a
 // temporary disc whose avi/ folder holds clips made by the ffmpeg command.
 
-#include <chrono>
-#include <functional>
+#include "tests/support/WaitUntil.h"
+
 #include <string>
 
 enum class TClip {
@@ -17,6 +17,3 @@ enum class TClip {
 std::string ClipName(TClip clip);
 // Writes a file of the given content into the disc's avi/ folder.
 void WriteMediaFile(const std::string &name, const std::string &content);
-
-// Spins the event loop until done() holds; false when the timeout passed.
-bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
