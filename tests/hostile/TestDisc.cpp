@@ -3,15 +3,10 @@
 #include "platform/DiscFiles.h"
 #include "tests/support/PictureBytes.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -24,43 +19,6 @@ fs::path DiscPath(const fs::path &folder, const std::string &name)
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     return folder / relative;
-}
-
-void RunFfmpeg(const QStringList &arguments)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " " +
-                                 ffmpeg.readAllStandardError().toStdString());
-}
-
-TBytes EncodeClip(TClipKind kind)
-{
-    QTemporaryDir folder;
-    const QString out = folder.filePath(kind == TClipKind::Picture ? "clip.bmp" : "clip.avi");
-    const QStringList sound{"-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=11025"};
-    const QStringList audioCodec{"-c:a", "pcm_s16le", "-ac", "1"};
-    switch (kind) {
-    case TClipKind::Cinepak:
-        // One strip and no extra codebook passes: a fraction of the encoding time.
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"} + sound +
-                  QStringList{"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"} +
-                  audioCodec + QStringList{out});
-        break;
-    case TClipKind::MSVideo1:
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"} + sound +
-                  QStringList{"-pix_fmt", "rgb555le", "-c:v", "msvideo1"} + audioCodec + QStringList{out});
-        break;
-    case TClipKind::Picture:
-        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});
-        break;
-    }
-    QFile file(out);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("ffmpeg left no " + out.toStdString());
-    const QByteArray bytes = file.readAll();
-    return TBytes(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -143,13 +101,4 @@ TBytes JpegBytes(int width, int height)
 TBytes Truncated(const TBytes &bytes, double fraction)
 {
     return TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * fraction));
-}
-
-const TBytes &ClipBytes(TClipKind kind)
-{
-    static std::map<TClipKind, TBytes> made;
-    auto found = made.find(kind);
-    if (found == made.end())
-        found = made.emplace(kind, EncodeClip(kind)).first;
-    return found->second;
 }

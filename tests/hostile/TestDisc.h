@@ -1,6 +1,6 @@
 #pragma once
 // Discs made by the tests byte by byte: raw catalog records, scrambled
-// pictures of any content, media files and clips the ffmpeg command encodes.
+// pictures of any content and media files.
 
 #include "tools/disc/RecordWriter.h"
 
@@ -44,11 +44,3 @@ TBytes BitmapBytes(int width, int height);
 TBytes JpegBytes(int width, int height);
 // The first part of the bytes.
 TBytes Truncated(const TBytes &bytes, double fraction);
-
-enum class TClipKind {
-    Cinepak,   // 160 × 120, 1 s, Cinepak video and PCM sound
-    MSVideo1,  // 160 × 120, 1 s, MS Video 1 video and PCM sound
-    Picture,   // 120 × 90 BMP, as the media folder holds pictures
-};
-// Encoded once per process by the ffmpeg command.
-const TBytes &ClipBytes(TClipKind kind);

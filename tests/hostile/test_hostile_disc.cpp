@@ -16,6 +16,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/TextCodec.h"
 #include "shell/MainFormUnit.h"
+#include "tests/support/MediaClips.h"
 #include "tests/support/PictureBytes.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"

@@ -1,8 +1,8 @@
 #include "MediaDisc.h"
 
 #include "platform/MediaPlayer.h"
+#include "tests/support/MediaClips.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,21 +44,10 @@ private:
 
 [[maybe_unused]] const auto *environment = ::testing::AddGlobalTestEnvironment(new TMediaDiscEnvironment);
 
-void RunFfmpeg(const QStringList &arguments)
+void WriteClip(const std::string &name, TClipKind kind)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " " +
-                                 ffmpeg.readAllStandardError().toStdString());
-}
-
-// One second of a test pattern with a tone, in a CD-ROM era codec.
-void MakeMovie(const std::string &name, const QStringList &videoCodec, const QString &pattern, const QString &tone)
-{
-    RunFfmpeg(QStringList{"-f", "lavfi", "-i", pattern + "=size=160x120:rate=10:duration=1",
-                          "-f", "lavfi", "-i", "sine=frequency=" + tone + ":duration=1:sample_rate=11025"} +
-              videoCodec + QStringList{"-c:a", "pcm_s16le", "-ac", "1", QString::fromStdString("avi/" + name)});
+    const std::vector<uint8_t> &bytes = ClipBytes(kind);
+    WriteMediaFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
@@ -71,16 +61,15 @@ std::string ClipName(TClip clip)
     switch (clip) {
     case TClip::Cinepak:
         name = "01CM.AVI";
-        // One strip and no extra codebook passes: a fraction of the encoding time.
-        MakeMovie(name, {"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"}, "testsrc", "440");
+        WriteClip(name, TClipKind::Cinepak);
         break;
     case TClip::MSVideo1:
         name = "DEMO.AVI";
-        MakeMovie(name, {"-pix_fmt", "rgb555le", "-c:v", "msvideo1"}, "testsrc2", "660");
+        WriteClip(name, TClipKind::MSVideo1);
         break;
     case TClip::Picture:
         name = "PIC.BMP";
-        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", "avi/PIC.BMP"});
+        WriteClip(name, TClipKind::Picture);
         break;
     case TClip::Unplayable:
         name = "BAD.AVI";
