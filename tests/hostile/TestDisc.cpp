@@ -4,9 +4,7 @@
 #include "tests/support/PictureBytes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -23,23 +21,9 @@ fs::path DiscPath(const fs::path &folder, const std::string &name)
 
 }  // namespace
 
-TTestDisc::TTestDisc()
-{
-    std::string pattern = (fs::temp_directory_path() / "sorvanto-hostile-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary disc folder");
-    root_ = pattern;
-}
-
-TTestDisc::~TTestDisc()
-{
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
-
 fs::path TTestDisc::Root() const
 {
-    return root_;
+    return folder_.Path();
 }
 
 void TTestDisc::WriteCatalog(const std::vector<TRecordBytes> &records, const TBytes &tail) const
@@ -70,12 +54,7 @@ void TTestDisc::WriteSparseFile(const fs::path &relative, uintmax_t size) const
 
 void TTestDisc::WriteFile(const fs::path &relative, const TBytes &bytes) const
 {
-    const fs::path file = Root() / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    folder_.Write(relative, bytes);
 }
 
 void OverfillTextField(TRecordBytes &record, const char *fieldName, const std::string &content)

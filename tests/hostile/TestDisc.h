@@ -2,6 +2,7 @@
 // Discs made by the tests byte by byte: raw catalog records, scrambled
 // pictures of any content and media files.
 
+#include "tests/support/TempFolder.h"
 #include "tools/disc/RecordWriter.h"
 
 #include <cstdint>
@@ -15,11 +16,6 @@ using TBytes = std::vector<uint8_t>;
 // names are bytes, not necessarily text of any encoding).
 class TTestDisc {
 public:
-    TTestDisc();
-    ~TTestDisc();
-    TTestDisc(const TTestDisc &) = delete;
-    TTestDisc &operator=(const TTestDisc &) = delete;
-
     std::filesystem::path Root() const;
     // DBFile: the records, then `tail` (a partial record the reader ignores).
     void WriteCatalog(const std::vector<TRecordBytes> &records, const TBytes &tail = {}) const;
@@ -32,7 +28,7 @@ public:
     void WriteFile(const std::filesystem::path &relative, const TBytes &bytes) const;
 
 private:
-    std::filesystem::path root_;
+    TTempFolder folder_;
 };
 
 // The record of the title with the text field's length byte set to 255 and
