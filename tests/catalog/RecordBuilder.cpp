@@ -61,6 +61,22 @@ std::string BuildCatalog(const std::vector<TRecordFields> &titles)
     return bytes;
 }
 
+std::vector<TRecordFields> SearchRecords(std::span<const TSearchTitle> titles)
+{
+    std::vector<TRecordFields> records;
+    for (const TSearchTitle &t : titles) {
+        TRecordFields f;
+        f.Title = Sjis(t.Title);
+        f.Platform = t.Platform;
+        f.Genre = t.Genre;
+        f.ReleaseDate = t.ReleaseDate;
+        f.Price = t.Price;
+        f.MediaFiles = t.MediaFiles;
+        records.push_back(f);
+    }
+    return records;
+}
+
 std::string Sjis(const std::string &utf8)
 {
     std::optional<std::string> bytes = Utf8ToCp932(utf8);

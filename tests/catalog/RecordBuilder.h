@@ -3,6 +3,7 @@
 // is checked against the layout rather than against itself.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,20 @@ struct TRecordFields {
     std::string BackCoverFile;
 };
 
+// A title by the fields searching and sorting look at, for tables of
+// search cases; the other fields keep TRecordFields' defaults.
+struct TSearchTitle {
+    const char *Title;  // UTF-8
+    int32_t Platform, Genre;
+    double ReleaseDate;
+    int32_t Price;
+    const char *MediaFiles;
+};
+
 // One 1508-byte record; unused bytes are zero. Texts must fit their fields.
 std::string BuildRecord(const TRecordFields &fields);
 std::string BuildCatalog(const std::vector<TRecordFields> &titles);
+std::vector<TRecordFields> SearchRecords(std::span<const TSearchTitle> titles);
 
 // The text as CP932 bytes (the tests write their texts in UTF-8).
 std::string Sjis(const std::string &utf8);

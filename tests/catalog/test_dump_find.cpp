@@ -123,16 +123,8 @@ TEST_F(TDiscTool, DumpOfAnEmptyCatalogPrintsNothing)
     EXPECT_EQ(run.Out, "");
 }
 
-struct TTitle {
-    const char *title;  // UTF-8
-    int32_t platform, genre;
-    double date;
-    int32_t price;
-    const char *media;
-};
-
 // 33025: 1 June 1990; 31048: 1 January 1985; 36160: 31 December 1998.
-const TTitle FindTitles[] = {
+const TSearchTitle FindTitles[] = {
     {"テニスキング", 3, 8, 33025, 4800, "op.avi"},
     {"ﾃﾆｽ ｸﾗﾌﾞ", 1, 8, 0, 0, ""},
     {"ABC Quest", 3, 12, 31048, 6800, "s1.bmp"},
@@ -145,18 +137,7 @@ class TFind : public TDiscTool {
 protected:
     void SetUp() override
     {
-        std::vector<TRecordFields> records;
-        for (const TTitle &t : FindTitles) {
-            TRecordFields f;
-            f.Title = Sjis(t.title);
-            f.Platform = t.platform;
-            f.Genre = t.genre;
-            f.ReleaseDate = t.date;
-            f.Price = t.price;
-            f.MediaFiles = t.media;
-            records.push_back(f);
-        }
-        WriteCatalog(records, "catalog.bin");
+        WriteCatalog(SearchRecords(FindTitles), "catalog.bin");
     }
 };
 

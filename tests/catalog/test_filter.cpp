@@ -9,17 +9,9 @@
 
 namespace {
 
-struct TTitle {
-    const char *title;  // UTF-8
-    int32_t platform, genre;
-    double date;
-    int32_t price;
-    const char *media;
-};
-
 // Day counts: 33025 is 1 June 1990, 0 undecided (1899), 31048 and 31148 in
 // 1985, 36160 is 31 December 1998, 30317 is 1 January 1983, 34881 in 1995.
-const TTitle Titles[] = {
+const TSearchTitle Titles[] = {
     {"テニスキング", 1, 8, 33025, 4800, "op.avi"},
     {"ﾃﾆｽ ｸﾗﾌﾞ", 2, 8, 0, 0, ""},
     {"ABC Quest", 3, 12, 31048, 6800, "s1.bmp"},
@@ -33,18 +25,7 @@ class TMatching : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<TRecordFields> records;
-        for (const TTitle &t : Titles) {
-            TRecordFields f;
-            f.Title = Sjis(t.title);
-            f.Platform = t.platform;
-            f.Genre = t.genre;
-            f.ReleaseDate = t.date;
-            f.Price = t.price;
-            f.MediaFiles = t.media;
-            records.push_back(f);
-        }
-        std::istringstream stream(BuildCatalog(records));
+        std::istringstream stream(BuildCatalog(SearchRecords(Titles)));
         catalog_.LoadFromStream(stream);
     }
 
