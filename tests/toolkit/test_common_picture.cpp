@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "platform/DiscFiles.h"
+#include "tests/support/PictureBytes.h"
 #include "toolkit/CommonUnit.h"
 
 #include <QBuffer>
@@ -29,43 +30,6 @@ std::vector<uint8_t> ReadBytes(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A bitmap header (file and info header, 24 bits) claiming width × height,
-// without pixel data.
-std::vector<uint8_t> BitmapHeader(int32_t width, int32_t height)
-{
-    std::vector<uint8_t> bytes(54, 0);
-    const auto put = [&](size_t offset, uint32_t value, size_t size) {
-        for (size_t i = 0; i < size; ++i)
-            bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, 54, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<uint32_t>(width), 4);
-    put(22, static_cast<uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return bytes;
-}
-
-// A real JPEG whose frame header is changed to claim width × height.
-std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
-{
-    std::vector<uint8_t> bytes = Encoded(QImage(16, 16, QImage::Format_RGB32), "JPG");
-    for (size_t i = 0; i + 8 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
-            bytes[i + 5] = height >> 8;
-            bytes[i + 6] = height & 0xFF;
-            bytes[i + 7] = width >> 8;
-            bytes[i + 8] = width & 0xFF;
-            return bytes;
-        }
-    ADD_FAILURE() << "no frame header";
-    return bytes;
 }
 
 // A disc root in a temporary folder, made the working directory for the test.
@@ -176,7 +140,7 @@ TEST_F(LoadDiscPictureTest, FilesLargerThanAnyPictureAreRefusedUnread)
 
 TEST_F(LoadDiscPictureTest, PicturesClaimingMoreThan16MegapixelsAreRefused)
 {
-    WritePicture("HUGE.BMP", BitmapHeader(5000, 5000));
+    WritePicture("HUGE.BMP", BitmapClaiming(5000, 5000));
     WritePicture("HUGE.JPG", JpegClaiming(4097, 4096));
     for (const auto &[kind, name] : {std::pair{TPictureKind::Bitmap, "HUGE.BMP"}, std::pair{TPictureKind::Jpeg, "HUGE.JPG"}}) {
         const std::string message = ErrorOf(kind, name);
