@@ -7,6 +7,7 @@
 #include "platform/DiscFiles.h"
 #include "platform/Fonts.h"
 #include "tests/catalog/RecordBuilder.h"
+#include "tests/support/TempFolder.h"
 #include "toolkit/DMUnit.h"
 
 #include <QBuffer>
@@ -16,10 +17,8 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -30,12 +29,8 @@ class TTestDisc {
 public:
     TTestDisc() : previous_(std::filesystem::current_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sorvanto-pages-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        root_ = pattern;
-        std::filesystem::create_directory(root_ / "bmp");
-        std::filesystem::current_path(root_);
+        std::filesystem::create_directory(folder_ / "bmp");
+        std::filesystem::current_path(folder_.Path());
         if (!DM)
             DM = new TDM;
     }
@@ -46,11 +41,7 @@ public:
         Softs.LoadFromStream(nothing);
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(root_, ignored);
     }
-
-    TTestDisc(const TTestDisc &) = delete;
-    TTestDisc &operator=(const TTestDisc &) = delete;
 
     void LoadCatalog(const std::vector<TRecordFields> &titles) const
     {
@@ -62,10 +53,7 @@ public:
     void WritePicture(const std::string &name, std::vector<uint8_t> bytes) const
     {
         ScrambleBytes(bytes);
-        std::ofstream out(root_ / "bmp" / name, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw std::runtime_error("cannot write the picture " + name);
+        folder_.Write(std::filesystem::path("bmp") / name, bytes);
     }
 
     // A picture of one colour, encoded as BMP or JPEG.
@@ -82,7 +70,7 @@ public:
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path root_;
+    TTempFolder folder_;  // removed after the working directory is restored
 };
 
 // A record of the title with the fields `fill` sets; the others as a
