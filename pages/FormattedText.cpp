@@ -1,12 +1,11 @@
 #include "FormattedText.h"
 
 #include "platform/TextCodec.h"
+#include "toolkit/CommonUnit.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <optional>
@@ -163,20 +162,12 @@ private:
 // "Times New Roman" resolves to the platform's serif face by the font
 // substitutions registered at start.
 const QString SerifFace = QStringLiteral("Times New Roman");
-const QColor ShadowColor(128, 128, 128);
 
 class TPainterTextSink final : public TFormattedTextSink {
 public:
-    explicit TPainterTextSink(QPainter &canvas)
-        : canvas_(canvas), baseFont_(canvas.font()), basePen_(canvas.pen())
-    {
-    }
+    explicit TPainterTextSink(QPainter &canvas) : canvas_(canvas), baseFont_(canvas.font()) { canvas_.save(); }
 
-    ~TPainterTextSink() override
-    {
-        canvas_.setFont(baseFont_);
-        canvas_.setPen(basePen_);
-    }
+    ~TPainterTextSink() override { canvas_.restore(); }
 
     TTextFont Font() const override { return font_; }
 
@@ -200,14 +191,7 @@ public:
 
     void DrawToken(std::string_view token, int x, int y) override
     {
-        const QString text = Text(token);
-        const int baseline = y + canvas_.fontMetrics().ascent();
-        canvas_.setPen(ShadowColor);
-        canvas_.drawText(x + 1, baseline, text);
-        canvas_.drawText(x, baseline + 1, text);
-        canvas_.drawText(x + 1, baseline + 1, text);
-        canvas_.setPen(Qt::black);
-        canvas_.drawText(x, baseline, text);
+        TextOutShadow(canvas_, x, y, Text(token), Qt::black);
     }
 
 private:
@@ -220,7 +204,6 @@ private:
 
     QPainter &canvas_;
     const QFont baseFont_;
-    const QPen basePen_;
     TTextFont font_;
 };
 

@@ -52,6 +52,6 @@ public:
 int LayoutFormattedText(TFormattedTextSink &sink, std::string_view text, int left, int top, bool draw);
 
 // The same on a canvas whose current font is the base font of the text;
-// the canvas's font and pen are as on entry afterwards. The brush is left
-// to the caller (clear while drawing).
+// the canvas is as on entry afterwards. The brush is left to the caller
+// (clear while drawing).
 int DrawFormattedText(QPainter &canvas, const std::string &text, const QRect &origin, bool draw);
