@@ -6,6 +6,7 @@
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/HouseColours.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,7 +21,6 @@ constexpr int StripWidth = 100;
 constexpr int CoversTop = 70;
 constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
-const QColor HeadingBandColor(64, 64, 64);
 
 // Loads one cover into picture (null when the title has none). A cover that
 // does not decode is left null and its error added to errors.
@@ -60,7 +60,7 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     TExPanel::BackOnPaint(sender, canvas);
     const int width = sender->width();
 
-    canvas.fillRect(QRect(0, 30, PanelWidth, 20), HeadingBandColor);
+    canvas.fillRect(QRect(0, 30, PanelWidth, 20), HeadingBandGray);
     SetCanvasFontSize(canvas, 12);
     const QString heading = QStringLiteral("パッケージインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);

@@ -12,6 +12,7 @@
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/HouseColours.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -27,9 +28,7 @@ constexpr int SheetWidth = 400;
 constexpr int StripWidth = 100;
 constexpr int RowRight = 390;
 constexpr int LabelTop = 13;
-const QColor HeadingBandColor(64, 64, 64);
 const QColor TitleColor(32, 32, 32);
-const QColor LineColor(128, 128, 128);
 const QString SerifFace = QStringLiteral("Times New Roman");
 
 void SetCanvasFontSize(QPainter &canvas, int points)
@@ -113,7 +112,7 @@ std::string PlatformName(int32_t platform)
 
 void DrawRule(QPainter &canvas, int y)
 {
-    canvas.setPen(LineColor);
+    canvas.setPen(ShadowGray);
     canvas.drawLine(10, y, RowRight - 1, y);
 }
 
@@ -174,7 +173,7 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
 {
     TExPanel::BackOnPaint(sender, canvas);
 
-    canvas.fillRect(QRect(0, 30, SheetWidth, 20), HeadingBandColor);
+    canvas.fillRect(QRect(0, 30, SheetWidth, 20), HeadingBandGray);
     SetCanvasFontSize(canvas, 12);
     const QString heading = QStringLiteral("ゲームインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);

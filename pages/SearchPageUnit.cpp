@@ -9,6 +9,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/HouseColours.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -123,7 +124,7 @@ TSearchHeader::TSearchHeader(QWidget *parent)
 void TSearchHeader::BackOnPaint(QWidget *sender, QPainter &canvas)
 {
     TExPanel::BackOnPaint(sender, canvas);
-    canvas.fillRect(QRect(QPoint(0, 20), QPoint(399, 39)), QColor(64, 64, 64));
+    canvas.fillRect(QRect(QPoint(0, 20), QPoint(399, 39)), HeadingBandGray);
 
     QFont font = canvas.font();
     SetFontSize(font, 12);

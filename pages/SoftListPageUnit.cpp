@@ -7,6 +7,7 @@
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/HouseColours.h"
 
 #include <QCursor>
 #include <QImage>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int RowHeight = 50;
 const QColor TitleColor(32, 32, 32);
-const QColor BandColor(64, 64, 64);
-const QColor SeparatorColor(128, 128, 128);
 
 void SetCanvasFontSize(QPainter &canvas, int points)
 {
@@ -120,7 +119,7 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
     const int width = sender->width();
 
     if (width - 70 > 150)
-        canvas.fillRect(QRect(QPoint(150, 65), QPoint(width - 70 - 1, 85 - 1)), BandColor);
+        canvas.fillRect(QRect(QPoint(150, 65), QPoint(width - 70 - 1, 85 - 1)), HeadingBandGray);
 
     SetCanvasFontSize(canvas, 12);
     const QString count = QStringLiteral("検索結果 %1 件").arg(rows_.size());
@@ -187,7 +186,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     if (soft.Genre >= 1)
         DM->ImageGenre.Draw(canvas, x, centre - DM->ImageGenre.Height() / 2, soft.Genre - 1);
 
-    canvas.setPen(SeparatorColor);
+    canvas.setPen(ShadowGray);
     if (width > 88)
         canvas.drawLine(88, y0 + 48, width - 1, y0 + 48);
 }

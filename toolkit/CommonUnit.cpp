@@ -2,6 +2,7 @@
 
 #include "catalog/Cp932.h"
 #include "platform/DiscFiles.h"
+#include "toolkit/HouseColours.h"
 
 #include <filesystem>
 
@@ -10,7 +11,6 @@ namespace {
 // Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap;
 // drawing into a rectangle clips to it.
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
-const QColor ShadowGray(128, 128, 128);
 
 // A line ends at a carriage return, a line feed or a pair of them.
 QString WithLineFeeds(const QString &text)

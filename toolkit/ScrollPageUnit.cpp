@@ -2,6 +2,7 @@
 
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/HouseColours.h"
 #include "toolkit/PaintBox.h"
 
 #include <QChildEvent>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QColor StripYellow(255, 214, 33);
 constexpr int StripWidth = 80;
 constexpr int LineStep = 8;
 // The scroll bars are as thick as the original platform's: pages size

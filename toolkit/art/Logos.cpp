@@ -1,4 +1,6 @@
 #include "toolkit/art/Art.h"
+
+#include "toolkit/HouseColours.h"
 #include "toolkit/art/ArtKit.h"
 #include "toolkit/art/LogoParts.h"
 
@@ -6,7 +8,6 @@ namespace {
 
 const QString TitleLatin = QStringLiteral("Sorvanto");
 const QString TitleKanji = QStringLiteral("大百科");
-const QColor StripYellow(255, 214, 33);  // the pages' left strip
 
 const qreal KanjiWeight = 0.035;  // the kanji face has no bold
 

@@ -1,0 +1,11 @@
+#pragma once
+// The colours every page shares.
+
+#include <QColor>
+
+// The strip at the left edge of every page (and behind the small logo).
+inline const QColor StripYellow(255, 214, 33);
+// The one-pixel shadow of every text, and the gray rule lines.
+inline const QColor ShadowGray(128, 128, 128);
+// The bands that headings stand on.
+inline const QColor HeadingBandGray(64, 64, 64);
