@@ -23,6 +23,8 @@ fs::path MakeDisc()
     }
     std::ofstream(root / "DBFile") << "secret";
     fs::create_symlink(root / "DBFile", root / "bmp" / "link");
+    static const fs::path removed = root;
+    std::atexit([] { fs::remove_all(removed); });
     return root;
 }
 
