@@ -26,10 +26,26 @@ constexpr int TitleCount = 100000;
 // Words that discs of the time put into titles: katakana, kanji, kana in
 // half width, Latin letters in either width, digits.
 const char *const Words[] = {
-    "テニス", "ｻｯｶｰ", "ファイター", "伝説", "ドラゴン", "ｸｴｽﾄ", "の", "大作戦", "ＲＰＧ", "スーパー",
-    "ﾊﾟｽﾞﾙ", "麻雀", "学園", "物語", "ＩＩ", "3", "ＤＸ", "Special", "エディション", "銀河",
-    "英雄", "ﾚｰｽ", "将棋", "ｽﾀｼﾞｱﾑ", "魔法", "少女", "ＶＳ", "Ver.2", "完全版", "ぷよ",
-    "ゴルフ", "野球", "'97", "ＣＯＬＬＥＣＴＩＯＮ", "ﾛﾎﾞｯﾄ", "戦記", "外伝", "Ｘ", "ネオ", "冒険",
+    "テニス",       "ｻｯｶｰ",
+    "ファイター",   "伝説",
+    "ドラゴン",     "ｸｴｽﾄ",
+    "の",           "大作戦",
+    "ＲＰＧ",       "スーパー",
+    "ﾊﾟｽﾞﾙ",        "麻雀",
+    "学園",         "物語",
+    "ＩＩ",         "3",
+    "ＤＸ",         "Special",
+    "エディション", "銀河",
+    "英雄",         "ﾚｰｽ",
+    "将棋",         "ｽﾀｼﾞｱﾑ",
+    "魔法",         "少女",
+    "ＶＳ",         "Ver.2",
+    "完全版",       "ぷよ",
+    "ゴルフ",       "野球",
+    "'97",          "ＣＯＬＬＥＣＴＩＯＮ",
+    "ﾛﾎﾞｯﾄ",        "戦記",
+    "外伝",         "Ｘ",
+    "ネオ",         "冒険",
 };
 
 std::string SyntheticTitle(std::mt19937 &random, const std::vector<std::string> &words)
@@ -52,8 +68,8 @@ std::string SyntheticCatalog()
     std::vector<std::string> words;
     for (const char *word : Words)
         words.push_back(*Utf8ToCp932(word));
-    const std::string description = *Utf8ToCp932(
-        "\\a剣と魔法の世界を舞台にした本格ＲＰＧ。\r\n仲間と共に伝説のドラゴンを倒せ！\\n全３０ステージ");
+    const std::string description =
+        *Utf8ToCp932("\\a剣と魔法の世界を舞台にした本格ＲＰＧ。\r\n仲間と共に伝説のドラゴンを倒せ！\\n全３０ステージ");
     std::mt19937 random(1998);
     std::string bytes;
     bytes.reserve(size_t(TitleCount) * 1508);
@@ -237,6 +253,6 @@ BENCHMARK_CAPTURE(SortLimit_StableSortKeys, ReleaseDate, &TSoft::ReleaseDate)->U
 BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Price, &TSoft::Price)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Genre, &TSoft::Genre)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -87,7 +87,7 @@ std::string DecodeReplacing(TConverter &converter, const std::string &bytes, boo
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string Cp932ToUtf8(const std::string &bytes)
 {

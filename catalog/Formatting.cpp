@@ -7,12 +7,12 @@
 namespace {
 
 // Texts are CP932 bytes; the comment beside each gives the characters.
-const std::string Undecided = "\x96\xa2\x92\xe8";            // 未定
-const std::string ReleaseSuffix = " \x94\xad\x94\x84";       // " 発売"
-const std::string YenSuffix = " \x89\x7e";                   // " 円"
-const std::string TaxIncluded = " (\x90\xc5\x8d\x9e)";        // " (税込)"
-const std::string TaxExcluded = "(\x90\xc5\x95\xca)";         // "(税別)"
-const std::string PriceArrow = " \x81\xa8 ";                 // " → "
+const std::string Undecided = "\x96\xa2\x92\xe8";       // 未定
+const std::string ReleaseSuffix = " \x94\xad\x94\x84";  // " 発売"
+const std::string YenSuffix = " \x89\x7e";              // " 円"
+const std::string TaxIncluded = " (\x90\xc5\x8d\x9e)";  // " (税込)"
+const std::string TaxExcluded = "(\x90\xc5\x95\xca)";   // "(税別)"
+const std::string PriceArrow = " \x81\xa8 ";            // " → "
 
 struct TCivilDate {
     int32_t Year;
@@ -20,8 +20,8 @@ struct TCivilDate {
     int32_t Day;
 };
 
-constexpr double FirstDay = -693593;    // 1 January 0001
-constexpr double LastDay = 2958465;     // 31 December 9999
+constexpr double FirstDay = -693593;          // 1 January 0001
+constexpr double LastDay = 2958465;           // 31 December 9999
 constexpr int64_t DaysTo0000March1 = 693899;  // from 1 March 0000 to day 0
 
 // The Gregorian date of a day count (day 0 is 30 December 1899). The
@@ -38,8 +38,7 @@ TCivilDate DateOfDayCount(double dayCount)
     const int64_t z = static_cast<int64_t>(clamped) + DaysTo0000March1;
     const int64_t era = z / 146097;
     const int64_t dayOfEra = z - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
     const int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
@@ -63,7 +62,7 @@ std::string GroupThousands(int32_t value)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int32_t ReleaseYear(double releaseDate)
 {
@@ -76,8 +75,8 @@ std::string FormatReleaseDate(const TSoft &soft, bool withSuffix)
         return Undecided;
     const TCivilDate date = DateOfDayCount(soft.ReleaseDate);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year),
-                  static_cast<int>(date.Month), static_cast<int>(date.Day));
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year), static_cast<int>(date.Month),
+                  static_cast<int>(date.Day));
     std::string out = text;
     if (withSuffix)
         out += ReleaseSuffix;

@@ -10,11 +10,11 @@ namespace {
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-} // namespace
+}  // namespace
 
 TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog)
 {

@@ -44,8 +44,7 @@ std::string TextField(const unsigned char *record, size_t at, size_t capacity)
 
 uint32_t LittleEndian32(const unsigned char *bytes)
 {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16
-           | uint32_t(bytes[3]) << 24;
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
 int32_t Int32Field(const unsigned char *record, size_t at)
@@ -55,8 +54,7 @@ int32_t Int32Field(const unsigned char *record, size_t at)
 
 double DoubleField(const unsigned char *record, size_t at)
 {
-    const uint64_t bits = uint64_t(LittleEndian32(record + at))
-                          | uint64_t(LittleEndian32(record + at + 4)) << 32;
+    const uint64_t bits = uint64_t(LittleEndian32(record + at)) | uint64_t(LittleEndian32(record + at + 4)) << 32;
     return std::bit_cast<double>(bits);
 }
 
@@ -79,7 +77,7 @@ std::string SystemReason(int error)
     return error != 0 ? std::strerror(error) : "the data ends inside a record";
 }
 
-} // namespace
+}  // namespace
 
 void TSoft::ReadRecord(std::istream &stream)
 {
@@ -189,7 +187,7 @@ void TSofts::LoadFromStream(std::istream &stream)
 const TSoft &TSofts::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw std::out_of_range("catalog index " + std::to_string(index)
-                                + " is outside the catalog of " + std::to_string(Count()) + " titles");
+        throw std::out_of_range("catalog index " + std::to_string(index) + " is outside the catalog of "
+                                + std::to_string(Count()) + " titles");
     return items_[index];
 }

@@ -64,8 +64,7 @@ private:
     // For each of the m titles, the number of leading representatives that
     // the title need not precede. Every bisection takes the same steps, so the
     // titles advance together; the answers only choose the next probe.
-    void Locate(const std::vector<TSoftPointer> &ordered, const TSoftPointer *titles, size_t m,
-                size_t *counts) const
+    void Locate(const std::vector<TSoftPointer> &ordered, const TSoftPointer *titles, size_t m, size_t *counts) const
     {
         std::fill(counts, counts + m, 0);
         if (ordered.empty())
@@ -89,7 +88,7 @@ private:
         const size_t n = titles.size();
         std::vector<TClass> classOf(n);
         std::vector<TSoftPointer> ordered;  // a representative per class, in order
-        std::vector<TClass> orderedClass;    // the class of each of them
+        std::vector<TClass> orderedClass;   // the class of each of them
         for (size_t i = 0; i < n; i += Lanes) {
             for (size_t k = i + PrefetchDistance; k < std::min(i + PrefetchDistance + Lanes, n); ++k)
                 Prefetch(titles[k]);
@@ -174,7 +173,7 @@ private:
     const Compare &compare_;
 };
 
-} // namespace
+}  // namespace
 
 // A plain function (the four orderings) is called directly rather than
 // through the std::function around it.

@@ -28,12 +28,12 @@ constexpr std::array<uint16_t, LastKana - FirstKana + 1> PlainKana = {
     0x838B, 0x838C, 0x838D, 0x838F, 0x8393,                          // ﾙﾚﾛﾜﾝ
 };
 
-constexpr unsigned char KanaU = 0xB3;       // ｳ
-constexpr uint16_t FullWidthVu = 0x8394;    // ヴ
-constexpr unsigned char KanaKa = 0xB6;      // ｶ
-constexpr unsigned char KanaTo = 0xC4;      // ﾄ
-constexpr unsigned char KanaHa = 0xCA;      // ﾊ
-constexpr unsigned char KanaHo = 0xCE;      // ﾎ
+constexpr unsigned char KanaU = 0xB3;     // ｳ
+constexpr uint16_t FullWidthVu = 0x8394;  // ヴ
+constexpr unsigned char KanaKa = 0xB6;    // ｶ
+constexpr unsigned char KanaTo = 0xC4;    // ﾄ
+constexpr unsigned char KanaHa = 0xCA;    // ﾊ
+constexpr unsigned char KanaHo = 0xCE;    // ﾎ
 
 // In the full-width table the voiced form of カ..ト and ハ..ホ directly
 // follows the plain form, and the semi-voiced form of ハ..ホ follows that.
@@ -59,12 +59,11 @@ uint16_t SemiVoicedKana(unsigned char b)
 constexpr std::array<char, 256> SymbolFolds = [] {
     std::array<char, 256> folds{};
     const std::pair<unsigned char, char> pairs[] = {
-        {0x40, ' '}, {0x43, ','}, {0x44, '.'}, {0x46, ':'}, {0x47, ';'}, {0x48, '?'},
-        {0x49, '!'}, {0x4F, '^'}, {0x5E, '/'}, {0x60, '~'}, {0x62, '|'}, {0x65, '\''},
-        {0x66, '\''}, {0x67, '"'}, {0x68, '"'}, {0x69, '('}, {0x6A, ')'}, {0x6D, '['},
-        {0x6E, ']'}, {0x6F, '{'}, {0x70, '}'}, {0x7B, '+'}, {0x7C, '-'}, {0x81, '='},
-        {0x83, '<'}, {0x84, '>'}, {0x8C, '\''}, {0x8D, '"'}, {0x8F, '\\'}, {0x90, '$'},
-        {0x93, '%'}, {0x94, '#'}, {0x95, '&'}, {0x96, '*'}, {0x97, '@'}, {0xAC, '='},
+        {0x40, ' '}, {0x43, ','}, {0x44, '.'},  {0x46, ':'},  {0x47, ';'},  {0x48, '?'}, {0x49, '!'}, {0x4F, '^'},
+        {0x5E, '/'}, {0x60, '~'}, {0x62, '|'},  {0x65, '\''}, {0x66, '\''}, {0x67, '"'}, {0x68, '"'}, {0x69, '('},
+        {0x6A, ')'}, {0x6D, '['}, {0x6E, ']'},  {0x6F, '{'},  {0x70, '}'},  {0x7B, '+'}, {0x7C, '-'}, {0x81, '='},
+        {0x83, '<'}, {0x84, '>'}, {0x8C, '\''}, {0x8D, '"'},  {0x8F, '\\'}, {0x90, '$'}, {0x93, '%'}, {0x94, '#'},
+        {0x95, '&'}, {0x96, '*'}, {0x97, '@'},  {0xAC, '='},
     };
     for (auto [trail, ascii] : pairs)
         folds[trail] = ascii;
@@ -91,7 +90,7 @@ void AppendCode(std::string &out, uint16_t code)
     out += static_cast<char>(code & 0xFF);
 }
 
-} // namespace
+}  // namespace
 
 std::string NormalizeKeyword(const std::string &text)
 {

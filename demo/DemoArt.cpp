@@ -22,7 +22,10 @@ private:
     uint32_t state_;
 };
 
-QColor Tint(int hue, int saturation, int value) { return QColor::fromHsv(hue % 360, saturation, value); }
+QColor Tint(int hue, int saturation, int value)
+{
+    return QColor::fromHsv(hue % 360, saturation, value);
+}
 
 void DrawSpace(QPainter &p, const QRect &r, int hue, double time)
 {
@@ -33,8 +36,8 @@ void DrawSpace(QPainter &p, const QRect &r, int hue, double time)
     TSequence stars(static_cast<uint32_t>(hue));
     for (int i = 0; i < 60; ++i) {
         const int speed = 10 + stars.Next(40);
-        const int x = r.left() + ((stars.Next(r.width()) - static_cast<int>(time * speed)) % r.width() + r.width()) %
-                                     r.width();
+        const int x =
+            r.left() + ((stars.Next(r.width()) - static_cast<int>(time * speed)) % r.width() + r.width()) % r.width();
         const int y = r.top() + stars.Next(r.height());
         p.setPen(speed > 35 ? Qt::white : QColor(140, 140, 170));
         p.drawPoint(x, y);
@@ -89,7 +92,9 @@ void DrawMap(QPainter &p, const QRect &r, int hue, double time)
     for (int ty = 0; ty * tile < r.height(); ++ty) {
         for (int tx = 0; tx * tile < r.width(); ++tx) {
             const double height = std::sin(tx * 0.7 + hue) + std::cos(ty * 0.9 + hue * 0.3);
-            QColor ground = height < -0.6 ? QColor(40, 90, 200) : height < 0.9 ? QColor(90, 170, 70) : QColor(150, 110, 70);
+            QColor ground = height < -0.6  ? QColor(40, 90, 200)
+                            : height < 0.9 ? QColor(90, 170, 70)
+                                           : QColor(150, 110, 70);
             const QRect cell(r.left() + tx * tile, r.top() + ty * tile, tile, tile);
             p.fillRect(cell, ground);
             if (height > 0.4 && height < 0.9) {
@@ -97,7 +102,8 @@ void DrawMap(QPainter &p, const QRect &r, int hue, double time)
                 p.setBrush(QColor(30, 100, 40));
                 p.drawEllipse(cell.adjusted(1, 1, -1, -1));
             } else if (height >= 1.3) {
-                const QPointF peak[] = {QPointF(cell.center().x(), cell.top() + 1), cell.bottomLeft(), cell.bottomRight()};
+                const QPointF peak[] = {QPointF(cell.center().x(), cell.top() + 1), cell.bottomLeft(),
+                                        cell.bottomRight()};
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(110, 80, 60));
                 p.drawPolygon(peak, 3);
@@ -209,8 +215,7 @@ void DrawLandscape(QPainter &p, const QRect &r, int hue, double time)
 }
 
 // A text with a dark outline, for names over a scene.
-void DrawOutlinedText(QPainter &p, const QPointF &baseline, const QString &text, const QFont &font,
-                      const QColor &fill)
+void DrawOutlinedText(QPainter &p, const QPointF &baseline, const QString &text, const QFont &font, const QColor &fill)
 {
     QPainterPath path;
     path.addText(baseline, font, text);
@@ -288,7 +293,8 @@ QImage DrawFrontCover(const TDemoSeries &series)
     p.fillRect(QRect(0, 0, 300, 90), shade);
     const QFont name = Fitted(JapaneseFont(46), series.Katakana, 280);
     const int nameWidth = QFontMetrics(name).horizontalAdvance(series.Katakana);
-    DrawOutlinedText(p, QPointF((300 - nameWidth) / 2.0, 56), series.Katakana, name, QColor::fromHsv(series.Hue, 160, 255));
+    DrawOutlinedText(p, QPointF((300 - nameWidth) / 2.0, 56), series.Katakana, name,
+                     QColor::fromHsv(series.Hue, 160, 255));
     const QFont latin = LatinFont(15);
     const int latinWidth = QFontMetrics(latin).horizontalAdvance(series.Romaji);
     DrawOutlinedText(p, QPointF((300 - latinWidth) / 2.0, 78), series.Romaji, latin, Qt::white);

@@ -61,14 +61,36 @@ void EncodeClip(const TDemoClip &clip, const QString &file)
 {
     const QString size = QStringLiteral("%1x%2").arg(clip.Size.width()).arg(clip.Size.height());
     QStringList arguments = {
-        "-v", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", QString::number(clip.FramesPerSecond), "-i", "-",
-        "-f", "lavfi", "-i", TuneFilter(clip),
-        "-c:v", clip.VideoCodec,
+        "-v",
+        "error",
+        "-y",
+        "-f",
+        "rawvideo",
+        "-pix_fmt",
+        "rgb24",
+        "-s",
+        size,
+        "-r",
+        QString::number(clip.FramesPerSecond),
+        "-i",
+        "-",
+        "-f",
+        "lavfi",
+        "-i",
+        TuneFilter(clip),
+        "-c:v",
+        clip.VideoCodec,
     };
     if (clip.VideoCodec == QLatin1String("cinepak"))  // one strip and no extra passes keep it quick
-        arguments << "-max_strips" << "1" << "-min_strips" << "1" << "-max_extra_cb_iterations" << "0";
-    arguments << "-c:a" << clip.AudioCodec << "-ac" << "1" << "-shortest" << file;
+        arguments << "-max_strips"
+                  << "1"
+                  << "-min_strips"
+                  << "1"
+                  << "-max_extra_cb_iterations"
+                  << "0";
+    arguments << "-c:a" << clip.AudioCodec << "-ac"
+              << "1"
+              << "-shortest" << file;
 
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -16,16 +16,16 @@ struct TName {
 
 // Coined names: no title, maker or person of any real catalog.
 const std::array<TName, 40> SeriesNames = {{
-    {u"ポルニカ", "POLNICA"},   {u"ミルテア", "MILTEA"},     {u"ザンテル", "ZANTEL"},   {u"ヘキサリオ", "HEXARIO"},
-    {u"ピッカラ", "PICCARA"},   {u"ルミナード", "LUMINARD"}, {u"ガルベス", "GALVES"},   {u"トリノア", "TRINOA"},
-    {u"クロウェル", "CROWELL"}, {u"フェルミナ", "FERMINA"},  {u"ドルガン", "DORGAN"},   {u"セリュード", "SERUDE"},
-    {u"バルティ", "BALTY"},     {u"コルメノ", "KORMENO"},    {u"ネビュラス", "NEBULAS"}, {u"ラクシア", "LAXIA"},
-    {u"オルデン", "ORDEN"},     {u"ピピロ", "PIPIRO"},       {u"モモタン", "MOMOTAN"},  {u"ジグラム", "ZIGRAM"},
-    {u"エルメダ", "ELMEDA"},    {u"バルゴン", "BALGON"},     {u"チャプロ", "CHAPRO"},   {u"ウィズロ", "WIZLO"},
+    {u"ポルニカ", "POLNICA"},   {u"ミルテア", "MILTEA"},     {u"ザンテル", "ZANTEL"},     {u"ヘキサリオ", "HEXARIO"},
+    {u"ピッカラ", "PICCARA"},   {u"ルミナード", "LUMINARD"}, {u"ガルベス", "GALVES"},     {u"トリノア", "TRINOA"},
+    {u"クロウェル", "CROWELL"}, {u"フェルミナ", "FERMINA"},  {u"ドルガン", "DORGAN"},     {u"セリュード", "SERUDE"},
+    {u"バルティ", "BALTY"},     {u"コルメノ", "KORMENO"},    {u"ネビュラス", "NEBULAS"},  {u"ラクシア", "LAXIA"},
+    {u"オルデン", "ORDEN"},     {u"ピピロ", "PIPIRO"},       {u"モモタン", "MOMOTAN"},    {u"ジグラム", "ZIGRAM"},
+    {u"エルメダ", "ELMEDA"},    {u"バルゴン", "BALGON"},     {u"チャプロ", "CHAPRO"},     {u"ウィズロ", "WIZLO"},
     {u"テトラム", "TETRAM"},    {u"ロンベル", "RONBEL"},     {u"スピネット", "SPINETTE"}, {u"アルカノ", "ARCANO"},
-    {u"ブリンカ", "BLINKA"},    {u"ゼノア", "ZENOA"},        {u"カリブス", "CALIBUS"},  {u"ミュラン", "MURAN"},
-    {u"ノクタル", "NOCTAL"},    {u"ハルモ", "HARUMO"},       {u"イグニア", "IGNIA"},    {u"パロット", "PAROT"},
-    {u"ギムレー", "GIMRAY"},    {u"ソラリオ", "SOLARIO"},    {u"タルモ", "TALMO"},      {u"フィオネ", "FIONE"},
+    {u"ブリンカ", "BLINKA"},    {u"ゼノア", "ZENOA"},        {u"カリブス", "CALIBUS"},    {u"ミュラン", "MURAN"},
+    {u"ノクタル", "NOCTAL"},    {u"ハルモ", "HARUMO"},       {u"イグニア", "IGNIA"},      {u"パロット", "PAROT"},
+    {u"ギムレー", "GIMRAY"},    {u"ソラリオ", "SOLARIO"},    {u"タルモ", "TALMO"},        {u"フィオネ", "FIONE"},
 }};
 
 // What a title of each genre (codes 1..13) is about, two subjects each.
@@ -46,9 +46,9 @@ const std::array<std::array<TName, 2>, 13> Subjects = {{
 }};
 
 const TSceneMotif GenreMotifs[13] = {
-    TSceneMotif::Map,       TSceneMotif::Landscape, TSceneMotif::Road,  TSceneMotif::Landscape, TSceneMotif::Map,
-    TSceneMotif::Map,       TSceneMotif::Space,     TSceneMotif::Field, TSceneMotif::Blocks,    TSceneMotif::Blocks,
-    TSceneMotif::Road,      TSceneMotif::Map,       TSceneMotif::Space,
+    TSceneMotif::Map,  TSceneMotif::Landscape, TSceneMotif::Road,  TSceneMotif::Landscape, TSceneMotif::Map,
+    TSceneMotif::Map,  TSceneMotif::Space,     TSceneMotif::Field, TSceneMotif::Blocks,    TSceneMotif::Blocks,
+    TSceneMotif::Road, TSceneMotif::Map,       TSceneMotif::Space,
 };
 
 const char16_t *const KanjiPrefixes[] = {u"蒼穹", u"烈風", u"白銀", u"紅蓮", u"星霜",
@@ -74,23 +74,16 @@ const char16_t *const GenreLines[13] = {
 };
 
 const char16_t *const FeatureLines[] = {
-    u"最大４人まで同時プレイ可能。",
-    u"前作のセーブデータを引き継げる。",
-    u"全５０ステージの大ボリューム。",
-    u"美しいグラフィックと壮大な音楽。",
-    u"ﾊﾟｽﾜｰﾄﾞで続きから遊べる。",
-    u"初心者にもやさしい練習モード付き。",
+    u"最大４人まで同時プレイ可能。",     u"前作のセーブデータを引き継げる。", u"全５０ステージの大ボリューム。",
+    u"美しいグラフィックと壮大な音楽。", u"ﾊﾟｽﾜｰﾄﾞで続きから遊べる。",        u"初心者にもやさしい練習モード付き。",
 };
 
 // Third lines with the inline escapes of the detail sheet; %1 is the series
 // in Latin letters, %2 the year.
 const char16_t *const EscapeLines[] = {
-    u"\\a\\x169 %2 %1 WORKS\\n",
-    u"\\aPress START button!\\n",
-    u"\\i今度の敵は手ごわいぞ！\\n",
-    u"\\a\\iSuper \\x$E9dition\\n 登場",
-    u"保存先 A:\\\\%1\\\\SAVE",
-    u"難易度 \\x065 ランク",
+    u"\\a\\x169 %2 %1 WORKS\\n",     u"\\aPress START button!\\n",
+    u"\\i今度の敵は手ごわいぞ！\\n", u"\\a\\iSuper \\x$E9dition\\n 登場",
+    u"保存先 A:\\\\%1\\\\SAVE",      u"難易度 \\x065 ランク",
     u"\\a\\x$A9 %2 %1\\n",
 };
 
@@ -142,7 +135,8 @@ QString SequelMark(int style, int k)
     const int number = k + 1;
     switch (style) {
     case 0: return ToFullWidth(QString::number(number));
-    case 1: case 2: return QStringLiteral(" ") + QString::number(number);
+    case 1:
+    case 2: return QStringLiteral(" ") + QString::number(number);
     case 3: return ToFullWidth(QStringLiteral(" ") + QString::number(number));
     case 4: return QString::number(number);
     default: return number == 2 ? QStringLiteral(" II") : QStringLiteral(" '%1").arg(90 + number);
@@ -163,15 +157,16 @@ QString TitleName(int s, int k)
     switch (style) {
     case 0: name = katakana + QStringLiteral("・") + subjectKatakana + sequel; break;
     case 1: name = ToHalfWidth(katakana + QStringLiteral("　") + subjectKatakana) + sequel; break;
-    case 2: name = k % 2 ? romaji + QLatin1Char(' ') + subjectRomaji + sequel
-                         : (romaji.left(1) + romaji.mid(1).toLower() + QLatin1Char(' ') + subjectRomaji.left(1) +
-                            subjectRomaji.mid(1).toLower() + sequel);
-            break;
+    case 2:
+        name = k % 2 ? romaji + QLatin1Char(' ') + subjectRomaji + sequel
+                     : (romaji.left(1) + romaji.mid(1).toLower() + QLatin1Char(' ') + subjectRomaji.left(1)
+                        + subjectRomaji.mid(1).toLower() + sequel);
+        break;
     case 3: name = ToFullWidth(romaji + QLatin1Char(' ') + subjectRomaji) + sequel; break;
     case 4: name = ToHiragana(katakana) + QStringLiteral("の") + ToHiragana(subjectKatakana) + sequel; break;
     default:
-        name = QString::fromUtf16(KanjiPrefixes[(s + k) % 10]) + QStringLiteral("の") + katakana +
-               QString::fromUtf16(KanjiSuffixes[k % 5]) + sequel;
+        name = QString::fromUtf16(KanjiPrefixes[(s + k) % 10]) + QStringLiteral("の") + katakana
+               + QString::fromUtf16(KanjiSuffixes[k % 5]) + sequel;
     }
     if (k == TitlesPerSeries - 1)
         name += QLatin1Char(' ') + QString::fromUtf16(Editions[s % 4]);
@@ -188,8 +183,8 @@ QString Description(int s, int k, int genre, int year)
     QString escape = QString::fromUtf16(EscapeLines[(s + 3 * k) % 7]);
     escape.replace(QStringLiteral("%1"), QString::fromLatin1(SeriesNames[s].Romaji));
     escape.replace(QStringLiteral("%2"), QString::number(year));
-    QString text = QString::fromUtf16(GenreLines[genre - 1]) + QLatin1Char('\r') +
-                   QString::fromUtf16(FeatureLines[(s + k) % 6]) + QLatin1Char('\r') + escape;
+    QString text = QString::fromUtf16(GenreLines[genre - 1]) + QLatin1Char('\r')
+                   + QString::fromUtf16(FeatureLines[(s + k) % 6]) + QLatin1Char('\r') + escape;
     const QString closing = QString::fromUtf16(ClosingLines[(s * 2 + k) % 4]);
     if (!closing.isEmpty())
         text += QLatin1Char('\r') + closing;
@@ -256,8 +251,8 @@ const std::vector<TDemoSeries> &DemoSeries()
             one.Hue = s * 37 % 360;
             one.TitlePictureSize = TitlePictureSizes[s % 6];
             // Some series keep their pictures in a folder of their own.
-            one.TitlePictureFile = (s % 10 == 7 ? QStringLiteral("SERIES\\T") : QStringLiteral("T")) + number +
-                                   QStringLiteral(".BMP");
+            one.TitlePictureFile =
+                (s % 10 == 7 ? QStringLiteral("SERIES\\T") : QStringLiteral("T")) + number + QStringLiteral(".BMP");
             one.CoverFile = QStringLiteral("C") + number + QStringLiteral("F.JPG");
             if (s % 5 != 3)
                 one.BackCoverFile = QStringLiteral("C") + number + QStringLiteral("B.JPG");

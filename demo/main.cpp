@@ -33,7 +33,8 @@ void SaveJpeg(const QImage &image, const QString &file)
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
     if (tjCompress2(encoder.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()), rgb.height(),
-                    TJPF_RGB, &jpeg, &jpegSize, TJSAMP_420, 80, 0) != 0)
+                    TJPF_RGB, &jpeg, &jpegSize, TJSAMP_420, 80, 0)
+        != 0)
         throw std::runtime_error("cannot encode " + file.toStdString() + ": " + tjGetErrorStr2(encoder.get()));
     const std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(jpeg, tjFree);
     std::ofstream out(file.toStdString(), std::ios::binary);
@@ -71,7 +72,8 @@ void WriteSource(const QString &outDir)
     QDir().mkpath(avi);
 
     for (const TDemoSeries &series : DemoSeries()) {
-        SaveBitmap(DrawTitlePicture(series), bmp + QString(series.TitlePictureFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        SaveBitmap(DrawTitlePicture(series),
+                   bmp + QString(series.TitlePictureFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
         SaveJpeg(DrawFrontCover(series), bmp + series.CoverFile);
         if (!series.BackCoverFile.isEmpty())
             SaveJpeg(DrawBackCover(series), bmp + series.BackCoverFile);

@@ -34,7 +34,7 @@ bool Inside(const fs::path &file, const fs::path &folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The match by its definition: a byte-exact occurrence starting on a
 // character boundary.
@@ -22,7 +25,7 @@ bool NaiveMatch(const std::string &title, const std::string &keyword)
     return keyword.empty();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

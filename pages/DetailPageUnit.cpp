@@ -192,7 +192,10 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     DrawRule(canvas, infoTop_);
 
     SetCanvasFontSize(canvas, 10);
-    TInfoRow(canvas, infoTop_ + 8).Text(PlatformName(soft.Platform)).Gap(2).Image(DM->ImagePlathome, BadgeIndex(soft.Platform));
+    TInfoRow(canvas, infoTop_ + 8)
+        .Text(PlatformName(soft.Platform))
+        .Gap(2)
+        .Image(DM->ImagePlathome, BadgeIndex(soft.Platform));
     TInfoRow(canvas, infoTop_ + 28).Text(soft.GenreName).Gap(2).Image(DM->ImageGenre, BadgeIndex(soft.Genre));
     TInfoRow(canvas, infoTop_ + 48)
         .Text(FormatReleaseDate(soft, true))
@@ -211,16 +214,15 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     DrawRule(canvas, bottomLineY_);
 }
 
-TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList)
-    : TScrollPage(mainWindow), workList_(workList)
+TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScrollPage(mainWindow), workList_(workList)
 {
     panel_ = new TDetailPanel(Content());
     panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
 
-    listLabel_ = CreateLabel(QStringLiteral("リストに戻る"), 0, false,
-                             [this](QObject *sender) { Raise(OnBackToList, sender); });
-    nextLabel_ = CreateLabel(QStringLiteral("次へ"), SheetWidth, true,
-                             [this](QObject *sender) { Raise(OnNextTitle, sender); });
+    listLabel_ =
+        CreateLabel(QStringLiteral("リストに戻る"), 0, false, [this](QObject *sender) { Raise(OnBackToList, sender); });
+    nextLabel_ =
+        CreateLabel(QStringLiteral("次へ"), SheetWidth, true, [this](QObject *sender) { Raise(OnNextTitle, sender); });
     slashLabel_ = CreateLabel(QStringLiteral(" ／ "), nextLabel_->x(), true, {});
     slashLabel_->SetHoverEnabled(false);
     prevLabel_ = CreateLabel(QStringLiteral("前へ"), slashLabel_->x(), true,

@@ -108,16 +108,12 @@ private:
             font.Italic = true;
             sink_.SetFont(font);
             return false;
-        case 'x':
-            InsertCode();
-            return false;
+        case 'x': InsertCode(); return false;
         case 'n':
             sink_.SetFont(savedFont_);
             pairing_ = true;
             return false;
-        default:
-            token_.assign(1, letter);
-            return true;
+        default: token_.assign(1, letter); return true;
         }
     }
 
@@ -182,10 +178,7 @@ public:
         canvas_.setFont(canvasFont);
     }
 
-    int TextWidth(std::string_view token) override
-    {
-        return canvas_.fontMetrics().horizontalAdvance(Text(token));
-    }
+    int TextWidth(std::string_view token) override { return canvas_.fontMetrics().horizontalAdvance(Text(token)); }
 
     int TextHeight(std::string_view) override { return canvas_.fontMetrics().height(); }
 

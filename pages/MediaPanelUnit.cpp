@@ -16,9 +16,7 @@ constexpr int PictureImages = 8;
 
 }  // namespace
 
-TMediaPanel::TMediaPanel(QWidget *parent)
-    : TExPanel(parent)
-    , player_(new TMediaPlayer(this))
+TMediaPanel::TMediaPanel(QWidget *parent) : TExPanel(parent), player_(new TMediaPlayer(this))
 {
     player_->Display = BackBox();
     player_->OnNotify = [this](QObject *sender) { PlayerNotify(sender); };

@@ -34,8 +34,7 @@ QString CharactersWithoutCp932Form(const QString &text)
 
 }  // namespace
 
-TSearchPanel::TSearchPanel(QWidget *parent)
-    : TExPanel(parent)
+TSearchPanel::TSearchPanel(QWidget *parent) : TExPanel(parent)
 {
     setGeometry(100, 50, 360, 320);
 
@@ -66,8 +65,7 @@ TSearchPanel::TSearchPanel(QWidget *parent)
 }
 
 template <typename Names>
-TExComboBox *TSearchPanel::AddChoiceBox(int left, int top, int width, const TImageList *images,
-                                        const Names &items)
+TExComboBox *TSearchPanel::AddChoiceBox(int left, int top, int width, const TImageList *images, const Names &items)
 {
     auto *box = new TExComboBox(this);
     box->move(left, top);
@@ -115,8 +113,7 @@ void TSearchPanel::ClearCriteria()
     VideoCheck->setChecked(false);
 }
 
-TSearchHeader::TSearchHeader(QWidget *parent)
-    : TExPanel(parent)
+TSearchHeader::TSearchHeader(QWidget *parent) : TExPanel(parent)
 {
     setGeometry(0, 0, 400, 40);
 }
@@ -130,12 +127,10 @@ void TSearchHeader::BackOnPaint(QWidget *sender, QPainter &canvas)
     SetFontSize(font, 12);
     canvas.setFont(font);
     const QString heading = QStringLiteral("ゲーム検索");
-    TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 22, heading,
-                  Qt::white);
+    TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 22, heading, Qt::white);
 }
 
-TSearchPage::TSearchPage(QWidget *mainWindow)
-    : TScrollPage(mainWindow)
+TSearchPage::TSearchPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 {
     panel_ = new TSearchPanel(Content());
     header_ = new TSearchHeader(Content());

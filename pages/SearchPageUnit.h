@@ -38,8 +38,7 @@ public:
 
 private:
     template <typename Names>
-    TExComboBox *AddChoiceBox(int left, int top, int width, const TImageList *images,
-                              const Names &items);
+    TExComboBox *AddChoiceBox(int left, int top, int width, const TImageList *images, const Names &items);
 };
 
 // The header strip: "ゲーム検索" on a dark band.

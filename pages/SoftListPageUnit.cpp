@@ -34,11 +34,7 @@ void SetCanvasFontSize(QPainter &canvas, int points)
 // The paint box that holds every row; it paints no background of its own.
 class TRowsBox : public QWidget {
 public:
-    explicit TRowsBox(TSoftListPage *page)
-        : QWidget(page->Content()), page_(page)
-    {
-        setMouseTracking(true);
-    }
+    explicit TRowsBox(TSoftListPage *page) : QWidget(page->Content()), page_(page) { setMouseTracking(true); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -57,8 +53,7 @@ private:
     TSoftListPage *page_;
 };
 
-TSoftListPage::TSoftListPage(QWidget *mainWindow)
-    : TScrollPage(mainWindow)
+TSoftListPage::TSoftListPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 {
     rowsBox_ = new TRowsBox(this);
     rowsBox_->move(0, 100);
@@ -197,8 +192,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
         return;
     SetCanvasFontSize(canvas, 12);
     const QRect &rect = rows_[row].TitleRect;
-    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[row].SoftIndex).Title), rect,
-                   hot ? Qt::red : TitleColor);
+    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[row].SoftIndex).Title), rect, hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);
     if (rect.width() > 0) {

@@ -2,8 +2,8 @@
 // Page 2: the titles of a list, one 50-pixel row each, under the count band.
 
 #include "catalog/SoftUnit.h"
-#include "toolkit/ScrollPageUnit.h"
 #include "toolkit/Events.h"
+#include "toolkit/ScrollPageUnit.h"
 
 #include <QRect>
 

@@ -7,8 +7,7 @@
 
 #include <QPainter>
 
-void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text, int fontSize,
-                    const QColor &color)
+void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text, int fontSize, const QColor &color)
 {
     QFont font = canvas.font();
     SetFontSize(font, fontSize);
@@ -17,8 +16,7 @@ void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text
     TextOutShadow(canvas, left, topY, text, color);
 }
 
-TTitlePanel::TTitlePanel(QWidget *parent)
-    : TExPanel(parent)
+TTitlePanel::TTitlePanel(QWidget *parent) : TExPanel(parent)
 {
     resize(480, 285);
 }
@@ -31,8 +29,7 @@ void TTitlePanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     TextOutCentred(canvas, 340, 90, QStringLiteral("(そるばんとだいひゃっか)"), 8, Qt::black);
 }
 
-TTitlePage::TTitlePage(QWidget *mainWindow)
-    : TScrollPage(mainWindow)
+TTitlePage::TTitlePage(QWidget *mainWindow) : TScrollPage(mainWindow)
 {
     ShowMiniLogo = false;
 

@@ -12,8 +12,7 @@ class TExLabel;
 class QPainter;
 
 // Draws one shadowed line whose middle lies on centreX.
-void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text, int fontSize,
-                    const QColor &color);
+void TextOutCentred(QPainter &canvas, int centreX, int topY, const QString &text, int fontSize, const QColor &color);
 
 class TTitlePanel : public TExPanel {
 public:

@@ -24,9 +24,15 @@ const char *DiscFolderName(TDiscFolder folder)
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
-bool IsCp932LeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsCp932LeadByte(uint8_t b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // ASCII letters folded to lower case; the second byte of a double-byte
 // character is kept, since it may lie in the range of the letters.
@@ -90,8 +96,8 @@ bool LiesWithin(const fs::path &file, const fs::path &folder)
 
 std::optional<std::vector<std::string>> SplitDiscName(const std::string &name)
 {
-    const bool drivePrefix = name.size() >= 2 && name[1] == ':' &&
-                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    const bool drivePrefix = name.size() >= 2 && name[1] == ':'
+                             && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
     if (name.empty() || IsSeparator(name.front()) || drivePrefix)
         return std::nullopt;
     std::vector<std::string> components(1);
@@ -105,8 +111,8 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name)
         if (IsCp932LeadByte(b) && i + 1 < name.size())  // its second byte may be 0x5C
             components.back() += name[++i];
     }
-    const bool leaves = std::any_of(components.begin(), components.end(),
-                                    [](const std::string &c) { return c.empty() || c == ".."; });
+    const bool leaves =
+        std::any_of(components.begin(), components.end(), [](const std::string &c) { return c.empty() || c == ".."; });
     if (leaves)
         return std::nullopt;
     return components;
@@ -152,13 +158,12 @@ std::optional<fs::path> ResolveDiscFile(const fs::path &discRoot, TDiscFolder fo
 std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
 {
     const auto fail = [&file](int error) {
-        throw std::runtime_error("Cannot read " + file.string() + ": " +
-                                 std::generic_category().message(error));
+        throw std::runtime_error("Cannot read " + file.string() + ": " + std::generic_category().message(error));
     };
     const auto tooLarge = [&file, maxBytes](int fd) {
         ::close(fd);
-        throw std::runtime_error("Cannot read " + file.string() + ": it holds more than " +
-                                 std::to_string(maxBytes) + " bytes");
+        throw std::runtime_error("Cannot read " + file.string() + ": it holds more than " + std::to_string(maxBytes)
+                                 + " bytes");
     };
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

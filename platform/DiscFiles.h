@@ -35,13 +35,11 @@ struct TDiscFileLookup {
 // otherwise by a name that differs only in the letter case of ASCII letters
 // (discs mounted on Linux change case). Only regular files are found; an
 // empty name is Missing. Never throws.
-TDiscFileLookup LookUpDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder,
-                               const std::string &name);
+TDiscFileLookup LookUpDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder, const std::string &name);
 
 // The found file of LookUpDiscFile, or empty when it is missing or the name
 // would leave its folder.
-std::optional<std::filesystem::path> ResolveDiscFile(const std::filesystem::path &discRoot,
-                                                     TDiscFolder folder,
+std::optional<std::filesystem::path> ResolveDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder,
                                                      const std::string &name);
 
 // The folder components of a name from the catalog: split at '\' and '/'

@@ -30,7 +30,10 @@ bool nullAudio = false;
 constexpr uint64_t DisplayWidth = 1;
 constexpr uint64_t DisplayHeight = 2;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 bool EqualsIgnoringCase(const std::string &a, const std::string &b)
 {
@@ -48,7 +51,8 @@ TDiscFileLookup LookUpMediaFile(const std::string &discName)
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
         start += 2;
-    const auto folderEnd = std::find_if(discName.begin() + static_cast<std::ptrdiff_t>(start), discName.end(), IsSeparator);
+    const auto folderEnd =
+        std::find_if(discName.begin() + static_cast<std::ptrdiff_t>(start), discName.end(), IsSeparator);
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
     if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
         return {TDiscFileState::LeavesFolder, {}};
@@ -64,7 +68,8 @@ std::string MessageName(const std::string &fileName)
 void CheckMpv(int status, const char *what)
 {
     if (status < 0)
-        throw std::runtime_error(std::string("The media player cannot start: ") + what + ": " + mpv_error_string(status));
+        throw std::runtime_error(std::string("The media player cannot start: ") + what + ": "
+                                 + mpv_error_string(status));
 }
 
 }  // namespace
@@ -79,8 +84,7 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner)
-    : QObject(owner)
+TMediaPlayer::TMediaPlayer(QObject *owner) : QObject(owner)
 {
     std::setlocale(LC_NUMERIC, "C");
     handle_ = mpv_create();
@@ -138,8 +142,8 @@ void TMediaPlayer::Open()
     const TDiscFileLookup lookup = LookUpMediaFile(FileName);
     const std::string name = MessageName(FileName);
     if (lookup.State == TDiscFileState::LeavesFolder)
-        throw std::runtime_error("Media file " + name + " lies outside the folder " +
-                                 DiscFolderName(TDiscFolder::Media) + "/");
+        throw std::runtime_error("Media file " + name + " lies outside the folder " + DiscFolderName(TDiscFolder::Media)
+                                 + "/");
     if (lookup.State == TDiscFileState::Missing)
         throw std::runtime_error("Media file " + name + " not found");
     if (::access(lookup.Path.c_str(), R_OK) != 0)
@@ -188,13 +192,15 @@ void TMediaPlayer::Command(const char *const *args, uint64_t replyId)
 {
     const int status = mpv_command_async(handle_, replyId, const_cast<const char **>(args));
     if (status < 0)
-        throw std::runtime_error(std::string("The media player refused \"") + args[0] + "\": " + mpv_error_string(status));
+        throw std::runtime_error(std::string("The media player refused \"") + args[0]
+                                 + "\": " + mpv_error_string(status));
 }
 
 void TMediaPlayer::QueuePump()
 {
     if (!pumpQueued_.exchange(true))
-        QMetaObject::invokeMethod(this, [this] { Pump(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Pump(); }, Qt::QueuedConnection);
 }
 
 // Drains libmpv's events, then shows a frame that has become ready. The end
@@ -237,8 +243,8 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
         const mpv_node &result = static_cast<const mpv_event_command *>(event.data)->result;
         if (result.format == MPV_FORMAT_NODE_MAP)
             for (int i = 0; i < result.u.list->num; ++i)
-                if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
-                    result.u.list->values[i].format == MPV_FORMAT_INT64)
+                if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                    && result.u.list->values[i].format == MPV_FORMAT_INT64)
                     playlistEntry_ = result.u.list->values[i].u.int64;
         break;
     }
@@ -250,8 +256,7 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
             return {TPlayEnd::Failure, mpv_error_string(end.error)};
         return {TPlayEnd::EndOfFile, {}};
     }
-    default:
-        break;
+    default: break;
     }
     return {};
 }
@@ -310,10 +315,8 @@ bool TMediaPlayer::RenderInto(QImage &image)
     size_t stride = static_cast<size_t>(image.bytesPerLine());
     char format[] = "rgb0";
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, size},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
+        {MPV_RENDER_PARAM_SW_SIZE, size},      {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride}, {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (mpv_render_context_render(renderContext_, params) < 0)

@@ -86,13 +86,13 @@ private:
     std::atomic<bool> pumpQueued_{false};
 
     TMediaMode mode_ = TMediaMode::Closed;
-    std::string path_;                // the opened file, absolute
-    bool notify_ = false;             // of the current play
-    uint64_t loadRequest_ = 0;        // reply id of the current play's loadfile
+    std::string path_;          // the opened file, absolute
+    bool notify_ = false;       // of the current play
+    uint64_t loadRequest_ = 0;  // reply id of the current play's loadfile
     uint64_t lastRequest_ = 0;
-    int64_t playlistEntry_ = 0;       // libmpv's id of the current play, once known
+    int64_t playlistEntry_ = 0;  // libmpv's id of the current play, once known
 
     QSize videoSize_;
     bool frameDue_ = false;
-    QImage frame_;                    // null when no frame is on show
+    QImage frame_;  // null when no frame is on show
 };

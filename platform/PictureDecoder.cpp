@@ -20,9 +20,9 @@ namespace {
 void RefuseWhenTooLarge(int64_t width, int64_t height, const std::string &name)
 {
     if (width * height > MaxPicturePixels)
-        throw std::runtime_error("Picture " + name + " is too large: " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels (at most " +
-                                 std::to_string(MaxPicturePixels) + " pixels are shown)");
+        throw std::runtime_error("Picture " + name + " is too large: " + std::to_string(width) + " x "
+                                 + std::to_string(height) + " pixels (at most " + std::to_string(MaxPicturePixels)
+                                 + " pixels are shown)");
 }
 
 uint32_t LittleEndian(const std::vector<uint8_t> &bytes, size_t offset, size_t size)
@@ -54,8 +54,8 @@ void RefuseBitmapWhenTooLarge(const std::vector<uint8_t> &bytes, const std::stri
 QImage DecodeBitmap(const std::vector<uint8_t> &bytes, const std::string &name)
 {
     RefuseBitmapWhenTooLarge(bytes, name);
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
@@ -84,13 +84,14 @@ QImage DecodeJpeg(const std::vector<uint8_t> &bytes, const std::string &name)
 
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
-        FailToDecode(name, "not enough memory for " + std::to_string(width) + " x " + std::to_string(height) +
-                               " pixels");
+        FailToDecode(name,
+                     "not enough memory for " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     // Warnings (such as data ending early) leave a usable picture, as with
     // the library's default settings; only errors refuse it.
     if (tjDecompress2(decoder.get(), jpeg, jpegSize, image.bits(), width, static_cast<int>(image.bytesPerLine()),
-                      height, TJPF_RGB, 0) != 0 &&
-        tjGetErrorCode(decoder.get()) != TJERR_WARNING)
+                      height, TJPF_RGB, 0)
+            != 0
+        && tjGetErrorCode(decoder.get()) != TJERR_WARNING)
         FailToDecode(name, tjGetErrorStr2(decoder.get()));
     return image;
 }

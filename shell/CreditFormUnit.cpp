@@ -10,8 +10,7 @@
 
 TCreditForm *CreditForm = nullptr;
 
-TCreditForm::TCreditForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TCreditForm::TCreditForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(330, 171);

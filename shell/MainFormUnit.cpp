@@ -119,7 +119,8 @@ void TMainForm::CreateComponents()
 
     const auto addItem = [this](QMenu *menu, const char16_t *caption, void (TMainForm::*click)()) {
         QAction *action = menu->addAction(QString::fromUtf16(caption));
-        connect(action, &QAction::triggered, this, [this, click] { ReportExceptions([this, click] { (this->*click)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, click] { ReportExceptions([this, click] { (this->*click)(); }); });
         return action;
     };
     FileMenu = new QMenu(this);

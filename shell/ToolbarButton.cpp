@@ -3,8 +3,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-TToolbarButton::TToolbarButton(const QString &caption, QWidget *parent)
-    : QToolButton(parent)
+TToolbarButton::TToolbarButton(const QString &caption, QWidget *parent) : QToolButton(parent)
 {
     setText(caption);
     setAutoRaise(true);

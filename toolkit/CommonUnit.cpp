@@ -38,7 +38,8 @@ bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &file
         return false;
     std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
     ScrambleBytes(bytes);
-    picture = DecodePicture(kind, bytes, std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "/" + Cp932ToUtf8(fileName));
+    picture =
+        DecodePicture(kind, bytes, std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "/" + Cp932ToUtf8(fileName));
     return true;
 }
 

@@ -7,9 +7,7 @@
 TDM *DM = nullptr;
 
 TImageList::TImageList(int width, int height, QImage strip)
-    : width_(width)
-    , height_(height)
-    , strip_(std::move(strip).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+    : width_(width), height_(height), strip_(std::move(strip).convertToFormat(QImage::Format_ARGB32_Premultiplied))
 {
 }
 
@@ -33,15 +31,10 @@ QImage TImageList::Image(int index) const
 }
 
 TDM::TDM()
-    : ImageCM(54, 15, DrawMediaMarks())
-    , ImageChar(14, 14, DrawFieldMarks())
-    , ImagePlathome(39, 14, DrawPlatformTags())
-    , ImageGenre(31, 15, DrawGenreBadges())
-    , ImageMediaPanel(342, 192, DrawMediaPanel())
-    , ImagePlay(60, 20, DrawPlayTags())
-    , ImageTitleLogo(258, 285, DrawTitleLogo())
-    , ImageMiniLogo(142, 92, DrawMiniLogo())
-    , ImageCreditLogo(142, 152, DrawCreditLogo())
-    , ImageSigil(32, 32, DrawSigil())
+    : ImageCM(54, 15, DrawMediaMarks()), ImageChar(14, 14, DrawFieldMarks()), ImagePlathome(39, 14, DrawPlatformTags()),
+      ImageGenre(31, 15, DrawGenreBadges()), ImageMediaPanel(342, 192, DrawMediaPanel()),
+      ImagePlay(60, 20, DrawPlayTags()), ImageTitleLogo(258, 285, DrawTitleLogo()),
+      ImageMiniLogo(142, 92, DrawMiniLogo()), ImageCreditLogo(142, 152, DrawCreditLogo()),
+      ImageSigil(32, 32, DrawSigil())
 {
 }

@@ -10,8 +10,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 namespace {
@@ -19,11 +19,7 @@ namespace {
 // The open list's items are drawn by the box's own DrawItem.
 class TComboItemDelegate : public QStyledItemDelegate {
 public:
-    explicit TComboItemDelegate(TExComboBox *box)
-        : QStyledItemDelegate(box)
-        , box_(box)
-    {
-    }
+    explicit TComboItemDelegate(TExComboBox *box) : QStyledItemDelegate(box), box_(box) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -45,10 +41,7 @@ private:
 // ignore the visible item count; the platform's box drops a list below.
 class TDropDownListStyle : public QProxyStyle {
 public:
-    TDropDownListStyle()
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
-    {
-    }
+    TDropDownListStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
@@ -82,8 +75,7 @@ void DrawFocusRect(QPainter &canvas, const QRect &rect)
 
 }  // namespace
 
-TExComboBox::TExComboBox(QWidget *panel)
-    : QComboBox(panel)
+TExComboBox::TExComboBox(QWidget *panel) : QComboBox(panel)
 {
     auto *style = new TDropDownListStyle;
     style->setParent(this);

@@ -20,8 +20,7 @@ constexpr int FaceMargin = 5;
 
 }  // namespace
 
-void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const QColor &bottomColor,
-             int width)
+void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const QColor &bottomColor, int width)
 {
     // Right and bottom are inclusive here: the platform's rectangle less one
     // pixel at the right and bottom.
@@ -43,8 +42,7 @@ void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const 
     }
 }
 
-TExEdit::TExEdit(QWidget *panel, int left, int top)
-    : QLineEdit(panel)
+TExEdit::TExEdit(QWidget *panel, int left, int top) : QLineEdit(panel)
 {
     // The height is the platform's for a bordered box with the panel's font
     // (its character height plus 6), fixed before the border goes and the

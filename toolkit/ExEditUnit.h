@@ -35,5 +35,4 @@ private:
 
 // The platform's bevel: `width` nested one-pixel rings inside rect, left and
 // top edges in topColor, right and bottom edges in bottomColor.
-void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const QColor &bottomColor,
-             int width);
+void Frame3D(QPainter &canvas, const QRect &rect, const QColor &topColor, const QColor &bottomColor, int width);

@@ -12,8 +12,7 @@
 
 // ---- TExGraphicControl ----
 
-TExGraphicControl::TExGraphicControl(QWidget *parent)
-    : QWidget(parent)
+TExGraphicControl::TExGraphicControl(QWidget *parent) : QWidget(parent)
 {
     // It paints its whole rectangle: the parent need not paint behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,13 +35,9 @@ void TExGraphicControl::SetHoverEnabled(bool value)
         SetHover(false);
 }
 
-void TExGraphicControl::DoMouseEnter()
-{
-}
+void TExGraphicControl::DoMouseEnter() {}
 
-void TExGraphicControl::DoMouseLeave()
-{
-}
+void TExGraphicControl::DoMouseLeave() {}
 
 void TExGraphicControl::HoverChanged()
 {
@@ -76,8 +71,7 @@ void TExGraphicControl::mousePressEvent(QMouseEvent *event)
 
 void TExGraphicControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click)
@@ -91,10 +85,7 @@ void TExGraphicControl::Click()
 
 // ---- TExLabel ----
 
-TExLabel::TExLabel(QWidget *parent)
-    : TExGraphicControl(parent)
-{
-}
+TExLabel::TExLabel(QWidget *parent) : TExGraphicControl(parent) {}
 
 void TExLabel::SetCaption(const QString &caption)
 {
@@ -181,10 +172,7 @@ void TExLabel::paintEvent(QPaintEvent *)
 
 // ---- TExImage ----
 
-TExImage::TExImage(QWidget *parent)
-    : TExGraphicControl(parent)
-{
-}
+TExImage::TExImage(QWidget *parent) : TExGraphicControl(parent) {}
 
 void TExImage::SetBitmap(const QImage &source)
 {

@@ -4,8 +4,7 @@
 
 #include <QPalette>
 
-TExPanel::TExPanel(QWidget *parent)
-    : QWidget(parent)
+TExPanel::TExPanel(QWidget *parent) : QWidget(parent)
 {
     resize(400, 300);
     QPalette colours = palette();
@@ -20,9 +19,7 @@ TExPanel::TExPanel(QWidget *parent)
     backBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { BackOnPaint(sender, canvas); };
 }
 
-void TExPanel::BackOnPaint(QWidget *, QPainter &)
-{
-}
+void TExPanel::BackOnPaint(QWidget *, QPainter &) {}
 
 QWidget *TExPanel::BackBox() const
 {

@@ -3,10 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TPaintBox::TPaintBox(QWidget *parent)
-    : QWidget(parent)
-{
-}
+TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent) {}
 
 void TPaintBox::paintEvent(QPaintEvent *)
 {
@@ -25,8 +22,7 @@ void TPaintBox::mousePressEvent(QMouseEvent *event)
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click)

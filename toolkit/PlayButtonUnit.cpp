@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-TPlayButton::TPlayButton(QWidget *parent)
-    : TExGraphicControl(parent)
+TPlayButton::TPlayButton(QWidget *parent) : TExGraphicControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }

@@ -21,8 +21,7 @@ constexpr int ScrollBarExtent = 16;
 
 }  // namespace
 
-TScrollPage::TScrollPage(QWidget *mainWindow)
-    : QScrollArea(mainWindow)
+TScrollPage::TScrollPage(QWidget *mainWindow) : QScrollArea(mainWindow)
 {
     // Two-pixel sunken client edge, as the platform's scroll box has.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -55,13 +54,9 @@ TScrollPage::TScrollPage(QWidget *mainWindow)
     UpdateExtent();
 }
 
-void TScrollPage::DoMouseEnter()
-{
-}
+void TScrollPage::DoMouseEnter() {}
 
-void TScrollPage::DoMouseLeave()
-{
-}
+void TScrollPage::DoMouseLeave() {}
 
 void TScrollPage::PageOnPaint(QWidget *sender, QPainter &canvas)
 {
@@ -158,12 +153,8 @@ bool TScrollPage::eventFilter(QObject *watched, QEvent *event)
             UpdateExtent();
         }
         break;
-    case QEvent::Enter:
-        PointerEntered(widget, static_cast<QEnterEvent *>(event)->position().toPoint());
-        break;
-    case QEvent::Leave:
-        PointerLeft(widget);
-        break;
+    case QEvent::Enter: PointerEntered(widget, static_cast<QEnterEvent *>(event)->position().toPoint()); break;
+    case QEvent::Leave: PointerLeft(widget); break;
     case QEvent::Wheel:
         // The scroll bars scroll by the page's own steps, too.
         if (qobject_cast<QScrollBar *>(widget)) {
@@ -171,8 +162,7 @@ bool TScrollPage::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QScrollArea::eventFilter(watched, event);
 }
@@ -214,8 +204,7 @@ void TScrollPage::leaveEvent(QEvent *event)
 // a hover-aware control, which keeps its own notices.
 void TScrollPage::PointerEntered(QWidget *widget, const QPoint &position)
 {
-    if (widget->window() != window() || dynamic_cast<TExGraphicControl *>(widget)
-        || widget->childAt(position))
+    if (widget->window() != window() || dynamic_cast<TExGraphicControl *>(widget) || widget->childAt(position))
         return;
     // Qt sends no leave to an ancestor the pointer moves into a child of
     // (from the page's own edge onto its background): the original did.

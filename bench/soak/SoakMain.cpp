@@ -28,7 +28,8 @@ int main(int argc, char **argv)
     const std::filesystem::path disc = argc > 1 ? argv[1] : SORVANTO_DEMO_DISC;
     const int operations = argc > 2 ? std::atoi(argv[2]) : 10000;
     if (argc > 3 || operations <= SoakWarmUp) {
-        std::fprintf(stderr, "usage: sorvanto-soak [DISC [OPERATIONS above %lld]]\n", static_cast<long long>(SoakWarmUp));
+        std::fprintf(stderr, "usage: sorvanto-soak [DISC [OPERATIONS above %lld]]\n",
+                     static_cast<long long>(SoakWarmUp));
         return 2;
     }
     std::filesystem::current_path(disc);

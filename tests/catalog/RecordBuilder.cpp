@@ -30,7 +30,7 @@ void PutText(std::string &record, size_t at, size_t capacity, const std::string 
     record.replace(at + 1, text.size(), text);
 }
 
-} // namespace
+}  // namespace
 
 std::string BuildRecord(const TRecordFields &f)
 {

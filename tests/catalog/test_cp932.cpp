@@ -13,7 +13,7 @@ TEST(Cp932ToUtf8, DecodesTheDiscText)
         {"\x83\x65\x83\x6a\x83\x58", "テニス"},
         {"\xc3\xc6\xbd", "ﾃﾆｽ"},
         {"\x96\x60\x8c\xaf", "冒険"},
-        {"\x81\x60", "～"},            // the code page's own mapping
+        {"\x81\x60", "～"},  // the code page's own mapping
         {"\\", "\\"},
         {"", ""},
     };
@@ -27,9 +27,13 @@ TEST(Cp932ToUtf8, UndecodableBytesBecomeReplacementCharacters)
         {"A\x80Z", "A" + Replacement + "Z"},
         {"\xa0", Replacement},
         {"\xfd\xfe\xff", Replacement + Replacement + Replacement},
-        {"AB\x83", "AB" + Replacement},                   // cut off
-        {"\x85\x40" "A", Replacement + "@A"},              // an ASCII byte survives
-        {"\x85\x9f" "A", Replacement + "A"},               // one code, one replacement
+        {"AB\x83", "AB" + Replacement},  // cut off
+        {"\x85\x40"
+         "A",
+         Replacement + "@A"},  // an ASCII byte survives
+        {"\x85\x9f"
+         "A",
+         Replacement + "A"},  // one code, one replacement
         {"\x83\x65\x80\x83\x6a", "テ" + Replacement + "ニ"},
     };
     for (const auto &[bytes, text] : cases)
@@ -47,8 +51,8 @@ TEST(Utf8ToCp932, EncodesOrRefuses)
     EXPECT_EQ(Utf8ToCp932("テニス abc"), std::optional<std::string>("\x83\x65\x83\x6a\x83\x58 abc"));
     EXPECT_EQ(Utf8ToCp932(""), std::optional<std::string>(""));
     EXPECT_EQ(Utf8ToCp932("😀"), std::nullopt);
-    EXPECT_EQ(Utf8ToCp932("a\xff"), std::nullopt);   // not UTF-8
-    EXPECT_EQ(Utf8ToCp932("\xe3\x83"), std::nullopt); // cut off
+    EXPECT_EQ(Utf8ToCp932("a\xff"), std::nullopt);     // not UTF-8
+    EXPECT_EQ(Utf8ToCp932("\xe3\x83"), std::nullopt);  // cut off
 }
 
 TEST(IsValidCp932, WholeTextMustDecode)
@@ -59,4 +63,4 @@ TEST(IsValidCp932, WholeTextMustDecode)
     EXPECT_FALSE(IsValidCp932("ABC\x83"));
 }
 
-} // namespace
+}  // namespace

@@ -63,11 +63,29 @@ TEST_F(TDiscTool, DumpPrintsEveryTitleAsOneJsonLine)
     std::vector<std::string> keys;
     for (const auto &item : title.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "SoftNo", "Title", "Platform", "ReleaseDate", "Price", "PriceTax", "Genre",
-                        "GenreName", "PrevPrice", "PrevPriceTax", "RomInfo", "Description", "MediaFiles",
-                        "TitlePictureFile", "CoverFile", "BackCoverFile", "HasCM", "HasDemo", "HasGraph",
-                        "ReleaseDateText", "ReleaseDateTextFull", "PriceText", "PriceTextFull"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"SoftNo",
+                                              "Title",
+                                              "Platform",
+                                              "ReleaseDate",
+                                              "Price",
+                                              "PriceTax",
+                                              "Genre",
+                                              "GenreName",
+                                              "PrevPrice",
+                                              "PrevPriceTax",
+                                              "RomInfo",
+                                              "Description",
+                                              "MediaFiles",
+                                              "TitlePictureFile",
+                                              "CoverFile",
+                                              "BackCoverFile",
+                                              "HasCM",
+                                              "HasDemo",
+                                              "HasGraph",
+                                              "ReleaseDateText",
+                                              "ReleaseDateTextFull",
+                                              "PriceText",
+                                              "PriceTextFull"}));
     EXPECT_EQ(title["SoftNo"], 0);
     EXPECT_EQ(title["Title"], "ﾃﾆｽ \"王\"\uFFFD");
     EXPECT_EQ(title["Platform"], 2);
@@ -125,20 +143,14 @@ TEST_F(TDiscTool, DumpOfAnEmptyCatalogPrintsNothing)
 
 // 33025: 1 June 1990; 31048: 1 January 1985; 36160: 31 December 1998.
 const TSearchTitle FindTitles[] = {
-    {"テニスキング", 3, 8, 33025, 4800, "op.avi"},
-    {"ﾃﾆｽ ｸﾗﾌﾞ", 1, 8, 0, 0, ""},
-    {"ABC Quest", 3, 12, 31048, 6800, "s1.bmp"},
-    {"ａｂｃパズル", 2, 10, 36160, 9000, ""},
-    {"abcの冒険", 1, 13, 31048, 1000, "1.avi"},
-    {"マイナス", 2, 1, 33025, -1, ""},
+    {"テニスキング", 3, 8, 33025, 4800, "op.avi"}, {"ﾃﾆｽ ｸﾗﾌﾞ", 1, 8, 0, 0, ""},
+    {"ABC Quest", 3, 12, 31048, 6800, "s1.bmp"},   {"ａｂｃパズル", 2, 10, 36160, 9000, ""},
+    {"abcの冒険", 1, 13, 31048, 1000, "1.avi"},    {"マイナス", 2, 1, 33025, -1, ""},
 };
 
 class TFind : public TDiscTool {
 protected:
-    void SetUp() override
-    {
-        WriteCatalog(SearchRecords(FindTitles), "catalog.bin");
-    }
+    void SetUp() override { WriteCatalog(SearchRecords(FindTitles), "catalog.bin"); }
 };
 
 TEST_F(TFind, SearchesAndSortsAsTheProgramDoes)
@@ -243,4 +255,4 @@ TEST_F(TDiscTool, HelpListsTheCommands)
     EXPECT_NE(run.Out.find("sorvanto-disc find [DBFILE]"), std::string::npos) << run.Out;
 }
 
-} // namespace
+}  // namespace

@@ -66,17 +66,37 @@ TEST_F(TMatching, EachCriterion)
         {"lower year", [](TFilterRec &c) { c.YearFrom = 1990; }, {0, 3}},
         {"upper year keeps undecided", [](TFilterRec &c) { c.YearTo = 1985; }, {1, 2, 4, 6}},
         {"one year", [](TFilterRec &c) { c.YearFrom = c.YearTo = 1985; }, {2, 6}},
-        {"years crossed", [](TFilterRec &c) { c.YearFrom = 1990; c.YearTo = 1985; }, {}},
+        {"years crossed",
+         [](TFilterRec &c) {
+             c.YearFrom = 1990;
+             c.YearTo = 1985;
+         },
+         {}},
         {"lower price drops undecided", [](TFilterRec &c) { c.PriceFrom = 1000; }, {0, 2, 3, 4, 6}},
         {"one price", [](TFilterRec &c) { c.PriceFrom = c.PriceTo = 1000; }, {4}},
-        {"prices crossed", [](TFilterRec &c) { c.PriceFrom = 5000; c.PriceTo = 4000; }, {}},
-        {"negative prices", [](TFilterRec &c) { c.PriceFrom = -1; c.PriceTo = -1; }, {5}},
+        {"prices crossed",
+         [](TFilterRec &c) {
+             c.PriceFrom = 5000;
+             c.PriceTo = 4000;
+         },
+         {}},
+        {"negative prices",
+         [](TFilterRec &c) {
+             c.PriceFrom = -1;
+             c.PriceTo = -1;
+         },
+         {5}},
         {"genre 13", [](TFilterRec &c) { c.GenreFilter = 13; }, {4}},
         {"genre -1 is any", [](TFilterRec &c) { c.GenreFilter = -1; }, {0, 1, 2, 3, 4, 6}},
         {"platform 3", [](TFilterRec &c) { c.PlatformFilter = 3; }, {2, 3}},
         {"platform -1 is any", [](TFilterRec &c) { c.PlatformFilter = -1; }, {0, 1, 2, 3, 4, 6}},
         {"video", [](TFilterRec &c) { c.VideoOnly = true; }, {0, 2, 4}},
-        {"video and genre", [](TFilterRec &c) { c.VideoOnly = true; c.GenreFilter = 8; }, {0}},
+        {"video and genre",
+         [](TFilterRec &c) {
+             c.VideoOnly = true;
+             c.GenreFilter = 8;
+         },
+         {0}},
         {"half-width kana keyword", [](TFilterRec &c) { c.Keyword = Sjis("ﾃﾆｽ"); }, {0, 1}},
         {"full-width kana keyword", [](TFilterRec &c) { c.Keyword = Sjis("テニス"); }, {0, 1}},
         {"lower-case keyword", [](TFilterRec &c) { c.Keyword = "abc"; }, {2, 3, 4}},
@@ -112,4 +132,4 @@ TEST(Matching, TitleBuiltInMemoryIsFoldedAtMatchTime)
     EXPECT_TRUE(MatchesCriteria(criteria, title));
 }
 
-} // namespace
+}  // namespace

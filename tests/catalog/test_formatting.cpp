@@ -39,13 +39,13 @@ TEST(FormatReleaseDate, CalendarDatesFromDayCounts)
 {
     const TDateCase cases[] = {
         {35796, "1998/01/01", 1998},
-        {35796.99, "1998/01/01", 1998},      // the fraction is dropped
+        {35796.99, "1998/01/01", 1998},  // the fraction is dropped
         {1, "1899/12/31", 1899},
         {-1, "1899/12/29", 1899},
-        {-1.5, "1899/12/29", 1899},          // toward zero
-        {-0.5, "1899/12/30", 1899},          // not 0, so a date
+        {-1.5, "1899/12/29", 1899},  // toward zero
+        {-0.5, "1899/12/30", 1899},  // not 0, so a date
         {60, "1900/02/28", 1900},
-        {61, "1900/03/01", 1900},            // 1900 is no leap year
+        {61, "1900/03/01", 1900},  // 1900 is no leap year
         {36585, "2000/02/29", 2000},
         {36160, "1998/12/31", 1998},
         {36161, "1999/01/01", 1999},
@@ -135,4 +135,4 @@ TEST(Formatting, ByCatalogIndexReadsSofts)
     Softs.LoadFromStream(empty);
 }
 
-} // namespace
+}  // namespace

@@ -47,12 +47,41 @@ TEST(NormalizeKeyword, FoldsWidthsAndCase)
 TEST(NormalizeKeyword, EveryTwoByteFold)
 {
     const std::pair<const char *, const char *> folds[] = {
-        {"　", " "}, {"，", ","}, {"．", "."}, {"：", ":"}, {"；", ";"}, {"？", "?"},
-        {"！", "!"}, {"＾", "^"}, {"／", "/"}, {"～", "~"}, {"｜", "|"}, {"‘", "'"},
-        {"’", "'"}, {"“", "\""}, {"”", "\""}, {"（", "("}, {"）", ")"}, {"［", "["},
-        {"］", "]"}, {"｛", "{"}, {"｝", "}"}, {"＋", "+"}, {"－", "-"}, {"＝", "="},
-        {"＜", "<"}, {"＞", ">"}, {"′", "'"}, {"″", "\""}, {"＄", "$"}, {"％", "%"},
-        {"＃", "#"}, {"＆", "&"}, {"＊", "*"}, {"＠", "@"}, {"〓", "="},
+        {"　", " "},
+        {"，", ","},
+        {"．", "."},
+        {"：", ":"},
+        {"；", ";"},
+        {"？", "?"},
+        {"！", "!"},
+        {"＾", "^"},
+        {"／", "/"},
+        {"～", "~"},
+        {"｜", "|"},
+        {"‘", "'"},
+        {"’", "'"},
+        {"“", "\""},
+        {"”", "\""},
+        {"（", "("},
+        {"）", ")"},
+        {"［", "["},
+        {"］", "]"},
+        {"｛", "{"},
+        {"｝", "}"},
+        {"＋", "+"},
+        {"－", "-"},
+        {"＝", "="},
+        {"＜", "<"},
+        {"＞", ">"},
+        {"′", "'"},
+        {"″", "\""},
+        {"＄", "$"},
+        {"％", "%"},
+        {"＃", "#"},
+        {"＆", "&"},
+        {"＊", "*"},
+        {"＠", "@"},
+        {"〓", "="},
         {"０１２３４５６７８９", "0123456789"},
         {"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
@@ -67,9 +96,9 @@ TEST(NormalizeKeyword, EveryHalfWidthKana)
 {
     const TFoldCase cases[] = {
         {"｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
-         "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
-        {"ｳﾞｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ",
-         "ヴガギグゲゴザジズゼゾダヂヅデドバビブベボ"},
+         "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨ"
+         "ラリルレロワン"},
+        {"ｳﾞｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ", "ヴガギグゲゴザジズゼゾダヂヅデドバビブベボ"},
         {"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},
         {"ｱﾞｲﾞﾅﾞﾏﾞﾔﾞﾗﾞﾜﾞｦﾞｰﾞ｡ﾞ", "アイナマヤラワヲー。"},
         {"ｶﾟｳﾟﾀﾟﾝﾟ", "カウタン"},
@@ -81,11 +110,14 @@ TEST(NormalizeKeyword, EveryHalfWidthKana)
 TEST(NormalizeKeyword, NeverReadsPastTheEnd)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"\x82", "\x82"},            // a lead byte cut off
+        {"\x82", "\x82"},  // a lead byte cut off
         {"ab\x83", "AB\x83"},
-        {"\xb6", "\x83\x4a"},        // ｶ as the last byte
+        {"\xb6", "\x83\x4a"},  // ｶ as the last byte
         {"\xa0\xfd\xfe\xff", "\xa0\xfd\xfe\xff"},
-        {"\x81" "a", "\x81" "a"},    // a lead byte takes any next byte as its second
+        {"\x81"
+         "a",
+         "\x81"
+         "a"},  // a lead byte takes any next byte as its second
         {std::string("\x82\0", 2), std::string("\x82\0", 2)},
     };
     for (const auto &[input, expected] : cases)
@@ -111,8 +143,8 @@ TEST(ContainsAtCharBoundary, OnlyWholeCharactersMatch)
         bool found;
     } cases[] = {
         {Sjis("テニス"), Sjis("ニス"), true},
-        {Sjis("テニス"), "\x65\x83", false},          // second byte of テ, first of ニ
-        {Sjis("ア") + "A", "A", true},                // 0x41 as a second byte, then alone
+        {Sjis("テニス"), "\x65\x83", false},  // second byte of テ, first of ニ
+        {Sjis("ア") + "A", "A", true},        // 0x41 as a second byte, then alone
         {Sjis("アイ"), "A", false},
         {Sjis("アイ"), "C", false},
         {"", "A", false},
@@ -120,10 +152,10 @@ TEST(ContainsAtCharBoundary, OnlyWholeCharactersMatch)
         {"ABC", "", true},
         {"ABC", "ABCD", false},
         {"XABC", "ABC", true},
-        {"\x81", "\x81", true},                       // a cut-off lead byte at the end
+        {"\x81", "\x81", true},  // a cut-off lead byte at the end
     };
     for (const auto &c : cases)
         EXPECT_EQ(ContainsAtCharBoundary(c.haystack, c.needle), c.found) << c.haystack << " / " << c.needle;
 }
 
-} // namespace
+}  // namespace

@@ -53,8 +53,7 @@ void SetEntries(TSoftList &list, const std::vector<int> &entries)
 
 // The exchange sort as it is meant: n(n-1)/2 comparisons, exchanging
 // neighbours when the comparison answers negative.
-std::vector<int> ExchangeSorted(const TSofts &catalog, std::vector<int> entries,
-                                const TSoftCompare &compare)
+std::vector<int> ExchangeSorted(const TSofts &catalog, std::vector<int> entries, const TSoftCompare &compare)
 {
     const size_t n = entries.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -219,8 +218,15 @@ TEST(Orderings, KeepTheSignWhereTheDifferenceLeavesThe32BitRange)
          With([](TRecordFields &f) { f.Price = -2; }), -1},
         {"price equal", ComparePrice, With([](TRecordFields &f) { f.Price = Int32Min; }),
          With([](TRecordFields &f) { f.Price = Int32Min; }), 0},
-        {"genre min..max", CompareGenre, With([](TRecordFields &f) { f.Genre = Int32Min; f.GenreName = "g"; }),
-         With([](TRecordFields &f) { f.Genre = Int32Max; f.GenreName = "g"; }), 1},
+        {"genre min..max", CompareGenre, With([](TRecordFields &f) {
+             f.Genre = Int32Min;
+             f.GenreName = "g";
+         }),
+         With([](TRecordFields &f) {
+             f.Genre = Int32Max;
+             f.GenreName = "g";
+         }),
+         1},
         {"genre 13..1", CompareGenre, With([](TRecordFields &f) { f.Genre = 13; }),
          With([](TRecordFields &f) { f.Genre = 1; }), -1},
         {"date -1e300..1e300", CompareReleaseDate, With([](TRecordFields &f) { f.ReleaseDate = -1e300; }),
@@ -290,7 +296,8 @@ TEST(TSoftList, SortGivesTheExchangeSortOrder)
             f.Price = pickInt();
             f.Genre = pickInt();
             f.GenreName = "g";
-            f.ReleaseDate = dates[std::uniform_int_distribution<size_t>(0, std::min(distinct, dates.size()) - 1)(random)];
+            f.ReleaseDate =
+                dates[std::uniform_int_distribution<size_t>(0, std::min(distinct, dates.size()) - 1)(random)];
         }
         const TSofts catalog = Catalog(titles);
         std::vector<int> start(n);
@@ -325,9 +332,8 @@ TEST(TSoftList, SortWithThousandsOfDistinctKeys)
         TSoftList list(catalog);
         list.Sort(compare);
         std::vector<int> expected = Entries(TSoftList(catalog));
-        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-            return compare(catalog.Items(b), catalog.Items(a)) < 0;
-        });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return compare(catalog.Items(b), catalog.Items(a)) < 0; });
         EXPECT_EQ(Entries(list), expected) << name;
     }
 }
@@ -365,4 +371,4 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
     EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2, 3}));
 }
 
-} // namespace
+}  // namespace

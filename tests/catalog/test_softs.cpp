@@ -93,8 +93,8 @@ TEST(TSoft, ReadsEveryFieldAtItsOffset)
 
 TEST(TSoft, KeepsEveryDateTheFileCanHold)
 {
-    for (double date : {std::nan(""), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity(), -1e300, 1e300, -0.0}) {
+    for (double date : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        -1e300, 1e300, -0.0}) {
         TRecordFields f;
         f.ReleaseDate = date;
         const TSoft soft = LoadOne(f);
@@ -143,17 +143,16 @@ TEST_P(TOverlongLength, ReadsUpToTheCapacity)
     EXPECT_EQ(text.back(), static_cast<char>('a' + (field.capacity - 1) % 26));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextFields, TOverlongLength,
-    testing::Values(TTextField{"Title", 0, 255, &TSoft::Title},
-                    TTextField{"GenreName", 280, 255, &TSoft::GenreName},
-                    TTextField{"RomInfo", 544, 255, &TSoft::RomInfo},
-                    TTextField{"Description", 800, 255, &TSoft::Description},
-                    TTextField{"MediaFiles", 1056, 255, &TSoft::MediaFiles},
-                    TTextField{"TitlePictureFile", 1312, 64, &TSoft::TitlePictureFile},
-                    TTextField{"CoverFile", 1377, 64, &TSoft::CoverFile},
-                    TTextField{"BackCoverFile", 1442, 65, &TSoft::BackCoverFile}),
-    [](const testing::TestParamInfo<TTextField> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(TextFields, TOverlongLength,
+                         testing::Values(TTextField{"Title", 0, 255, &TSoft::Title},
+                                         TTextField{"GenreName", 280, 255, &TSoft::GenreName},
+                                         TTextField{"RomInfo", 544, 255, &TSoft::RomInfo},
+                                         TTextField{"Description", 800, 255, &TSoft::Description},
+                                         TTextField{"MediaFiles", 1056, 255, &TSoft::MediaFiles},
+                                         TTextField{"TitlePictureFile", 1312, 64, &TSoft::TitlePictureFile},
+                                         TTextField{"CoverFile", 1377, 64, &TSoft::CoverFile},
+                                         TTextField{"BackCoverFile", 1442, 65, &TSoft::BackCoverFile}),
+                         [](const testing::TestParamInfo<TTextField> &info) { return info.param.name; });
 
 struct TGenreCase {
     int32_t genre;
@@ -233,9 +232,8 @@ TEST(TSoft, MediaFlagsFollowTheFileNames)
 TEST(StartsWithLetter, FirstByteAboveTheDigitNine)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", false},   {"9.avi", false}, {"0", false},     {".avi", false},
-        {":", true},   {"A", true},      {"_op", true},    {Sjis("予"), true},
-        {"\xA6", true},
+        {"", false}, {"9.avi", false}, {"0", false},       {".avi", false}, {":", true},
+        {"A", true}, {"_op", true},    {Sjis("予"), true}, {"\xA6", true},
     };
     for (const auto &[name, expected] : cases)
         EXPECT_EQ(StartsWithLetter(name), expected) << name;
@@ -327,4 +325,4 @@ TEST_F(TCatalogFile, FailureNamesThePathAndTheReason)
     }
 }
 
-} // namespace
+}  // namespace

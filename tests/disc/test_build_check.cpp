@@ -25,10 +25,9 @@ namespace {
 json ValidTitle(const std::string &name)
 {
     return {
-        {"Title", name},        {"Platform", 1},        {"ReleaseDate", 35796}, {"Price", 4800},
-        {"PriceTax", 1},        {"Genre", 8},           {"GenreName", ""},      {"PrevPrice", 0},
-        {"PrevPriceTax", 0},    {"RomInfo", "8Mbit"},   {"Description", ""},    {"MediaFiles", ""},
-        {"TitlePictureFile", ""}, {"CoverFile", ""},    {"BackCoverFile", ""},
+        {"Title", name},     {"Platform", 1},    {"ReleaseDate", 35796},   {"Price", 4800},     {"PriceTax", 1},
+        {"Genre", 8},        {"GenreName", ""},  {"PrevPrice", 0},         {"PrevPriceTax", 0}, {"RomInfo", "8Mbit"},
+        {"Description", ""}, {"MediaFiles", ""}, {"TitlePictureFile", ""}, {"CoverFile", ""},   {"BackCoverFile", ""},
     };
 }
 
@@ -185,22 +184,32 @@ TEST_F(DiscTool, BuildErrorsNameThePositionTheFieldAndTheTextAndWriteNoDisc)
         {"fraction", [](json &t) { t[0]["Price"] = 4800.5; }, {"title 0", "Price: 4800.5 is not a whole number"}},
         {"beyond 32 bits", [](json &t) { t[0]["Genre"] = 2147483648LL; }, {"Genre: 2147483648 is not a whole"}},
         {"below 32 bits", [](json &t) { t[0]["PrevPrice"] = -2147483649LL; }, {"PrevPrice: -2147483649"}},
-        {"date as text", [](json &t) { t[1]["ReleaseDate"] = "1998/01/01"; }, {"ReleaseDate: \"1998/01/01\" is not a number"}},
-        {"no CP932 form", [](json &t) { t[1]["Title"] = "価格€"; },
+        {"date as text",
+         [](json &t) { t[1]["ReleaseDate"] = "1998/01/01"; },
+         {"ReleaseDate: \"1998/01/01\" is not a number"}},
+        {"no CP932 form",
+         [](json &t) { t[1]["Title"] = "価格€"; },
          {"title 1 (\"価格€\"), Title:", "\"€\" (U+20AC) has no CP932 form", "in \"価格€\""}},
-        {"reads back as another", [](json &t) { t[0]["Description"] = "¥4800"; },
+        {"reads back as another",
+         [](json &t) { t[0]["Description"] = "¥4800"; },
          {"title 0", "Description:", "\"¥\" (U+00A5) would read back from CP932 as \"\\\"", "\"¥4800\""}},
-        {"title too long", [](json &t) { t[1]["Title"] = Repeated("漢", 128); },
+        {"title too long",
+         [](json &t) { t[1]["Title"] = Repeated("漢", 128); },
          {"title 1", "Title:", "is 256 bytes long in CP932, the field holds 255"}},
-        {"file name too long", [](json &t) { t[0]["TitlePictureFile"] = std::string(65, 'P'); },
+        {"file name too long",
+         [](json &t) { t[0]["TitlePictureFile"] = std::string(65, 'P'); },
          {"title 0", "TitlePictureFile:", "is 65 bytes long in CP932, the field holds 64"}},
-        {"missing picture", [](json &t) { t[1]["CoverFile"] = "NONE.JPG"; },
+        {"missing picture",
+         [](json &t) { t[1]["CoverFile"] = "NONE.JPG"; },
          {"title 1 (\"second\"), CoverFile: \"NONE.JPG\" is not in", "source/bmp"}},
-        {"missing media", [](json &t) { t[0]["MediaFiles"] = "1CM.AVI\r\nGONE.AVI"; },
+        {"missing media",
+         [](json &t) { t[0]["MediaFiles"] = "1CM.AVI\r\nGONE.AVI"; },
          {"title 0 (\"first\"), MediaFiles: \"GONE.AVI\" is not in", "source/avi"}},
-        {"name leaving its folder", [](json &t) { t[0]["MediaFiles"] = "..\\titles.json"; },
+        {"name leaving its folder",
+         [](json &t) { t[0]["MediaFiles"] = "..\\titles.json"; },
          {"title 0 (\"first\"), MediaFiles: \"..\\titles.json\" leaves the avi folder"}},
-        {"absolute name", [](json &t) { t[1]["TitlePictureFile"] = "/etc/passwd"; },
+        {"absolute name",
+         [](json &t) { t[1]["TitlePictureFile"] = "/etc/passwd"; },
          {"TitlePictureFile: \"/etc/passwd\" leaves the bmp folder"}},
     };
     folder.Write("source/avi/1CM.AVI", "movie");
@@ -327,7 +336,7 @@ TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
     // What goes wrong with discs: lost, damaged or wrongly made files...
     fs::remove(Disc() / "bmp/T1.BMP");
     folder.Write("disc/bmp/C2.JPG", std::string("not a picture"));
-    folder.Write("disc/bmp/B3.JPG", EncodeJpeg(MakeTestImage(8, 8)));  // left unscrambled
+    folder.Write("disc/bmp/B3.JPG", EncodeJpeg(MakeTestImage(8, 8)));             // left unscrambled
     folder.Write("disc/bmp/T4.BMP", Scrambled(EncodeJpeg(MakeTestImage(8, 8))));  // a JPEG as title picture
     fs::remove(Disc() / "avi/M4.AVI");
     // ...and records no build writes: names that leave their folders, bytes

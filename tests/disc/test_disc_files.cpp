@@ -182,7 +182,8 @@ TEST(ReadWholeFile, AFileOverTheLimitIsRefusedWithoutBeingRead)
         } catch (const std::runtime_error &error) {
             EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find("more than " + std::to_string(limit) + " bytes"),
-                      std::string::npos) << error.what();
+                      std::string::npos)
+                << error.what();
         }
     }
     EXPECT_EQ(ReadWholeFile(tenBytes, 10).size(), 10u);

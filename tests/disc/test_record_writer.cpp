@@ -53,8 +53,8 @@ TEST(RecordWriter, TheReaderGetsBackEveryField)
 
 TEST(RecordWriter, DatesKeepEveryBit)
 {
-    for (const double date : {0.0, -0.0, -1e300, std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::denorm_min()}) {
+    for (const double date :
+         {0.0, -0.0, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()}) {
         TSoft soft;
         soft.Genre = 0;
         soft.ReleaseDate = date;

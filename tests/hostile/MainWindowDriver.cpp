@@ -100,7 +100,8 @@ bool TProgram::Select(int softIndex) const
 {
     TSoftListPage &page = *Form().SoftListPage;
     const std::vector<TListRow> &rows = page.Rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TListRow &r) { return r.SoftIndex == softIndex; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const TListRow &r) { return r.SoftIndex == softIndex; });
     if (row == rows.end())
         return false;
     // A point of the title that no taller title of an earlier row covers:
@@ -113,8 +114,7 @@ bool TProgram::Select(int softIndex) const
         return false;
     QWidget *rowsBox = page.RowsBox();
     page.ensureVisible(rowsBox->x() + point.x(), rowsBox->y() + point.y(), 20, 60);
-    QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(rowsBox, &move);
     QTest::mouseClick(rowsBox, Qt::LeftButton, {}, point);
     return Form().PageIndex == 3 && ShownTitle() == softIndex;
@@ -161,5 +161,6 @@ TPlayButton &TProgram::PlayButton(int k) const
 int TProgram::DownButtons() const
 {
     const std::vector<TPlayButton *> &buttons = Media().Buttons();
-    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const TPlayButton *b) { return b->Down(); }));
+    return static_cast<int>(
+        std::count_if(buttons.begin(), buttons.end(), [](const TPlayButton *b) { return b->Down(); }));
 }

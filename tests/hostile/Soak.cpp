@@ -35,19 +35,13 @@ public:
     void Step()
     {
         switch (program_.Form().PageIndex) {
-        case 0:
-            PageChange([&] { program_.NextPage(); });
-            break;
+        case 0: PageChange([&] { program_.NextPage(); }); break;
         case 1:
             // Mostly a search that lists every title; sometimes the toolbar.
             PageChange([&] { Chance(4) ? program_.PrevPage() : void(program_.Search({})); });
             break;
-        case 2:
-            PageChange([&] { Chance(10) ? program_.PrevPage() : SelectSomeTitle(); });
-            break;
-        case 3:
-            OnDetailPage();
-            break;
+        case 2: PageChange([&] { Chance(10) ? program_.PrevPage() : SelectSomeTitle(); }); break;
+        case 3: OnDetailPage(); break;
         case 4:
             PageChange([&] {
                 Chance(2) ? program_.PrevPage() : program_.Click(program_.Form().BMPPage->Panel()->GameInfoLabel());

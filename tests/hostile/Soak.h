@@ -17,8 +17,8 @@ constexpr int64_t SoakGrowthBoundKiB = 16 * 1024;
 struct TSoakReport {
     int64_t RssAfterWarmUpKiB = 0;  // once the first SoakWarmUp operations ran
     int64_t RssAtEndKiB = 0;
-    int64_t PeakRssKiB = 0;         // the largest sample after the warm-up
-    int Plays = 0;                  // play tags clicked while nothing of theirs played
+    int64_t PeakRssKiB = 0;  // the largest sample after the warm-up
+    int Plays = 0;           // play tags clicked while nothing of theirs played
     int Stops = 0;
     int TitleChanges = 0;
     int PageChanges = 0;

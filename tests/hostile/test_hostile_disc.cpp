@@ -164,17 +164,18 @@ protected:
         size_t mayFail = 0;
         for (const auto &[name, outcome] : files) {
             const QString shown = Cp932ToQString(name);
-            const bool named = std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(shown); });
+            const bool named =
+                std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(shown); });
             if (outcome == TOutcome::Fails) {
-                EXPECT_TRUE(named) << "no error names " << shown.toStdString() << "; reported: "
-                                   << lines.join(" | ").toStdString();
+                EXPECT_TRUE(named) << "no error names " << shown.toStdString()
+                                   << "; reported: " << lines.join(" | ").toStdString();
             }
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
         for (const QString &line : lines) {
             const bool namesOne = std::any_of(files.begin(), files.end(), [&](const TNamedFile &f) {
-                return f.second != TOutcome::Works && f.second != TOutcome::Absent &&
-                       line.contains(Cp932ToQString(f.first));
+                return f.second != TOutcome::Works && f.second != TOutcome::Absent
+                       && line.contains(Cp932ToQString(f.first));
             });
             EXPECT_TRUE(namesOne) << "unexpected error: " << line.toStdString();
         }
@@ -263,9 +264,7 @@ protected:
                 EXPECT_FALSE(WaitUntil(reported, 100ms));
                 break;
             case TOutcome::Fails:
-            case TOutcome::Absent:
-                EXPECT_TRUE(WaitUntil(reported));
-                break;
+            case TOutcome::Absent: EXPECT_TRUE(WaitUntil(reported)); break;
             case TOutcome::Either:
                 EXPECT_TRUE(WaitUntil([&] { return reported() || player.Mode() != TMediaMode::Playing; }));
                 break;
@@ -276,7 +275,8 @@ protected:
                     EXPECT_EQ(program->DownButtons(), 0);
                     EXPECT_NE(player.Mode(), TMediaMode::Playing);
                 }
-                CheckErrors(log.TakeNew(), {{file.first, file.second == TOutcome::Absent ? TOutcome::Fails : file.second}});
+                CheckErrors(log.TakeNew(),
+                            {{file.first, file.second == TOutcome::Absent ? TOutcome::Fails : file.second}});
             } else {
                 EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
             }
@@ -375,8 +375,9 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     const std::string longPicture = FillTo("LONG", "A", 60) + ".BMP";
     const std::string longCover = FillTo("", "C", 60) + ".JPG";
     const std::string longBackCover = FillTo("", "B", 61) + ".JPG";
-    const std::string leadByteName = "\x83\x83\x83\x83\x83";        // ャャ and a lone lead byte
-    const std::string backslashTrail = "\x81\x5C" "X.JPG";          // ＼X.JPG: 0x5C as a second byte
+    const std::string leadByteName = "\x83\x83\x83\x83\x83";  // ャャ and a lone lead byte
+    const std::string backslashTrail = "\x81\x5C"
+                                       "X.JPG";  // ＼X.JPG: 0x5C as a second byte
     AddPicture(disc, longPicture, BitmapBytes(100, 80), Bitmap);
     AddPicture(disc, longCover, JpegBytes(300, 200), Jpeg);
     AddPicture(disc, longBackCover, JpegBytes(300, 150), Jpeg);
@@ -421,8 +422,8 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     media["L.AVI"] = TOutcome::Fails;
     // Forty tags: good clips, a picture, broken, empty and missing files,
     // and names that would leave the folder.
-    const std::vector<std::string> mediaCycle = {"1.AVI", "A.AVI", "P.BMP", "T.AVI", "G.AVI", "E.AVI", "B.BMP",
-                                                 "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D", "/D", "\x83\x83"};
+    const std::vector<std::string> mediaCycle = {"1.AVI",    "A.AVI", "P.BMP", "T.AVI", "G.AVI", "E.AVI", "B.BMP",
+                                                 "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D", "/D",    "\x83\x83"};
     std::string fortyTags;
     for (size_t i = 0; i < 40; ++i)
         fortyTags += mediaCycle[i % mediaCycle.size()] + (i % 2 ? "\r" : "\n");

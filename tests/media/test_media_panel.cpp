@@ -72,8 +72,8 @@ protected:
     // cannot play and a name outside the media folder; title 1: one movie.
     static void LoadPlayableTitles()
     {
-        LoadCatalog({ClipName(TClip::Cinepak) + "\r\n" + ClipName(TClip::MSVideo1) + "\r\n" + ClipName(TClip::Picture) +
-                         "\r\nNONE.AVI\r\n" + ClipName(TClip::Unplayable) + "\r\n..\\DBFile",
+        LoadCatalog({ClipName(TClip::Cinepak) + "\r\n" + ClipName(TClip::MSVideo1) + "\r\n" + ClipName(TClip::Picture)
+                         + "\r\nNONE.AVI\r\n" + ClipName(TClip::Unplayable) + "\r\n..\\DBFile",
                      ClipName(TClip::MSVideo1)});
     }
 
@@ -106,10 +106,10 @@ TEST_F(MediaPanelTest, ButtonKindsFollowTheFileNames)
         std::string Name;
         int ImageBase;
     } const cases[] = {
-        {"1A.AVI", 0}, {"9.AVI", 0}, {".AVI", 0},          // first byte not above the digit 9
-        {"A.AVI", 4},  {"a.avi", 4}, {":x.AVI", 4},         // first byte above it
+        {"1A.AVI", 0}, {"9.AVI", 0},        {".AVI", 0},    // first byte not above the digit 9
+        {"A.AVI", 4},  {"a.avi", 4},        {":x.AVI", 4},  // first byte above it
         {"_X.AVI", 4}, {"\x83\x80.AVI", 4}, {"AB", 4},      // a lead byte; a name shorter than four
-        {"A.bmp", 8},  {"1.BMP", 8}, {".BMP", 8},           // the picture rule wins
+        {"A.bmp", 8},  {"1.BMP", 8},        {".BMP", 8},    // the picture rule wins
         {"BMP", 4},
     };
     std::string media;

@@ -36,11 +36,7 @@ QRect DrawnRect(const TMediaPlayer &player)
 // A display that counts the paints in which a frame was on show.
 class TFrameView : public QWidget {
 public:
-    explicit TFrameView(const TMediaPlayer &player)
-        : player_(player)
-    {
-        resize(400, 300);
-    }
+    explicit TFrameView(const TMediaPlayer &player) : player_(player) { resize(400, 300); }
     int FramePaints = 0;
     int EmptyPaints = 0;
 

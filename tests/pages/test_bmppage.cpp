@@ -23,7 +23,10 @@ bool NearColor(const QColor &actual, const QColor &expected)
 
 class BMPPage : public ::testing::Test {
 protected:
-    BMPPage() { SetErrorReportSink([this](const QString &message) { reported.append(message); }); }
+    BMPPage()
+    {
+        SetErrorReportSink([this](const QString &message) { reported.append(message); });
+    }
     ~BMPPage() override { SetErrorReportSink({}); }
 
     void WriteCover(const std::string &name, QSize size, const QColor &color)
@@ -45,7 +48,10 @@ TEST_F(BMPPage, BothCoversStackUnderTheHeading)
 {
     WriteCover("F.JPG", {300, 200}, FrontColor);
     WriteCover("B.JPG", {300, 150}, BackColor);
-    disc.LoadCatalog({Record("A"), Record("B", [](TRecordFields &f) { f.CoverFile = "F.JPG"; f.BackCoverFile = "B.JPG"; })});
+    disc.LoadCatalog({Record("A"), Record("B", [](TRecordFields &f) {
+                          f.CoverFile = "F.JPG";
+                          f.BackCoverFile = "B.JPG";
+                      })});
     TBMPPage page(window.get());
     page.LoadSoft(1);
 
@@ -69,8 +75,10 @@ TEST_F(BMPPage, BothCoversStackUnderTheHeading)
 
     // Each caption ends at its cover's right edge, 15 pixels above it.
     const QFontMetrics metrics(WindowFontOfSize(9));
-    for (const auto &[caption, top] : {std::pair{QStringLiteral("表紙"), 55}, std::pair{QStringLiteral("背表紙"), 285}}) {
-        const QRect area(350 - metrics.horizontalAdvance(caption), top, metrics.horizontalAdvance(caption), metrics.height());
+    for (const auto &[caption, top] :
+         {std::pair{QStringLiteral("表紙"), 55}, std::pair{QStringLiteral("背表紙"), 285}}) {
+        const QRect area(350 - metrics.horizontalAdvance(caption), top, metrics.horizontalAdvance(caption),
+                         metrics.height());
         const QRect black = TextInkBounds(face, area.adjusted(-20, -3, 20, 0));
         ASSERT_FALSE(black.isEmpty()) << caption.toStdString();
         EXPECT_TRUE(area.contains(black)) << caption.toStdString();
@@ -81,7 +89,10 @@ TEST_F(BMPPage, BothCoversStackUnderTheHeading)
 TEST_F(BMPPage, OnlyBackCoverMovesUpButKeepsTheGap)
 {
     WriteCover("B.JPG", {300, 150}, BackColor);
-    disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.CoverFile = "MISSING.JPG"; f.BackCoverFile = "B.JPG"; })});
+    disc.LoadCatalog({Record("A", [](TRecordFields &f) {
+        f.CoverFile = "MISSING.JPG";
+        f.BackCoverFile = "B.JPG";
+    })});
     TBMPPage page(window.get());
 
     EXPECT_TRUE(page.Panel()->FrontPicture.isNull());
@@ -109,7 +120,10 @@ TEST_F(BMPPage, CoversAreCentredAndCutAtBothSides)
 {
     WriteCover("W.JPG", {301, 40}, FrontColor);
     WriteCover("X.JPG", {420, 40}, BackColor);
-    disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.CoverFile = "W.JPG"; f.BackCoverFile = "X.JPG"; })});
+    disc.LoadCatalog({Record("A", [](TRecordFields &f) {
+        f.CoverFile = "W.JPG";
+        f.BackCoverFile = "X.JPG";
+    })});
     TBMPPage page(window.get());
 
     const QImage face = Face(page);
@@ -127,7 +141,10 @@ TEST_F(BMPPage, UndecodableCoverIsReportedAndTheOtherShown)
 {
     disc.WritePicture("BAD.JPG", {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
     WriteCover("B.JPG", {300, 150}, BackColor);
-    disc.LoadCatalog({Record("A"), Record("B", [](TRecordFields &f) { f.CoverFile = "BAD.JPG"; f.BackCoverFile = "B.JPG"; })});
+    disc.LoadCatalog({Record("A"), Record("B", [](TRecordFields &f) {
+                          f.CoverFile = "BAD.JPG";
+                          f.BackCoverFile = "B.JPG";
+                      })});
     TBMPPage page(window.get());
     WriteCover("F.JPG", {300, 200}, FrontColor);
 

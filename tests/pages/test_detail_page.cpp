@@ -188,7 +188,11 @@ TEST_F(DetailPage, InformationRowsAreBuiltFromTheRight)
 
 TEST_F(DetailPage, CodesWithoutBadgesAndEmptyTexts)
 {
-    disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.Platform = 0; f.Genre = 0; }),
+    disc.LoadCatalog({Record(title,
+                             [](TRecordFields &f) {
+                                 f.Platform = 0;
+                                 f.Genre = 0;
+                             }),
                       Record(title, [](TRecordFields &f) { f.Platform = 9; }),
                       Record(title, [](TRecordFields &f) { f.Platform = -5; })});
     TDetailPage page(window.get(), WorkList());
@@ -240,7 +244,9 @@ TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(true, false));
 
-    workList.Sort([](const TSoft &left, const TSoft &right) { return int32_t(right.Title < left.Title) - int32_t(left.Title < right.Title); });
+    workList.Sort([](const TSoft &left, const TSoft &right) {
+        return int32_t(right.Title < left.Title) - int32_t(left.Title < right.Title);
+    });
     EXPECT_EQ(hover(), std::pair(true, false)) << "unchanged until SoftNo is set again";
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(false, true));
@@ -258,7 +264,9 @@ TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
     window->show();
 
     std::vector<std::pair<std::string, QObject *>> raised;
-    const auto record = [&](const char *name) { return [&raised, name](QObject *sender) { raised.emplace_back(name, sender); }; };
+    const auto record = [&](const char *name) {
+        return [&raised, name](QObject *sender) { raised.emplace_back(name, sender); };
+    };
     QTest::mouseClick(page.PrevLabel(), Qt::LeftButton);  // unassigned: nothing
     page.OnBackToList = record("list");
     page.OnPrevTitle = record("prev");

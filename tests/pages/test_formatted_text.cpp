@@ -71,7 +71,10 @@ struct TCase {
     std::vector<TDrawn> Drawn;
 };
 
-void PrintTo(const TCase &c, std::ostream *out) { *out << c.Name; }
+void PrintTo(const TCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
 
 class FormattedTextLayout : public ::testing::TestWithParam<TCase> {};
 
@@ -95,28 +98,69 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TCase{"Empty", "", 0, 0, {}},
         TCase{"TwoLinesWidestWins", "AB\rC", 0, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}, {"C", 0, 112, Base}}},
-        TCase{"SecondLineWider", "A\rBCD", 0, 30,
+        TCase{"SecondLineWider",
+              "A\rBCD",
+              0,
+              30,
               {{"A", 0, 100, Base}, {"B", 0, 112, Base}, {"C", 10, 112, Base}, {"D", 20, 112, Base}}},
-        TCase{"LeftCountsInResult", "AB\rC", 50, 70, {{"A", 50, 100, Base}, {"B", 60, 100, Base}, {"C", 50, 112, Base}}},
+        TCase{
+            "LeftCountsInResult", "AB\rC", 50, 70, {{"A", 50, 100, Base}, {"B", 60, 100, Base}, {"C", 50, 112, Base}}},
         TCase{"NegativeLeftIsZero", "AB", -30, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}}},
-        TCase{"EmptyLineHasNoHeight", "AB\r\rC", 0, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}, {"C", 0, 112, Base}}},
+        TCase{
+            "EmptyLineHasNoHeight", "AB\r\rC", 0, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}, {"C", 0, 112, Base}}},
         TCase{"OnlyBreaks", "\r\r\r", 0, 0, {}},
         TCase{"LineFeedIgnored", "A\nB", 0, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}}},
         TCase{"CrLfIsOneBreak", "A\r\nB", 0, 10, {{"A", 0, 100, Base}, {"B", 0, 112, Base}}},
-        TCase{"TabAndControlBytesSkipped", "A\t\x01\x1f" "B", 0, 20, {{"A", 0, 100, Base}, {"B", 10, 100, Base}}},
-        TCase{"DoubleByteIsOneToken", "\x83\x5C" "A", 0, 30, {{"\x83\x5C", 0, 100, Base}, {"A", 20, 100, Base}}},
+        TCase{"TabAndControlBytesSkipped",
+              "A\t\x01\x1f"
+              "B",
+              0,
+              20,
+              {{"A", 0, 100, Base}, {"B", 10, 100, Base}}},
+        TCase{"DoubleByteIsOneToken",
+              "\x83\x5C"
+              "A",
+              0,
+              30,
+              {{"\x83\x5C", 0, 100, Base}, {"A", 20, 100, Base}}},
         TCase{"UpperLeadRange", "\xE0\x40\xFC\x40", 0, 40, {{"\xE0\x40", 0, 100, Base}, {"\xFC\x40", 20, 100, Base}}},
-        TCase{"LeadByteJoinsCarriageReturn", "\x81\r" "A", 0, 30, {{"\x81\r", 0, 100, Base}, {"A", 20, 100, Base}}},
-        TCase{"NonLeadHighBytesStandAlone", "\x80\xA0\xFD", 0, 30,
+        TCase{"LeadByteJoinsCarriageReturn",
+              "\x81\r"
+              "A",
+              0,
+              30,
+              {{"\x81\r", 0, 100, Base}, {"A", 20, 100, Base}}},
+        TCase{"NonLeadHighBytesStandAlone",
+              "\x80\xA0\xFD",
+              0,
+              30,
               {{"\x80", 0, 100, Base}, {"\xA0", 10, 100, Base}, {"\xFD", 20, 100, Base}}},
         TCase{"LeadByteAtEndNotOutput", "A\x83", 0, 10, {{"A", 0, 100, Base}}},
-        TCase{"SerifEscape", "\\a\xE9" "A", 0, 14, {{"\xE9", 0, 100, Serif}, {"A", 7, 100, Serif}}},
-        TCase{"SameByteWithoutSerifIsLead", "\xE9" "A", 0, 20, {{"\xE9" "A", 0, 100, Base}}},
+        TCase{"SerifEscape",
+              "\\a\xE9"
+              "A",
+              0,
+              14,
+              {{"\xE9", 0, 100, Serif}, {"A", 7, 100, Serif}}},
+        TCase{"SameByteWithoutSerifIsLead",
+              "\xE9"
+              "A",
+              0,
+              20,
+              {{"\xE9"
+                "A",
+                0, 100, Base}}},
         TCase{"SerifBreaksPairing", "\\a\x83\\b", 0, 14, {{"\x83", 0, 100, Serif}, {"b", 7, 100, Serif}}},
         TCase{"SerifLineHeight", "A\\aB\rC", 0, 17, {{"A", 0, 100, Base}, {"B", 10, 100, Serif}, {"C", 0, 118, Serif}}},
-        TCase{"ItalicUntilRestore", "\\iAB\\nC", 0, 32,
+        TCase{"ItalicUntilRestore",
+              "\\iAB\\nC",
+              0,
+              32,
               {{"A", 0, 100, Italic}, {"B", 11, 100, Italic}, {"C", 22, 100, Base}}},
-        TCase{"RestoreUndoesSerifAndItalic", "\\a\\iA\\n\x83\x40", 0, 28,
+        TCase{"RestoreUndoesSerifAndItalic",
+              "\\a\\iA\\n\x83\x40",
+              0,
+              28,
               {{"A", 0, 100, SerifItalic}, {"\x83\x40", 8, 100, Base}}},
         TCase{"InsertedCodeWithNextByte", "\\a\\x169 ", 0, 14, {{"\xA9 ", 0, 100, Serif}}},
         TCase{"InsertedCodeHexadecimal", "\\x$a9Z", 0, 20, {{"\xA9Z", 0, 100, Base}}},
@@ -128,12 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"InsertedCodeNotANumber", "\\x6g5B\\x$G1C", 0, 20, {{"B", 0, 100, Base}, {"C", 10, 100, Base}}},
         TCase{"InsertedCodeSignedIsNotANumber", "\\x-12B", 0, 10, {{"B", 0, 100, Base}}},
         TCase{"DoubleEscapeIsBackslash", "\\\\A", 0, 20, {{"\\", 0, 100, Base}, {"A", 10, 100, Base}}},
-        TCase{"OtherLetterIsCharacter", "\\b\\N\\A", 0, 30, {{"b", 0, 100, Base}, {"N", 10, 100, Base}, {"A", 20, 100, Base}}},
-        TCase{"EscapedCarriageReturnIsCharacter", "A\\\rB", 0, 30,
+        TCase{"OtherLetterIsCharacter",
+              "\\b\\N\\A",
+              0,
+              30,
+              {{"b", 0, 100, Base}, {"N", 10, 100, Base}, {"A", 20, 100, Base}}},
+        TCase{"EscapedCarriageReturnIsCharacter",
+              "A\\\rB",
+              0,
+              30,
               {{"A", 0, 100, Base}, {"\r", 10, 100, Base}, {"B", 20, 100, Base}}},
         TCase{"EscapedLeadBytePairs", "\\\x83\x40", 0, 20, {{"\x83\x40", 0, 100, Base}}},
         TCase{"FinalEscapeByte", "A\\", 0, 10, {{"A", 0, 100, Base}}},
-        TCase{"EscapeAsTrailOfLead", "\x83\\" "a", 0, 30, {{"\x83\\", 0, 100, Base}, {"a", 20, 100, Base}}}),
+        TCase{"EscapeAsTrailOfLead",
+              "\x83\\"
+              "a",
+              0,
+              30,
+              {{"\x83\\", 0, 100, Base}, {"a", 20, 100, Base}}}),
     [](const ::testing::TestParamInfo<TCase> &info) { return std::string(info.param.Name); });
 
 TEST(FormattedText, SerifAndItalicLeftOpenAreUndoneBetweenCalls)
@@ -175,7 +231,8 @@ TEST_F(FormattedTextCanvas, DrawsBlackOverGrayShadowAndRestoresTheCanvas)
     serif.setFamily("Times New Roman");
     QFont serifItalic = serif;
     serifItalic.setItalic(true);
-    EXPECT_EQ(result, 10 + QFontMetrics(serifItalic).horizontalAdvance("I") + QFontMetrics(serif).horizontalAdvance("I"));
+    EXPECT_EQ(result,
+              10 + QFontMetrics(serifItalic).horizontalAdvance("I") + QFontMetrics(serif).horizontalAdvance("I"));
     canvas.end();
 
     const QRgb black = qRgb(0, 0, 0), gray = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
@@ -203,8 +260,10 @@ TEST_F(FormattedTextCanvas, SerifTokensAreWesternCharacters)
     QFont serif = baseFont;
     serif.setFamily("Times New Roman");
     EXPECT_EQ(Cp1252ToQString("\xE9"), QStringLiteral(u"é"));
-    EXPECT_EQ(DrawFormattedText(canvas, "\\a\xE9", QRect(), false), QFontMetrics(serif).horizontalAdvance(QStringLiteral(u"é")));
-    EXPECT_EQ(DrawFormattedText(canvas, "\x83\x5C", QRect(), false), QFontMetrics(baseFont).horizontalAdvance(QStringLiteral(u"ソ")));
+    EXPECT_EQ(DrawFormattedText(canvas, "\\a\xE9", QRect(), false),
+              QFontMetrics(serif).horizontalAdvance(QStringLiteral(u"é")));
+    EXPECT_EQ(DrawFormattedText(canvas, "\x83\x5C", QRect(), false),
+              QFontMetrics(baseFont).horizontalAdvance(QStringLiteral(u"ソ")));
 }
 
 TEST_F(FormattedTextCanvas, MeasuringDrawsNothing)

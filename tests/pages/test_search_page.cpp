@@ -80,9 +80,9 @@ TEST_F(SearchPageTest, ControlsStandWhereThePanelPutThem)
 
 TEST_F(SearchPageTest, TabOrderFollowsCreation)
 {
-    QWidget *expected[] = {panel->KeywordEdit, panel->RunButton,    panel->GenreBox,
-                           panel->PlatformBox, panel->YearFromBox,  panel->YearToBox,
-                           panel->PriceFromBox, panel->PriceToBox, panel->VideoCheck};
+    QWidget *expected[] = {panel->KeywordEdit,  panel->RunButton,   panel->GenreBox,
+                           panel->PlatformBox,  panel->YearFromBox, panel->YearToBox,
+                           panel->PriceFromBox, panel->PriceToBox,  panel->VideoCheck};
     QWidget *widget = panel->KeywordEdit;
     for (QWidget *next : expected) {
         EXPECT_EQ(widget, next);
@@ -110,9 +110,8 @@ TEST_P(SearchPageCentringTest, PanelAndHeaderAreCentredRightOfX100)
 
 // −41 div 2 is −20: the halving truncates toward zero.
 INSTANTIATE_TEST_SUITE_P(Widths, SearchPageCentringTest,
-                         ::testing::Values(TCentring{600, 170, 150}, TCentring{459, 100, 80},
-                                           TCentring{601, 170, 150}, TCentring{458, 99, 79},
-                                           TCentring{777, 258, 238}));
+                         ::testing::Values(TCentring{600, 170, 150}, TCentring{459, 100, 80}, TCentring{601, 170, 150},
+                                           TCentring{458, 99, 79}, TCentring{777, 258, 238}));
 
 TEST_F(SearchPageTest, UntouchedControlsGiveTheOpenCriteria)
 {

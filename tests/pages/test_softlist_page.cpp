@@ -72,7 +72,7 @@ protected:
     {
         LoadCatalog({
             Title("ﾃﾆｽ ｽﾀｰ", 3, 5, DayCount(1998, 1, 1), 4800, "01.AVI\rPIC.BMP"),  // CM and Graph
-            Title("Quiet Garden", 0, 0, 0, 0),  // undecided; no logo, no badge
+            Title("Quiet Garden", 0, 0, 0, 0),                                      // undecided; no logo, no badge
             Title("", 1, 1, DayCount(1990, 6, 15), 500),
             Title("森のデモ", 7, 13, DayCount(1995, 12, 24), 12800, "op.avi"),
         });

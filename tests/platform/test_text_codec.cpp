@@ -22,7 +22,9 @@ TEST(TextCodec, UndecodableBytesBecomeReplacementCharacters)
 {
     // A lead byte cut off at the end, and a byte that begins nothing.
     EXPECT_EQ(Cp932ToQString("A\x81"), QStringLiteral("A\uFFFD"));
-    EXPECT_EQ(Cp932ToQString("\xff" "B"), QStringLiteral("\uFFFDB"));
+    EXPECT_EQ(Cp932ToQString("\xff"
+                             "B"),
+              QStringLiteral("\uFFFDB"));
 }
 
 TEST(TextCodec, Cp1252ForTheSerifEscape)

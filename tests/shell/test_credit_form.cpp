@@ -23,9 +23,9 @@ TEST_F(CreditFormTest, IsAFixedWhiteWindowWithoutBorderIcons)
     EXPECT_EQ(form.size(), QSize(330, 171));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
-    for (const Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                      Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
-                                      Qt::WindowContextHelpButtonHint})
+    for (const Qt::WindowType icon :
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint})
         EXPECT_FALSE(flags.testFlag(icon)) << icon;
 
     EXPECT_EQ(form.OKButton->geometry(), QRect(240, 136, 75, 25));

@@ -59,7 +59,7 @@ protected:
     static bool LoadTitles()
     {
         LoadCatalog({
-            Title("テニス物語", DayCount(1990, 4, 1), 4800, "01.AVI"),   // 0: found
+            Title("テニス物語", DayCount(1990, 4, 1), 4800, "01.AVI"),  // 0: found
             Title("ﾃﾆｽ ｸﾗﾌﾞ", DayCount(1991, 12, 31), 5800, "op.avi"),  // 1: found
             Title("テニス大会", DayCount(1990, 5, 1), 4800),            // 2: no media
             Title("テニスの王", DayCount(1985, 5, 1), 4800, "x.bmp"),   // 3: too early
@@ -127,7 +127,8 @@ TEST_F(MainFormTest, WindowIsCentredAtItsOuterSizeAndStopsAtTheMinimum)
 
     const struct {
         QSize asked, outer;
-    } sizes[] = {{{500, 300}, {600, 400}}, {{599, 700}, {600, 700}}, {{640, 399}, {640, 400}}, {{640, 480}, {640, 480}}};
+    } sizes[] = {
+        {{500, 300}, {600, 400}}, {{599, 700}, {600, 700}}, {{640, 399}, {640, 400}}, {{640, 480}, {640, 480}}};
     for (const auto &size : sizes) {
         form.resize(size.asked - frame);
         EXPECT_EQ(form.frameGeometry().size(), size.outer);
@@ -211,8 +212,17 @@ TEST_F(MainFormTest, NavigationPicturesAreGrayAtRestAndColouredUnderThePointer)
 }
 
 enum class TCause {
-    Prev, Next, Search, StartSearch, BackToTitle, RunSearch, Research, SelectTitle, BackToList,
-    PackageInfo, BackToDetail
+    Prev,
+    Next,
+    Search,
+    StartSearch,
+    BackToTitle,
+    RunSearch,
+    Research,
+    SelectTitle,
+    BackToList,
+    PackageInfo,
+    BackToDetail
 };
 
 struct TTransition {
@@ -261,9 +271,8 @@ TEST_P(MainFormTransitionTest, ShowsThePageOfTheStateTable)
 
 INSTANTIATE_TEST_SUITE_P(
     StateTable, MainFormTransitionTest,
-    ::testing::Values(TTransition{1, TCause::Prev, 0}, TTransition{2, TCause::Prev, 1},
-                      TTransition{3, TCause::Prev, 2}, TTransition{4, TCause::Prev, 3},
-                      TTransition{0, TCause::Next, 1}, TTransition{1, TCause::Next, 2},
+    ::testing::Values(TTransition{1, TCause::Prev, 0}, TTransition{2, TCause::Prev, 1}, TTransition{3, TCause::Prev, 2},
+                      TTransition{4, TCause::Prev, 3}, TTransition{0, TCause::Next, 1}, TTransition{1, TCause::Next, 2},
                       TTransition{2, TCause::Next, 3}, TTransition{3, TCause::Next, 4},
                       TTransition{0, TCause::Search, 1}, TTransition{2, TCause::Search, 1},
                       TTransition{4, TCause::Search, 1}, TTransition{1, TCause::Search, 1},
@@ -287,8 +296,8 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
     TSearchPanel *panel = form.SearchPage->Panel();
     form.ShowPage(1);
     panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
-    panel->YearFromBox->setCurrentIndex(8);  // 1990年
-    panel->YearToBox->setCurrentIndex(9);    // 1991年
+    panel->YearFromBox->setCurrentIndex(8);   // 1990年
+    panel->YearToBox->setCurrentIndex(9);     // 1991年
     panel->PriceFromBox->setCurrentIndex(4);  // 4,000円
     panel->PriceToBox->setCurrentIndex(6);    // 6,000円
     panel->VideoCheck->setChecked(true);
@@ -339,8 +348,10 @@ TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
     // rows of the new order.
     QWidget *rows = form.SoftListPage->RowsBox();
     const QRect shown(rows->mapTo(&form, QPoint(0, 0)), QSize(rows->width(), 150));
-    const QImage screen = form.screen()->grabWindow(form.winId(), shown.x(), shown.y(), shown.width(),
-                                                    shown.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = form.screen()
+                              ->grabWindow(form.winId(), shown.x(), shown.y(), shown.width(), shown.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(screen, Grab(form.SoftListPage->Content(), QRect(rows->pos(), shown.size())));
 }
 
@@ -474,8 +485,8 @@ TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
     TExComboBox *genre = form.SearchPage->Panel()->GenreBox;
     const auto wheel = [](QWidget *widget, int delta) {
         const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
     };
 

@@ -23,8 +23,8 @@ inline void RunFfmpeg(const QStringList &arguments)
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " " +
-                                 ffmpeg.readAllStandardError().toStdString());
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " "
+                                 + ffmpeg.readAllStandardError().toStdString());
 }
 
 inline std::vector<uint8_t> EncodeClip(TClipKind kind)
@@ -36,13 +36,13 @@ inline std::vector<uint8_t> EncodeClip(TClipKind kind)
     switch (kind) {
     case TClipKind::Cinepak:
         // One strip and no extra codebook passes: a fraction of the encoding time.
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"} + sound +
-                  QStringList{"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"} +
-                  audioCodec + QStringList{out});
+        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"} + sound
+                  + QStringList{"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"} + audioCodec
+                  + QStringList{out});
         break;
     case TClipKind::MSVideo1:
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"} + sound +
-                  QStringList{"-pix_fmt", "rgb555le", "-c:v", "msvideo1"} + audioCodec + QStringList{out});
+        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"} + sound
+                  + QStringList{"-pix_fmt", "rgb555le", "-c:v", "msvideo1"} + audioCodec + QStringList{out});
         break;
     case TClipKind::Picture:
         RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});

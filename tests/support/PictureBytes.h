@@ -30,8 +30,9 @@ inline std::vector<uint8_t> EncodeJpeg(const QImage &image, int quality = 95)
     const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    if (tjCompress2(encoder.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
-                    rgb.height(), TJPF_RGB, &jpeg, &jpegSize, TJSAMP_444, quality, 0) != 0)
+    if (tjCompress2(encoder.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()), rgb.height(),
+                    TJPF_RGB, &jpeg, &jpegSize, TJSAMP_444, quality, 0)
+        != 0)
         throw std::runtime_error(tjGetErrorStr2(encoder.get()));
     std::vector<uint8_t> bytes(jpeg, jpeg + jpegSize);
     tjFree(jpeg);

@@ -11,13 +11,12 @@ namespace {
 class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
-        SetErrorReportSink([](const QString &message) {
-            ADD_FAILURE() << "unexpected error report: " << message.toStdString();
-        });
+        SetErrorReportSink(
+            [](const QString &message) { ADD_FAILURE() << "unexpected error report: " << message.toStdString(); });
     }
 };
 
-} // namespace
+}  // namespace
 
 // GUI tests run without a display: the offscreen platform unless one is chosen.
 // The application is the program's own, so exceptions from event handlers

@@ -45,8 +45,8 @@ inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::fil
         argv.push_back(nullptr);
         const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
-            (!workingDir.empty() && chdir(workingDir.c_str()) != 0))
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0
+            || (!workingDir.empty() && chdir(workingDir.c_str()) != 0))
             _exit(127);
         execv(SORVANTO_DISC_TOOL, argv.data());
         _exit(127);

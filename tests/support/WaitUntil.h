@@ -10,8 +10,7 @@
 #include <functional>
 
 // Spins the event loop until done() holds; false when the timeout passed.
-inline bool WaitUntil(const std::function<bool()> &done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10))
+inline bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
     QDeadlineTimer deadline(timeout);
     while (!done()) {

@@ -142,7 +142,8 @@ TEST_F(LoadDiscPictureTest, PicturesClaimingMoreThan16MegapixelsAreRefused)
 {
     WritePicture("HUGE.BMP", BitmapClaiming(5000, 5000));
     WritePicture("HUGE.JPG", JpegClaiming(4097, 4096));
-    for (const auto &[kind, name] : {std::pair{TPictureKind::Bitmap, "HUGE.BMP"}, std::pair{TPictureKind::Jpeg, "HUGE.JPG"}}) {
+    for (const auto &[kind, name] :
+         {std::pair{TPictureKind::Bitmap, "HUGE.BMP"}, std::pair{TPictureKind::Jpeg, "HUGE.JPG"}}) {
         const std::string message = ErrorOf(kind, name);
         EXPECT_THAT(message, ::testing::HasSubstr(name));
         EXPECT_THAT(message, ::testing::HasSubstr("too large"));

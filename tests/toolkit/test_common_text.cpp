@@ -68,7 +68,9 @@ void ExpectSameImage(const QImage &actual, const QImage &expected)
         for (int x = 0; x < actual.width(); ++x)
             if (actual.pixel(x, y) != expected.pixel(x, y) && wrong++ == 0)
                 first = QStringLiteral("%1,%2 is %3, expected %4")
-                            .arg(x).arg(y).arg(actual.pixelColor(x, y).name(), expected.pixelColor(x, y).name());
+                            .arg(x)
+                            .arg(y)
+                            .arg(actual.pixelColor(x, y).name(), expected.pixelColor(x, y).name());
     EXPECT_EQ(wrong, 0) << qPrintable(first);
 }
 
@@ -101,15 +103,16 @@ TEST_P(DrawShadowTextTest, GrayCopiesBelowTheTextEachClippedToItsOwnRect)
     ExpectSameImage(actual, ExpectedShadowText(size, glyph, c.rect, Ink));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawShadowTextTest,
-    ::testing::Values(
-        TShadowCase{"fits", QStringLiteral("Sorvanto大百科"), QStringLiteral("Sorvanto大百科"), QRect(10, 10, 200, 40)},
-        TShadowCase{"cut_right_and_below", QStringLiteral("検索を開始するには"), QStringLiteral("検索を開始するには"),
-                    QRect(10, 10, 50, 8)},
-        TShadowCase{"line_breaks", QStringLiteral("a\rbb\ncc\r\ndd"), QStringLiteral("a\nbb\ncc\ndd"), QRect(5, 3, 100, 80)},
-        TShadowCase{"tab", QStringLiteral("a\tb"), QStringLiteral("a\tb"), QRect(5, 5, 200, 20)}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrawShadowTextTest,
+                         ::testing::Values(TShadowCase{"fits", QStringLiteral("Sorvanto大百科"),
+                                                       QStringLiteral("Sorvanto大百科"), QRect(10, 10, 200, 40)},
+                                           TShadowCase{"cut_right_and_below", QStringLiteral("検索を開始するには"),
+                                                       QStringLiteral("検索を開始するには"), QRect(10, 10, 50, 8)},
+                                           TShadowCase{"line_breaks", QStringLiteral("a\rbb\ncc\r\ndd"),
+                                                       QStringLiteral("a\nbb\ncc\ndd"), QRect(5, 3, 100, 80)},
+                                           TShadowCase{"tab", QStringLiteral("a\tb"), QStringLiteral("a\tb"),
+                                                       QRect(5, 5, 200, 20)}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The clip is what lets a shadow pixel show one column right of the rect and
 // one row below it, and nowhere further.
@@ -171,7 +174,8 @@ TCanvasState StateAfter(const std::function<void(QPainter &)> &draw)
 TEST(ShadowHelpers, LeaveAClearBrushAndTheTextColour)
 {
     for (const QString &text : {QString(), QStringLiteral("abc")}) {
-        const TCanvasState drawn = StateAfter([&](QPainter &canvas) { DrawShadowText(canvas, text, QRect(0, 0, 40, 20), Ink); });
+        const TCanvasState drawn =
+            StateAfter([&](QPainter &canvas) { DrawShadowText(canvas, text, QRect(0, 0, 40, 20), Ink); });
         EXPECT_EQ(drawn.brush, Qt::NoBrush);
         EXPECT_EQ(drawn.pen, Ink);
         const TCanvasState out = StateAfter([&](QPainter &canvas) { TextOutShadow(canvas, 2, 2, text, Ink); });

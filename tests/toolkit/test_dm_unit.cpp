@@ -13,10 +13,16 @@ struct TListCase {
     TMask opaque;
 };
 
-bool Everywhere(int, int) { return true; }
+bool Everywhere(int, int)
+{
+    return true;
+}
 
 // Film marks: only the first and last columns are clear.
-bool FilmMark(int x, int) { return x != 0 && x != 53; }
+bool FilmMark(int x, int)
+{
+    return x != 0 && x != 53;
+}
 
 // The 12 × 12 square inside the outermost ring, without its corner pixels.
 bool RoundedSquare(int x, int y)
@@ -117,8 +123,14 @@ const auto ListName = [](const auto &info) { return std::string(info.param.name)
 INSTANTIATE_TEST_SUITE_P(ImageLists, DMTest, ::testing::ValuesIn(Lists), ListName);
 INSTANTIATE_TEST_SUITE_P(ImageLists, DMMaskTest, ListsWithMasks, ListName);
 
-bool IsBlack(QRgb pixel) { return qAlpha(pixel) == 255 && (pixel & 0xffffff) == 0; }
-bool IsOpaque(QRgb pixel) { return qAlpha(pixel) == 255; }
+bool IsBlack(QRgb pixel)
+{
+    return qAlpha(pixel) == 255 && (pixel & 0xffffff) == 0;
+}
+bool IsOpaque(QRgb pixel)
+{
+    return qAlpha(pixel) == 255;
+}
 
 // Play tags: normal, hovered, pressed, pressed and hovered for CM, Demo, Graph.
 TEST(PlayTags, ThePointedLeftEndAndTheCornersAreClear)

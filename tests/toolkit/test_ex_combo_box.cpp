@@ -12,12 +12,13 @@
 
 namespace {
 
-const QStringList Genres = {
-    QStringLiteral("指定なし"), QStringLiteral("アクションＲＰＧ"), QStringLiteral("アクションＡＤＶ"),
-    QStringLiteral("アクション"), QStringLiteral("アドベンチャー"), QStringLiteral("シミュレーションＲＰＧ"),
-    QStringLiteral("シミュレーション"), QStringLiteral("シューティング"), QStringLiteral("スポーツ"),
-    QStringLiteral("テーブル"), QStringLiteral("パズル"), QStringLiteral("レース"), QStringLiteral("ＲＰＧ"),
-    QStringLiteral("その他")};
+const QStringList Genres = {QStringLiteral("指定なし"),         QStringLiteral("アクションＲＰＧ"),
+                            QStringLiteral("アクションＡＤＶ"), QStringLiteral("アクション"),
+                            QStringLiteral("アドベンチャー"),   QStringLiteral("シミュレーションＲＰＧ"),
+                            QStringLiteral("シミュレーション"), QStringLiteral("シューティング"),
+                            QStringLiteral("スポーツ"),         QStringLiteral("テーブル"),
+                            QStringLiteral("パズル"),           QStringLiteral("レース"),
+                            QStringLiteral("ＲＰＧ"),           QStringLiteral("その他")};
 
 class ExComboBoxTest : public ::testing::Test {
 protected:

@@ -52,10 +52,9 @@ TEST_F(ExEditTest, FaceIsASunkenFieldOfTwoBevels)
         QColor colour;
     };
     const Expected pixels[] = {
-        {0, 0, Gray},     {0, 21, Gray},     {0, 22, Light},   {204, 0, Light},  {1, 1, Gray},
-        {1, 20, Gray},    {1, 21, Light},    {202, 1, Gray},   {203, 1, Light},  {2, 2, Black},
-        {2, 20, Black},   {2, 21, Light},    {202, 2, Black},  {203, 2, Light},  {204, 22, Light},
-        {203, 21, Light}, {3, 3, White},     {202, 20, White},
+        {0, 0, Gray},    {0, 21, Gray},   {0, 22, Light},   {204, 0, Light},  {1, 1, Gray},   {1, 20, Gray},
+        {1, 21, Light},  {202, 1, Gray},  {203, 1, Light},  {2, 2, Black},    {2, 20, Black}, {2, 21, Light},
+        {202, 2, Black}, {203, 2, Light}, {204, 22, Light}, {203, 21, Light}, {3, 3, White},  {202, 20, White},
     };
     const QImage face = Face();
     for (const Expected &p : pixels)
@@ -118,9 +117,8 @@ TEST_F(ExEditTest, AsksTheInputMethodForJapanese)
 
 TEST(Frame3D, DrawsNestedRingsLeftTopThenRightBottom)
 {
-    const QImage image = Drawn(QSize(6, 5), [](QPainter &canvas) {
-        Frame3D(canvas, QRect(0, 0, 6, 5), Qt::black, Qt::red, 1);
-    });
+    const QImage image =
+        Drawn(QSize(6, 5), [](QPainter &canvas) { Frame3D(canvas, QRect(0, 0, 6, 5), Qt::black, Qt::red, 1); });
     // Rows top to bottom: k black, r red, . white.
     const char *rows[] = {"kkkkkr", "k....r", "k....r", "k....r", "rrrrrr"};
     for (int y = 0; y < 5; ++y)

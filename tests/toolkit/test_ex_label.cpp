@@ -19,9 +19,9 @@ const QColor Gray(128, 128, 128);
 
 class TCountingLabel : public TExLabel {
 public:
-    using TExLabel::TExLabel;
     using TExLabel::mousePressEvent;
     using TExLabel::mouseReleaseEvent;
+    using TExLabel::TExLabel;
     void DoMouseEnter() override { ++Enters; }
     void DoMouseLeave() override { ++Leaves; }
     void HoverChanged() override
@@ -106,8 +106,7 @@ TEST_F(ExLabelTest, CaptionIsBlackWithGrayShadowAndRedWhileHovered)
     EXPECT_GT(CountColour(resting, Gray), 0);
     EXPECT_EQ(CountColour(resting, Red), 0);
     // The bottom row is left for the underline.
-    EXPECT_EQ(CountColour(resting.copy(0, label->height() - 1, label->width(), 1), QColor(Qt::white)),
-              label->width());
+    EXPECT_EQ(CountColour(resting.copy(0, label->height() - 1, label->width(), 1), QColor(Qt::white)), label->width());
 
     SendEnter(label);
     const QImage hovered = Grab(label);

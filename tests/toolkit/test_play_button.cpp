@@ -10,8 +10,8 @@ namespace {
 // The click the platform runs after a press and release, callable here.
 class TClickableButton : public TPlayButton {
 public:
-    using TPlayButton::TPlayButton;
     using TPlayButton::Click;
+    using TPlayButton::TPlayButton;
 };
 
 class PlayButtonTest : public ::testing::Test {
@@ -79,7 +79,8 @@ TEST_F(PlayButtonTest, ShowsBasePlusHoverPlusTwiceDown)
     };
     for (const int base : {0, 4, 8}) {
         button->ImageBase = base;
-        for (const Look look : {Look{false, false, 0}, Look{true, false, 1}, Look{false, true, 2}, Look{true, true, 3}}) {
+        for (const Look look :
+             {Look{false, false, 0}, Look{true, false, 1}, Look{false, true, 2}, Look{true, true, 3}}) {
             SCOPED_TRACE(testing::Message() << "base " << base << " hover " << look.hover << " down " << look.down);
             button->SetHover(look.hover);
             button->SetDown(look.down);

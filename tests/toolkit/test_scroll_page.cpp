@@ -45,8 +45,8 @@ protected:
     void Wheel(Qt::KeyboardModifiers modifiers, int delta)
     {
         const QPointF at(200, 100);
-        QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         // Qt passes only spontaneous wheel events up from a child: send it
         // where a real one ends up.
         QCoreApplication::sendEvent(page->viewport(), &event);

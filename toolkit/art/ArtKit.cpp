@@ -16,8 +16,7 @@ QRect CellRect(QSize size, int index)
     return QRect(QPoint(index * size.width(), 0), size);
 }
 
-void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill,
-              const QColor &edge)
+void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill, const QColor &edge)
 {
     const auto in = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < cell.width() && y < cell.height() && inside(x, y);
@@ -90,11 +89,12 @@ QImage RenderInk(const QString &text, const QFont &font)
 
 }  // namespace
 
-void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font,
-                   const QColor &fill, const QColor &outline)
+void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font, const QColor &fill,
+                   const QColor &outline)
 {
     const QImage ink = RenderInk(text, font);
-    const QPoint origin = box.topLeft() + QPoint((box.width() - ink.width() + 1) / 2, (box.height() - ink.height() + 1) / 2);
+    const QPoint origin =
+        box.topLeft() + QPoint((box.width() - ink.width() + 1) / 2, (box.height() - ink.height() + 1) / 2);
     const auto glyph = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < ink.width() && y < ink.height() && qAlpha(ink.pixel(x, y)) >= 128;
     };
@@ -137,4 +137,3 @@ QPainterPath FitPath(const QPainterPath &path, const QRectF &box, Qt::Alignment 
     transform.translate(-bounds.left(), -bounds.top());
     return transform.map(path);
 }
-

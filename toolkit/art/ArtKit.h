@@ -21,8 +21,7 @@ using TPixelMask = std::function<bool(int x, int y)>;
 
 // Fills the pixels of cell inside the mask; those on the mask's edge (an
 // outside 4-neighbour) take edge colour instead.
-void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill,
-              const QColor &edge);
+void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill, const QColor &edge);
 // Clears every pixel of cell outside the mask, whatever was drawn there.
 void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside);
 // Makes every pixel of cell fully opaque or fully transparent (alpha cut at
@@ -35,8 +34,8 @@ QFont PixelFont(int pixelSize, int letterSpacing = 0);
 // Draws text with its ink centred in box (an odd spare pixel goes right and
 // down): glyph pixels in fill and, when outline is valid, every pixel next to
 // one (eight neighbours) in outline. Nothing is drawn outside box.
-void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font,
-                   const QColor &fill, const QColor &outline = QColor());
+void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font, const QColor &fill,
+                   const QColor &outline = QColor());
 
 // A path scaled evenly to fit box and placed in it by alignment.
 QPainterPath FitPath(const QPainterPath &path, const QRectF &box, Qt::Alignment alignment);

@@ -17,9 +17,26 @@ namespace {
 using TOutline = std::vector<QPointF>;
 
 const std::array<TOutline, 5> Continents = {{
-    {{-0.20, -0.78}, {0.22, -0.86}, {0.62, -0.70}, {0.86, -0.42}, {0.70, -0.24}, {0.48, -0.30},
-     {0.38, -0.08}, {0.52, 0.08}, {0.30, 0.16}, {0.10, 0.00}, {-0.10, 0.06}, {-0.30, -0.14}, {-0.46, -0.40}},
-    {{-0.36, 0.08}, {-0.04, 0.12}, {0.12, 0.30}, {0.02, 0.56}, {-0.14, 0.82}, {-0.30, 0.62}, {-0.44, 0.32},
+    {{-0.20, -0.78},
+     {0.22, -0.86},
+     {0.62, -0.70},
+     {0.86, -0.42},
+     {0.70, -0.24},
+     {0.48, -0.30},
+     {0.38, -0.08},
+     {0.52, 0.08},
+     {0.30, 0.16},
+     {0.10, 0.00},
+     {-0.10, 0.06},
+     {-0.30, -0.14},
+     {-0.46, -0.40}},
+    {{-0.36, 0.08},
+     {-0.04, 0.12},
+     {0.12, 0.30},
+     {0.02, 0.56},
+     {-0.14, 0.82},
+     {-0.30, 0.62},
+     {-0.44, 0.32},
      {-0.52, 0.14}},
     {{0.76, -0.18}, {0.84, -0.26}, {0.86, -0.10}, {0.80, 0.04}, {0.72, 0.10}, {0.74, -0.04}},
     {{-0.98, -0.52}, {-0.72, -0.62}, {-0.64, -0.32}, {-0.84, -0.02}, {-0.74, 0.34}, {-0.90, 0.62}, {-1.02, 0.20}},
@@ -135,15 +152,15 @@ void DrawGlobe(QPainter &painter, QPointF centre, qreal radius)
     painter.restore();
 }
 
-void DrawMagnifier(QPainter &painter, QPointF lensCentre, qreal lensRadius, QPointF handleEnd,
-                   QPointF globeCentre, qreal globeRadius)
+void DrawMagnifier(QPainter &painter, QPointF lensCentre, qreal lensRadius, QPointF handleEnd, QPointF globeCentre,
+                   qreal globeRadius)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The handle, from just outside the rim, with a metal collar.
-    const QPointF direction = (handleEnd - lensCentre) / std::hypot(handleEnd.x() - lensCentre.x(),
-                                                                      handleEnd.y() - lensCentre.y());
+    const QPointF direction =
+        (handleEnd - lensCentre) / std::hypot(handleEnd.x() - lensCentre.x(), handleEnd.y() - lensCentre.y());
     const QPointF collarStart = lensCentre + direction * lensRadius * 1.05;
     const QPointF collarEnd = lensCentre + direction * lensRadius * 1.35;
     QLinearGradient wood(handleEnd + QPointF(-direction.y(), direction.x()) * lensRadius * 0.2,

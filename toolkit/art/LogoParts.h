@@ -12,8 +12,8 @@ void DrawGlobe(QPainter &painter, QPointF centre, qreal radius);
 void DrawGlobeShadow(QPainter &painter, QPointF centre, qreal radius);
 // A magnifying glass whose lens (centre, radius) enlarges the globe behind it;
 // the handle runs to handleEnd.
-void DrawMagnifier(QPainter &painter, QPointF lensCentre, qreal lensRadius, QPointF handleEnd,
-                   QPointF globeCentre, qreal globeRadius);
+void DrawMagnifier(QPainter &painter, QPointF lensCentre, qreal lensRadius, QPointF handleEnd, QPointF globeCentre,
+                   qreal globeRadius);
 // One line of the title in red with a dark outline, a white halo and a gray
 // shadow, scaled to fit box and placed in it by alignment. Strokes thickened
 // by `embolden` of the line's height stand in for a bold face the font lacks.

@@ -26,8 +26,8 @@ QImage DrawMediaMarks()
             painter.fillRect(cell.x() + x, size.height() - 2, 2, 1, hole);
         }
         painter.end();
-        DrawPixelText(strip, QRect(cell.x() + 1, 1, size.width() - 2, size.height() - 2), words[i],
-                      PixelFont(9, 1), letters, outline);
+        DrawPixelText(strip, QRect(cell.x() + 1, 1, size.width() - 2, size.height() - 2), words[i], PixelFont(9, 1),
+                      letters, outline);
     }
     return strip;
 }

@@ -6,9 +6,9 @@
 #include "tools/disc/RecordWriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string SystemReason(int error) { return std::generic_category().message(error); }
+std::string SystemReason(int error)
+{
+    return std::generic_category().message(error);
+}
 
 // A folder beside the disc being written; removed again unless it became the disc.
 class TStagingFolder {
@@ -110,9 +113,9 @@ public:
 
     void CopyFilesOf(size_t position, const TSoft &soft)
     {
-        for (const auto &[field, name] : {std::pair{"TitlePictureFile", &soft.TitlePictureFile},
-                                          std::pair{"CoverFile", &soft.CoverFile},
-                                          std::pair{"BackCoverFile", &soft.BackCoverFile}})
+        for (const auto &[field, name] :
+             {std::pair{"TitlePictureFile", &soft.TitlePictureFile}, std::pair{"CoverFile", &soft.CoverFile},
+              std::pair{"BackCoverFile", &soft.BackCoverFile}})
             if (!name->empty())
                 Copy(position, soft, field, *name, TDiscFolder::Bitmaps);
         for (const std::string &name : MediaFileNames(soft.MediaFiles))
@@ -126,8 +129,8 @@ private:
         const std::string folderName = DiscFolderName(folder);
         const std::string sourceName = Cp932ToUtf8(name);
         const auto fail = [&](const std::string &problem) {
-            throw std::runtime_error("title " + std::to_string(position) + " (\"" + Cp932ToUtf8(soft.Title) +
-                                     "\"), " + field + ": \"" + sourceName + "\" " + problem);
+            throw std::runtime_error("title " + std::to_string(position) + " (\"" + Cp932ToUtf8(soft.Title) + "\"), "
+                                     + field + ": \"" + sourceName + "\" " + problem);
         };
         const auto components = SplitDiscName(name);
         if (!components)

@@ -40,8 +40,8 @@ public:
 private:
     void Report(const std::string &field, const std::string &problem)
     {
-        problems_.push_back("title " + std::to_string(softNo_) + " (\"" + Cp932ToUtf8(soft_.Title) + "\"), " +
-                            field + ": " + problem);
+        problems_.push_back("title " + std::to_string(softNo_) + " (\"" + Cp932ToUtf8(soft_.Title) + "\"), " + field
+                            + ": " + problem);
     }
 
     std::optional<fs::path> Find(const char *field, const std::string &name, TDiscFolder folder)
@@ -90,8 +90,8 @@ std::vector<std::string> CheckDisc(const fs::path &discDir)
     std::error_code ec;
     const uintmax_t size = fs::file_size(catalog, ec);
     if (!ec && size % TSoft::RecordSize != 0)
-        problems.push_back("DBFile: the last " + std::to_string(size % TSoft::RecordSize) +
-                           " bytes are no whole record and are ignored");
+        problems.push_back("DBFile: the last " + std::to_string(size % TSoft::RecordSize)
+                           + " bytes are no whole record and are ignored");
     for (int i = 0; i < softs.Count(); ++i)
         TTitleCheck(discDir, i, softs.Items(i), problems).Run();
     return problems;

@@ -16,8 +16,8 @@ using nlohmann::json;
 namespace {
 
 // Keys `dump` derives from the record; a source may carry them unchanged.
-const char *const DerivedKeys[] = {"SoftNo",          "HasCM",     "HasDemo",       "HasGraph",
-                                   "ReleaseDateText", "ReleaseDateTextFull", "PriceText", "PriceTextFull"};
+const char *const DerivedKeys[] = {
+    "SoftNo", "HasCM", "HasDemo", "HasGraph", "ReleaseDateText", "ReleaseDateTextFull", "PriceText", "PriceTextFull"};
 
 size_t Utf8SequenceLength(unsigned char lead)
 {
@@ -52,14 +52,13 @@ public:
         if (!title_.is_object())
             Fail("", "is not an object of record fields");
         for (const auto &[key, value] : title_.items()) {
-            const bool known =
-                key == "ReleaseDate" ||
-                std::any_of(RecordTextFields.begin(), RecordTextFields.end(),
-                            [&](const TRecordTextField &f) { return key == f.Name; }) ||
-                std::any_of(RecordNumberFields.begin(), RecordNumberFields.end(),
-                            [&](const TRecordNumberField &f) { return key == f.Name; }) ||
-                std::any_of(std::begin(DerivedKeys), std::end(DerivedKeys),
-                            [&](const char *derived) { return key == derived; });
+            const bool known = key == "ReleaseDate"
+                               || std::any_of(RecordTextFields.begin(), RecordTextFields.end(),
+                                              [&](const TRecordTextField &f) { return key == f.Name; })
+                               || std::any_of(RecordNumberFields.begin(), RecordNumberFields.end(),
+                                              [&](const TRecordNumberField &f) { return key == f.Name; })
+                               || std::any_of(std::begin(DerivedKeys), std::end(DerivedKeys),
+                                              [&](const char *derived) { return key == derived; });
             if (!known)
                 Fail(key, "is no field of a title record");
         }
@@ -97,11 +96,10 @@ private:
     int32_t Integer(const char *name) const
     {
         const json &value = Field(name);
-        const bool fits =
-            (value.is_number_unsigned() && value.get<uint64_t>() <= std::numeric_limits<int32_t>::max()) ||
-            (value.is_number_integer() && !value.is_number_unsigned() &&
-             value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-             value.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+        const bool fits = (value.is_number_unsigned() && value.get<uint64_t>() <= std::numeric_limits<int32_t>::max())
+                          || (value.is_number_integer() && !value.is_number_unsigned()
+                              && value.get<int64_t>() >= std::numeric_limits<int32_t>::min()
+                              && value.get<int64_t>() <= std::numeric_limits<int32_t>::max());
         if (!fits)
             Fail(name, value.dump() + " is not a whole number of 32 bits");
         return static_cast<int32_t>(value.get<int64_t>());
@@ -120,8 +118,8 @@ private:
             Fail(field.Name, std::string(error.what()) + " in " + value.dump());
         }
         if (bytes.size() > field.Capacity)
-            Fail(field.Name, value.dump() + " is " + std::to_string(bytes.size()) +
-                                 " bytes long in CP932, the field holds " + std::to_string(field.Capacity));
+            Fail(field.Name, value.dump() + " is " + std::to_string(bytes.size())
+                                 + " bytes long in CP932, the field holds " + std::to_string(field.Capacity));
         return bytes;
     }
 
@@ -141,12 +139,12 @@ std::string ToDiscText(const std::string &text)
         i += character.size();
         const auto converted = Utf8ToCp932(character);
         if (!converted)
-            throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character) +
-                                     ") has no CP932 form");
+            throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character)
+                                     + ") has no CP932 form");
         const std::string readBack = Cp932ToUtf8(*converted);
         if (readBack != character)
-            throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character) +
-                                     ") would read back from CP932 as \"" + readBack + "\"");
+            throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character)
+                                     + ") would read back from CP932 as \"" + readBack + "\"");
     }
     throw std::runtime_error("the text has no CP932 form");
 }

@@ -41,7 +41,7 @@ nlohmann::ordered_json TitleToJson(const TSoft &soft, int softNo)
     return title;
 }
 
-} // namespace
+}  // namespace
 
 int RunDump(const TCommandArgs &args)
 {

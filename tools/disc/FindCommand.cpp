@@ -108,7 +108,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
     return request;
 }
 
-} // namespace
+}  // namespace
 
 // As the main window runs a search: the working list reset to the whole
 // catalog, filtered with the criteria, then re-ordered when asked.

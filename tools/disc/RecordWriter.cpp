@@ -40,8 +40,8 @@ TRecordBytes WriteRecord(const TSoft &soft)
     for (const TRecordTextField &field : RecordTextFields) {
         const std::string &text = soft.*field.Member;
         if (text.size() > field.Capacity)
-            throw std::length_error(std::string(field.Name) + " holds " + std::to_string(text.size()) +
-                                    " bytes, its field only " + std::to_string(field.Capacity));
+            throw std::length_error(std::string(field.Name) + " holds " + std::to_string(text.size())
+                                    + " bytes, its field only " + std::to_string(field.Capacity));
         record[field.Offset] = static_cast<uint8_t>(text.size());
         std::copy(text.begin(), text.end(), record.begin() + static_cast<std::ptrdiff_t>(field.Offset) + 1);
     }

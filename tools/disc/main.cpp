@@ -45,7 +45,7 @@ void PrintError(std::string message)
     std::cerr << "sorvanto-disc: " << message << '\n';
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,8 +58,8 @@ int main(int argc, char **argv)
         PrintHelp();
         return 0;
     }
-    const auto command = std::find_if(std::begin(Commands), std::end(Commands),
-                                      [&](const TCommand &c) { return words[0] == c.Name; });
+    const auto command =
+        std::find_if(std::begin(Commands), std::end(Commands), [&](const TCommand &c) { return words[0] == c.Name; });
     if (command == std::end(Commands)) {
         PrintError("unknown command '" + words[0] + "' (try sorvanto-disc --help)");
         return 2;
@@ -67,8 +67,7 @@ int main(int argc, char **argv)
     try {
         return command->Run(TCommandArgs(words.begin() + 1, words.end()));
     } catch (const TUsageError &error) {
-        PrintError(std::string(error.what()) + " (usage: sorvanto-disc " + command->Name + ' '
-                   + command->Usage + ')');
+        PrintError(std::string(error.what()) + " (usage: sorvanto-disc " + command->Name + ' ' + command->Usage + ')');
     } catch (const std::exception &error) {
         PrintError(error.what());
     }

@@ -75,8 +75,14 @@ QImage Label(bool hovered)
     return image;
 }
 
-QImage LabelNormal() { return Label(false); }
-QImage LabelHovered() { return Label(true); }
+QImage LabelNormal()
+{
+    return Label(false);
+}
+QImage LabelHovered()
+{
+    return Label(true);
+}
 
 // Rows CM, Demo, Graph; columns normal, hovered, pressed, pressed and hovered.
 QImage PlayButtonLooks()
@@ -111,19 +117,26 @@ QImage EditFace(bool editing)
     return host.grab().toImage();
 }
 
-QImage EditFaceResting() { return EditFace(false); }
-QImage EditFaceEditing() { return EditFace(true); }
+QImage EditFaceResting()
+{
+    return EditFace(false);
+}
+QImage EditFaceEditing()
+{
+    return EditFace(true);
+}
 
-const QStringList Genres = {
-    QStringLiteral("指定なし"), QStringLiteral("アクションＲＰＧ"), QStringLiteral("アクションＡＤＶ"),
-    QStringLiteral("アクション"), QStringLiteral("アドベンチャー"), QStringLiteral("シミュレーションＲＰＧ"),
-    QStringLiteral("シミュレーション"), QStringLiteral("シューティング"), QStringLiteral("スポーツ"),
-    QStringLiteral("テーブル"), QStringLiteral("パズル"), QStringLiteral("レース"), QStringLiteral("ＲＰＧ"),
-    QStringLiteral("その他")};
+const QStringList Genres = {QStringLiteral("指定なし"),         QStringLiteral("アクションＲＰＧ"),
+                            QStringLiteral("アクションＡＤＶ"), QStringLiteral("アクション"),
+                            QStringLiteral("アドベンチャー"),   QStringLiteral("シミュレーションＲＰＧ"),
+                            QStringLiteral("シミュレーション"), QStringLiteral("シューティング"),
+                            QStringLiteral("スポーツ"),         QStringLiteral("テーブル"),
+                            QStringLiteral("パズル"),           QStringLiteral("レース"),
+                            QStringLiteral("ＲＰＧ"),           QStringLiteral("その他")};
 
 const QStringList Platforms = {QStringLiteral("指定なし"), QStringLiteral("機種Ａ"), QStringLiteral("機種Ｂ"),
-                               QStringLiteral("機種Ｃ"), QStringLiteral("機種Ｄ"), QStringLiteral("機種Ｅ"),
-                               QStringLiteral("機種Ｆ"), QStringLiteral("機種Ｇ")};
+                               QStringLiteral("機種Ｃ"),   QStringLiteral("機種Ｄ"), QStringLiteral("機種Ｅ"),
+                               QStringLiteral("機種Ｆ"),   QStringLiteral("機種Ｇ")};
 
 // The search panel's boxes: genre (focused), platform, and a year range.
 QImage ChoiceBoxesClosed()
@@ -186,14 +199,10 @@ QImage PageWithStripAndLogo()
 }
 
 const TShelf Shelf{
-    {"label-normal", &LabelNormal},
-    {"label-hovered", &LabelHovered},
-    {"play-button-looks", &PlayButtonLooks},
-    {"edit-face-resting", &EditFaceResting},
-    {"edit-face-editing", &EditFaceEditing},
-    {"choice-boxes-closed", &ChoiceBoxesClosed},
-    {"choice-box-open", &ChoiceBoxOpen},
-    {"page-with-strip-and-logo", &PageWithStripAndLogo},
+    {"label-normal", &LabelNormal},          {"label-hovered", &LabelHovered},
+    {"play-button-looks", &PlayButtonLooks}, {"edit-face-resting", &EditFaceResting},
+    {"edit-face-editing", &EditFaceEditing}, {"choice-boxes-closed", &ChoiceBoxesClosed},
+    {"choice-box-open", &ChoiceBoxOpen},     {"page-with-strip-and-logo", &PageWithStripAndLogo},
 };
 
 }  // namespace

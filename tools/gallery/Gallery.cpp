@@ -18,7 +18,8 @@ void FillCheckerboard(QImage &image)
     const int square = 4;
     for (int y = 0; y < image.height(); y += square)
         for (int x = 0; x < image.width(); x += square)
-            painter.fillRect(x, y, square, square, ((x + y) / square) % 2 ? QColor(204, 204, 204) : QColor(240, 240, 240));
+            painter.fillRect(x, y, square, square,
+                             ((x + y) / square) % 2 ? QColor(204, 204, 204) : QColor(240, 240, 240));
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ const std::vector<TExhibit> &Exhibits()
 
 QImage ShowImageList(const TImageList &list, int gap)
 {
-    QImage image(gap + list.Count() * (list.Width() + gap), list.Height() + 2 * gap, QImage::Format_ARGB32_Premultiplied);
+    QImage image(gap + list.Count() * (list.Width() + gap), list.Height() + 2 * gap,
+                 QImage::Format_ARGB32_Premultiplied);
     FillCheckerboard(image);
     QPainter painter(&image);
     for (int i = 0; i < list.Count(); ++i)

@@ -15,7 +15,7 @@
 class TImageList;
 
 struct TExhibit {
-    QString name;                   // file name without ".png"
+    QString name;  // file name without ".png"
     std::function<QImage()> render;
 };
 

@@ -9,16 +9,46 @@ namespace {
 
 const QColor StripYellow(255, 214, 33);
 
-QImage MediaMarks() { return ShowImageList(DM->ImageCM); }
-QImage FieldMarks() { return ShowImageList(DM->ImageChar); }
-QImage PlatformTags() { return ShowImageList(DM->ImagePlathome); }
-QImage GenreBadges() { return ShowImageList(DM->ImageGenre); }
-QImage MediaPanel() { return ShowImageList(DM->ImageMediaPanel); }
-QImage PlayTags() { return ShowImageList(DM->ImagePlay); }
-QImage TitleLogo() { return ShowImageList(DM->ImageTitleLogo); }
-QImage MiniLogo() { return ShowImageList(DM->ImageMiniLogo); }
-QImage CreditLogo() { return ShowImageList(DM->ImageCreditLogo); }
-QImage Sigil() { return ShowImageList(DM->ImageSigil); }
+QImage MediaMarks()
+{
+    return ShowImageList(DM->ImageCM);
+}
+QImage FieldMarks()
+{
+    return ShowImageList(DM->ImageChar);
+}
+QImage PlatformTags()
+{
+    return ShowImageList(DM->ImagePlathome);
+}
+QImage GenreBadges()
+{
+    return ShowImageList(DM->ImageGenre);
+}
+QImage MediaPanel()
+{
+    return ShowImageList(DM->ImageMediaPanel);
+}
+QImage PlayTags()
+{
+    return ShowImageList(DM->ImagePlay);
+}
+QImage TitleLogo()
+{
+    return ShowImageList(DM->ImageTitleLogo);
+}
+QImage MiniLogo()
+{
+    return ShowImageList(DM->ImageMiniLogo);
+}
+QImage CreditLogo()
+{
+    return ShowImageList(DM->ImageCreditLogo);
+}
+QImage Sigil()
+{
+    return ShowImageList(DM->ImageSigil);
+}
 
 // The small logo at the top left of a page: strip and white must meet it
 // without a seam.

@@ -40,7 +40,8 @@ QImage ShadowTextLayout()
 
     // Lines at CR, LF and CR LF; a tab; a mnemonic.
     QRect text(8, 8, 0, 0);
-    const QString lines = QStringLiteral("検索を開始するには\rここを押してください\nTab:\tstop\r\n&Mnemonic && ampersand");
+    const QString lines =
+        QStringLiteral("検索を開始するには\rここを押してください\nTab:\tstop\r\n&Mnemonic && ampersand");
     MeasureText(painter, lines, text);
     painter.setPen(QColor(0, 160, 255));
     painter.drawRect(text.adjusted(0, 0, 1, 1));  // the measured extent, shadow column and row included

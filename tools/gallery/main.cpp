@@ -32,7 +32,8 @@ int main(int argc, char **argv)
     for (const TExhibit &exhibit : Exhibits()) {
         const QImage image = exhibit.render();
         const QImage large = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        for (const auto &[file, picture] : {std::pair{exhibit.name + ".png", image}, std::pair{exhibit.name + "-x3.png", large}}) {
+        for (const auto &[file, picture] :
+             {std::pair{exhibit.name + ".png", image}, std::pair{exhibit.name + "-x3.png", large}}) {
             const QString path = out.filePath(file);
             if (!picture.save(path)) {
                 std::fprintf(stderr, "sorvanto-gallery: cannot write %s\n", qPrintable(path));
