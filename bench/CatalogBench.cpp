@@ -73,19 +73,20 @@ std::string SyntheticCatalog()
     std::mt19937 random(1998);
     std::string bytes;
     bytes.reserve(size_t(TitleCount) * 1508);
+    const auto below = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
     for (int i = 0; i < TitleCount; ++i) {
         TRecordFields f;
         f.Title = SyntheticTitle(random, words);
-        f.Platform = 1 + random() % 7;
-        f.ReleaseDate = random() % 20 == 0 ? 0 : 30317 + random() % 5844;  // 1983..1998
-        f.Price = random() % 20 == 0 ? 0 : 1000 + 100 * (random() % 118);
-        f.PriceTax = random() % 2;
-        f.Genre = 1 + random() % 13;
-        f.PrevPrice = random() % 10 == 0 ? f.Price + 1000 : 0;
+        f.Platform = 1 + below(7);
+        f.ReleaseDate = below(20) == 0 ? 0 : 30317 + below(5844);  // 1983..1998
+        f.Price = below(20) == 0 ? 0 : 1000 + 100 * below(118);
+        f.PriceTax = below(2);
+        f.Genre = 1 + below(13);
+        f.PrevPrice = below(10) == 0 ? f.Price + 1000 : 0;
         f.PrevPriceTax = f.PriceTax;
         f.RomInfo = "8M ROM";
         f.Description = description;
-        const int media = random() % 4;
+        const int media = below(4);
         const char *names[] = {"OP.AVI", "10CM.AVI", "SHOT.BMP"};
         for (int m = 0; m < media; ++m)
             f.MediaFiles += std::string(m ? "\r\n" : "") + names[m];

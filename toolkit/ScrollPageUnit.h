@@ -52,5 +52,4 @@ private:
     // The control whose enter notice ran DoMouseEnter last; its leave runs
     // DoMouseLeave.
     QPointer<QWidget> noticeSource_;
-    bool updatingExtent_ = false;
 };

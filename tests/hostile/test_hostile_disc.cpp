@@ -113,23 +113,23 @@ protected:
     }
 
     // Starts the program on the disc, as it starts from the disc's root.
-    void Open(const TTestDisc &disc)
+    void Open(const TTestDisc &testDisc)
     {
-        fs::current_path(disc.Root());
+        fs::current_path(testDisc.Root());
         program = std::make_unique<TProgram>();
         // The detail and package pages' construction show title 0.
         CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
     }
 
-    void AddPicture(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TPictureFile outcome)
+    void AddPicture(const TTestDisc &testDisc, const std::string &name, const TBytes &bytes, TPictureFile outcome)
     {
-        disc.WritePicture(name, bytes);
+        testDisc.WritePicture(name, bytes);
         pictures[name] = outcome;
     }
 
-    void AddMedia(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TOutcome outcome)
+    void AddMedia(const TTestDisc &testDisc, const std::string &name, const TBytes &bytes, TOutcome outcome)
     {
-        disc.WriteMedia(name, bytes);
+        testDisc.WriteMedia(name, bytes);
         media[name] = outcome;
     }
 
@@ -168,7 +168,7 @@ protected:
                 std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(shown); });
             if (outcome == TOutcome::Fails) {
                 EXPECT_TRUE(named) << "no error names " << shown.toStdString()
-                                   << "; reported: " << lines.join(" | ").toStdString();
+                                   << "; reported: " << lines.join(QStringLiteral(" | ")).toStdString();
             }
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
@@ -179,7 +179,7 @@ protected:
             });
             EXPECT_TRUE(namesOne) << "unexpected error: " << line.toStdString();
         }
-        EXPECT_LE(static_cast<size_t>(lines.size()), mayFail) << lines.join(" | ").toStdString();
+        EXPECT_LE(static_cast<size_t>(lines.size()), mayFail) << lines.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The detail page has just shown a title: its picture.

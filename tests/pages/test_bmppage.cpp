@@ -167,7 +167,7 @@ TEST_F(BMPPage, ConstructionReportsABrokenFirstTitle)
     TBMPPage page(window.get());
 
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.front().contains("BAD.JPG")) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.JPG"))) << reported.front().toStdString();
     EXPECT_EQ(page.Panel()->height(), 80);
 }
 

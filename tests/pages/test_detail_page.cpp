@@ -124,7 +124,7 @@ TEST_F(DetailPage, DescriptionReservesItsSerifLines)
     const TDetailPanel &panel = *page.Panel();
 
     QFont serif = WindowFontOfSize(16);
-    serif.setFamily("Times New Roman");
+    serif.setFamily(QStringLiteral("Times New Roman"));
     const int reserved = TextExtent(serif, threeLines).height();
     EXPECT_EQ(panel.BottomLineY(), panel.TextTop() + reserved + 8);
     EXPECT_EQ(panel.height(), panel.BottomLineY() + 8);
@@ -294,7 +294,7 @@ TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
     TDetailPage page(window.get(), WorkList());
 
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.front().contains("BAD.BMP")) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.BMP"))) << reported.front().toStdString();
     EXPECT_EQ(page.Panel()->TitlePicture()->size(), QSize(0, 0));
     EXPECT_EQ(page.Panel()->InfoTop(), TextExtent(WindowFontOfSize(16), title).height() + 80);
 

@@ -79,9 +79,9 @@ protected:
         return true;
     }
 
-    void Show(const TSoftList &list)
+    void Show(const TSoftList &titles)
     {
-        page->SetList(list);
+        page->SetList(titles);
         host.repaint();
         QCoreApplication::processEvents();
     }

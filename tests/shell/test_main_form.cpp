@@ -434,7 +434,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     ASSERT_TRUE(cover.save(&buffer, "JPG"));
     std::vector<uint8_t> bytes(jpeg.begin(), jpeg.end());
     ScrambleBytes(bytes);
-    std::ofstream(disc.filePath("bmp/front.jpg").toStdString(), std::ios::binary)
+    std::ofstream(disc.filePath(QStringLiteral("bmp/front.jpg")).toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(disc.path()));
@@ -456,7 +456,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
 
     // A cover that does not decode: the window reports it itself (the
     // exception never returns into Qt's button handling) and stays.
-    std::ofstream(disc.filePath("bmp/broken.jpg").toStdString(), std::ios::binary) << "no picture";
+    std::ofstream(disc.filePath(QStringLiteral("bmp/broken.jpg")).toStdString(), std::ios::binary) << "no picture";
     TRecordFields broken = Title("壊れた表紙", 0, 1000);
     broken.CoverFile = "broken.jpg";
     LoadCatalog({broken});
@@ -516,7 +516,7 @@ TEST_F(MainFormTest, EditMenuWorksOnTheKeywordBox)
     EXPECT_EQ(keyword->text(), QStringLiteral("テニス"));
 
     QApplication::clipboard()->setText(QStringLiteral("ｺﾞﾙﾌ"));
-    keyword->setCursorPosition(keyword->text().size());
+    keyword->end(false);
     form.Paste1->trigger();
     EXPECT_EQ(keyword->text(), QStringLiteral("テニスｺﾞﾙﾌ"));
     keyword->setSelection(0, 3);

@@ -85,9 +85,9 @@ TEST_F(ExLabelTest, IsAsWideAsItsCaptionAndOnePixelTaller)
     EXPECT_EQ(label->pos(), QPoint(20, 20));
 
     // A carriage return breaks the line like a line feed.
-    auto twoLines = [](const QFont &font) {
-        return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
-                                               QStringLiteral("次へ\n前のタイトルへ"));
+    auto twoLines = [](const QFont &labelFont) {
+        return QFontMetrics(labelFont).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                                                    QStringLiteral("次へ\n前のタイトルへ"));
     };
     label->SetCaption(QStringLiteral("次へ\r前のタイトルへ"));
     EXPECT_EQ(label->width(), metrics.horizontalAdvance(QStringLiteral("前のタイトルへ")));
