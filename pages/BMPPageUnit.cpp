@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int PanelWidth = 400;
-constexpr int StripWidth = 100;
 constexpr int CoversTop = 70;
 constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
@@ -35,13 +34,6 @@ void LoadCover(QImage &picture, const std::string &fileName, std::string &errors
             errors += '\n';
         errors += error.what();
     }
-}
-
-void SetCanvasFontSize(QPainter &canvas, int points)
-{
-    QFont font = canvas.font();
-    SetFontSize(font, points);
-    canvas.setFont(font);
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
 TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 {
     panel_ = new TBMPPanel(Content());
-    panel_->move(StripWidth, 0);
+    panel_->move(PanelAreaLeft, 0);
     try {
         LoadSoft(0);
     } catch (const std::exception &error) {
@@ -118,5 +110,5 @@ void TBMPPage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);
     if (panel_)
-        panel_->move((width() - StripWidth - panel_->width()) / 2 + StripWidth, panel_->y());
+        panel_->move(CentredRightOf(PanelAreaLeft, width(), panel_->width()), panel_->y());
 }

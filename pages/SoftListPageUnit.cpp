@@ -22,13 +22,6 @@ namespace {
 constexpr int RowHeight = 50;
 const QColor TitleColor(32, 32, 32);
 
-void SetCanvasFontSize(QPainter &canvas, int points)
-{
-    QFont font = canvas.font();
-    SetFontSize(font, points);
-    canvas.setFont(font);
-}
-
 }  // namespace
 
 // The paint box that holds every row; it paints no background of its own.
@@ -119,7 +112,7 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
     SetCanvasFontSize(canvas, 12);
     const QString count = QStringLiteral("検索結果 %1 件").arg(rows_.size());
     const int textWidth = canvas.fontMetrics().horizontalAdvance(count);
-    TextOutShadow(canvas, (width - 80 - textWidth) / 2 + 80, 67, count, Qt::white);
+    TextOutShadow(canvas, CentredRightOf(StripWidth, width, textWidth), 67, count, Qt::white);
 }
 
 void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
