@@ -5,7 +5,7 @@
 // program keeps working afterwards.
 
 #include "MainWindowDriver.h"
-#include "TestDisc.h"
+#include "tests/support/TestDisc.h"
 
 #include "catalog/Formatting.h"
 #include "catalog/SoftUnit.h"
@@ -96,12 +96,7 @@ bool Findable(const TSoft &soft)
 
 class HostileDiscTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!DM)
-            DM = new TDM;
-        TMediaPlayer::SetNullAudio(true);
-    }
+    static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
 
     void SetUp() override { previous_ = fs::current_path(); }
 

@@ -19,8 +19,6 @@ TEST(Soak, MemorySettlesOnTheDemoDisc)
     constexpr int Operations = 2 * SoakWarmUp;
     const fs::path previous = fs::current_path();
     fs::current_path(SORVANTO_DEMO_DISC);
-    if (!DM)
-        DM = new TDM;
     TMediaPlayer::SetNullAudio(true);
     TErrorLog log;
     TSoakReport report;

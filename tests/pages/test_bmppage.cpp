@@ -31,7 +31,7 @@ protected:
 
     void WriteCover(const std::string &name, QSize size, const QColor &color)
     {
-        disc.WritePicture(name, TTestDisc::Encode(size, color, "JPEG"));
+        disc.WritePicture(name, TPageDisc::Encode(size, color, "JPEG"));
     }
 
     // The page's scrollable height as SetPageHeight left it.
@@ -39,7 +39,7 @@ protected:
 
     static QImage Face(const TBMPPage &page) { return page.Panel()->grab().toImage(); }
 
-    TTestDisc disc;
+    TPageDisc disc;
     QStringList reported;
     std::unique_ptr<QWidget> window = MakeMainWindow(600, 500);
 };

@@ -1,13 +1,12 @@
 #pragma once
-// A small disc made by a test: a temporary folder that is the working
-// directory while the test runs, its scrambled pictures under bmp/, and the
-// catalog Softs loaded from records the test builds.
+// The disc of the detail and package page tests: a test disc that is the
+// working directory while the test runs, with the catalog Softs loaded from
+// records the test builds.
 
 #include "catalog/SoftUnit.h"
-#include "platform/DiscFiles.h"
 #include "platform/Fonts.h"
 #include "tests/catalog/RecordBuilder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TestDisc.h"
 #include "toolkit/DMUnit.h"
 
 #include <QBuffer>
@@ -25,17 +24,16 @@
 #include <string>
 #include <vector>
 
-class TTestDisc {
+class TPageDisc : public TTestDisc {
 public:
-    TTestDisc() : previous_(std::filesystem::current_path())
+    TPageDisc() : previous_(std::filesystem::current_path())
     {
-        std::filesystem::create_directory(folder_ / "bmp");
-        std::filesystem::current_path(folder_.Path());
-        if (!DM)
-            DM = new TDM;
+        std::filesystem::create_directory(Root() / "bmp");
+        std::filesystem::current_path(Root());
     }
 
-    ~TTestDisc()
+    // The working directory is restored before the disc's folder goes.
+    ~TPageDisc()
     {
         std::istringstream nothing;
         Softs.LoadFromStream(nothing);
@@ -49,15 +47,8 @@ public:
         Softs.LoadFromStream(records);
     }
 
-    // Writes bmp/<name> scrambled as the disc holds it.
-    void WritePicture(const std::string &name, std::vector<uint8_t> bytes) const
-    {
-        ScrambleBytes(bytes);
-        folder_.Write(std::filesystem::path("bmp") / name, bytes);
-    }
-
     // A picture of one colour, encoded as BMP or JPEG.
-    static std::vector<uint8_t> Encode(QSize size, const QColor &color, const char *format)
+    static TBytes Encode(QSize size, const QColor &color, const char *format)
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(color);
@@ -70,7 +61,6 @@ public:
 
 private:
     std::filesystem::path previous_;
-    TTempFolder folder_;  // removed after the working directory is restored
 };
 
 // A record of the title with the fields `fill` sets; the others as a

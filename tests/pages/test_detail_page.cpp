@@ -65,7 +65,7 @@ protected:
     static int PageHeight(const TDetailPage &page) { return page.ExtentMarker()->geometry().bottom() + 1; }
     static QImage Face(const TDetailPage &page) { return page.Panel()->grab().toImage(); }
 
-    TTestDisc disc;
+    TPageDisc disc;
     QStringList reported;
     std::unique_ptr<QWidget> window = MakeMainWindow(600, 500);
     TSoftList workList{Softs};
@@ -96,7 +96,7 @@ TEST_F(DetailPage, TitleAloneIsCentred)
 
 TEST_F(DetailPage, PictureAndTitleShareTheirMiddle)
 {
-    disc.WritePicture("T.BMP", TTestDisc::Encode({100, 80}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
     TDetailPage page(window.get(), WorkList());
     const TDetailPanel &panel = *page.Panel();
@@ -258,7 +258,7 @@ TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
 
 TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
 {
-    disc.WritePicture("T.BMP", TTestDisc::Encode({60, 40}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({60, 40}, PictureColor, "BMP"));
     disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; }), Record("B")});
     TDetailPage page(window.get(), WorkList());
     window->show();
@@ -288,7 +288,7 @@ TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
 TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
 {
     disc.WritePicture("BAD.BMP", {'B', 'M', 0, 1, 2});
-    disc.WritePicture("T.BMP", TTestDisc::Encode({100, 80}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "BAD.BMP"; }),
                       Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
     TDetailPage page(window.get(), WorkList());

@@ -1,5 +1,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "toolkit/DMUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
 
 // GUI tests run without a display: the offscreen platform unless one is chosen.
 // The application is the program's own, so exceptions from event handlers
-// reach the error report as they do in the program.
+// reach the error report as they do in the program. The image lists are
+// drawn once for the whole program, as at start.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,5 +31,6 @@ int main(int argc, char **argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
     TApplication app(argc, argv);
     RegisterFontSubstitutions();
+    DM = new TDM;
     return RUN_ALL_TESTS();
 }

@@ -57,7 +57,6 @@ class ExLabelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         label = new TCountingLabel(&host);
         label->SetFontSize(10);
         label->SetCaption(QStringLiteral("再検索"));

@@ -1,4 +1,4 @@
-#include "TestDisc.h"
+#include "tests/support/TestDisc.h"
 
 #include "platform/DiscFiles.h"
 #include "tests/support/PictureBytes.h"
