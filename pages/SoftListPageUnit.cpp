@@ -117,9 +117,21 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
         canvas.fillRect(QRect(QPoint(150, 65), QPoint(width - 70 - 1, 85 - 1)), HeadingBandGray);
 
     SetCanvasFontSize(canvas, 12);
-    const QString count = QStringLiteral("検索結果 %1 件").arg(rows_.size());
+    const QString count = CountText();
     const int textWidth = canvas.fontMetrics().horizontalAdvance(count);
     TextOutShadow(canvas, (width - 80 - textWidth) / 2 + 80, 67, count, Qt::white);
+}
+
+QString TSoftListPage::CountText() const
+{
+    return QStringLiteral("検索結果 %1 件").arg(rows_.size());
+}
+
+std::vector<TAccessibleItem> TSoftListPage::PaintedItems() const
+{
+    TAccessibleItem count = PaintedText(font(), 12, QPoint(0, 67), CountText());
+    count.Rect.moveLeft((BackBox()->width() - 80 - count.Rect.width()) / 2 + 80);
+    return {count};
 }
 
 void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const

@@ -34,6 +34,9 @@ public:
     QWidget *RowsBox() const;
     const std::vector<TListRow> &Rows() const { return rows_; }
     int HotRow() const { return hotRow_; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int32_t SoftIndexOfRow(int row) const { return rows_.at(static_cast<size_t>(row)).SoftIndex; }
+    QRect TitleRectOfRow(int row) const { return rows_.at(static_cast<size_t>(row)).TitleRect; }
     // The lowest row whose title contains the point of the rows box; -1 for none.
     int RowAt(QPoint point) const;
 
@@ -43,6 +46,8 @@ public:
 
     void DoMouseLeave() override;
     void PageOnPaint(QWidget *sender, QPainter &canvas) override;
+    // The count over the rows.
+    std::vector<TAccessibleItem> PaintedItems() const override;
     // Scrolls, then lets the highlight follow the rows that moved under the pointer.
     void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta) override;
 
@@ -61,6 +66,8 @@ private:
     void PointerMoved(QPoint point);
     void RowsBoxClicked();
     void FitRowsBoxWidth();
+    // "検索結果 n 件"
+    QString CountText() const;
 
     TRowsBox *rowsBox_ = nullptr;
     std::vector<TListRow> rows_;
