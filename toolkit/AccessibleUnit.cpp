@@ -2,10 +2,12 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/PlayButtonUnit.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QFontMetrics>
 
@@ -172,12 +174,55 @@ private:
     TExGraphicControl *Control() const { return static_cast<TExGraphicControl *>(widget()); }
 };
 
+// A choice box reads by the prompt painted above it, its value the chosen
+// item. (Qt's own interface names a combo box by its item on Linux and
+// leaves the prompt to a label widget's relation, which a painted prompt
+// has not.)
+class TAccessibleChoiceBox : public QAccessibleWidget {
+public:
+    explicit TAccessibleChoiceBox(TExComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = Box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            Box()->showPopup();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TExComboBox *Box() const { return static_cast<TExComboBox *>(widget()); }
+};
+
 QAccessibleInterface *ToolkitFactory(const QString &, QObject *object)
 {
     if (auto *control = dynamic_cast<TExGraphicControl *>(object))
         return new TAccessibleControl(control);
     if (auto *box = dynamic_cast<TPaintBox *>(object))
         return new TAccessiblePaintBox(box);
+    if (auto *choice = dynamic_cast<TExComboBox *>(object))
+        return new TAccessibleChoiceBox(choice);
     return nullptr;
 }
 

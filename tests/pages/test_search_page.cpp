@@ -414,6 +414,13 @@ TEST_F(SearchPageKeyboardTest, ReadersNameEachControlByItsPaintedPrompt)
         EXPECT_EQ(reader->text(QAccessible::Name), entry.name);
     }
 
+    // A choice box's value is the chosen item.
+    QAccessibleInterface *genre = QAccessible::queryAccessibleInterface(panel->GenreBox);
+    EXPECT_EQ(genre->text(QAccessible::Value), QStringLiteral("指定なし"));
+    panel->GenreBox->setCurrentIndex(3);
+    EXPECT_EQ(genre->text(QAccessible::Value), Cp932ToQString(GenreNames[3]));
+    EXPECT_EQ(genre->text(QAccessible::Name), QStringLiteral("ゲームのジャンルを入力してください"));
+
     // The painted texts themselves: the prompts and the heading.
     QAccessibleInterface *prompts = QAccessible::queryAccessibleInterface(panel->BackBox());
     ASSERT_EQ(prompts->childCount(), 8);
