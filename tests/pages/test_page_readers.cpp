@@ -16,18 +16,6 @@
 
 namespace {
 
-TRecordFields Title(const std::string &utf8Title, int platform, int genre, double date, int price)
-{
-    TRecordFields title;
-    title.Title = Sjis(utf8Title);
-    title.Platform = platform;
-    title.Genre = genre;
-    title.ReleaseDate = date;
-    title.Price = price;
-    title.PriceTax = 1;
-    return title;
-}
-
 QAccessibleInterface *Reader(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
@@ -51,11 +39,28 @@ protected:
 
     static bool LoadTitles()
     {
-        TRecordFields first = Title("テニス物語", 1, 3, DayCount(1990, 4, 1), 4800);
-        first.MediaFiles = "01.AVI\rOP.AVI";
-        first.Description = Sjis("一行目\r二行目");
-        first.RomInfo = Sjis("8M");
-        LoadCatalog({first, Title("ゴルフ", 2, 5, 0, 0), Title("森", 7, 13, DayCount(1995, 12, 24), 12800)});
+        const struct {
+            const char *title;
+            int platform, genre;
+            double date;
+            int price;
+        } titles[] = {{"テニス物語", 1, 3, DayCount(1990, 4, 1), 4800},
+                      {"ゴルフ", 2, 5, 0, 0},
+                      {"森", 7, 13, DayCount(1995, 12, 24), 12800}};
+        std::vector<TRecordFields> records;
+        for (const auto &t : titles) {
+            TRecordFields &record = records.emplace_back();
+            record.Title = Sjis(t.title);
+            record.Platform = t.platform;
+            record.Genre = t.genre;
+            record.ReleaseDate = t.date;
+            record.Price = t.price;
+            record.PriceTax = 1;
+        }
+        records[0].MediaFiles = "01.AVI\rOP.AVI";
+        records[0].Description = Sjis("一行目\r二行目");
+        records[0].RomInfo = Sjis("8M");
+        LoadCatalog(records);
         return true;
     }
 

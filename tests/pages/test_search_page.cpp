@@ -310,11 +310,17 @@ TEST_F(SearchPageTest, HeaderIsWhiteAboveADarkBandWithTheCentredHeading)
 // The page in an active window, so that keys and focus work as for a user.
 class SearchPageKeyboardTest : public SearchPageTest {
 protected:
+    // As at start: before any control exists.
+    static void SetUpTestSuite()
+    {
+        SearchPageTest::SetUpTestSuite();
+        InstallAccessibility();
+    }
+
     void SetUp() override
     {
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-        InstallAccessibility();
     }
 
     static QWidget *Focus() { return QApplication::focusWidget(); }
