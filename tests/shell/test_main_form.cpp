@@ -664,6 +664,22 @@ TEST_F(MainFormKeyboardTest, DetailPageTabsThroughTheLinksAndStepsThroughTheList
     EXPECT_EQ(form.DetailPage->SoftNo(), 0);
 }
 
+TEST_F(MainFormKeyboardTest, KeysAFocusedLinkDoesNotTakeScrollThePage)
+{
+    form.resize(600, 400);  // the search page (400 high) no longer fits
+    form.ShowPage(SearchPageNumber);
+    QScrollBar *bar = form.SearchPage->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 8);
+    form.SearchPage->Panel()->ClearLabel->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    Type(Qt::Key_PageDown);
+    const int down = bar->value();
+    EXPECT_GT(down, 0);
+    Type(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), down - 8);  // one line
+    EXPECT_EQ(QApplication::focusWidget(), form.SearchPage->Panel()->ClearLabel);
+}
+
 TEST_F(MainFormKeyboardTest, ShortcutsShowInTooltipsAndMenus)
 {
     EXPECT_TRUE(form.PrevButton->toolTip().contains(QStringLiteral("Alt+←")))
