@@ -79,6 +79,7 @@ void TSoft::ReadRecord(std::istream &stream)
 
 void TSoft::DecodeRecord(const unsigned char *record)
 {
+    HasCM = HasDemo = HasGraph = false;
     for (const TRecordTextField &field : RecordTextFields)
         AssignText(this->*field.Member, record, field);
     for (const TRecordNumberField &field : RecordNumberFields)
@@ -127,7 +128,10 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
     return true;
 }
 
-void TSofts::LoadFromFile(const std::string &fileName)
+namespace {
+
+// Opens the catalog file for reading; throws naming the path and the reason.
+std::ifstream OpenCatalogFile(const std::string &fileName)
 {
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
@@ -137,16 +141,23 @@ void TSofts::LoadFromFile(const std::string &fileName)
     std::error_code ignored;
     if (std::filesystem::is_directory(fileName, ignored))
         throw std::runtime_error("cannot read catalog file " + fileName + ": " + SystemReason(EISDIR));
+    return file;
+}
+
+// Runs reading on the open catalog file, naming the file when it fails.
+template <typename Read>
+void ReadCatalogFile(const std::string &fileName, Read &&read)
+{
+    std::ifstream file = OpenCatalogFile(fileName);
     try {
-        LoadFromStream(file);
+        read(file);
     } catch (const std::runtime_error &error) {
         throw std::runtime_error("cannot read catalog file " + fileName + ": " + error.what());
     }
 }
 
-// Records are read in large blocks: one call per record would cost a
-// system call each.
-void TSofts::LoadFromStream(std::istream &stream)
+// The whole records from the stream's position to its end.
+size_t RecordCount(std::istream &stream)
 {
     const std::istream::pos_type start = stream.tellg();
     stream.seekg(0, std::ios::end);
@@ -154,10 +165,16 @@ void TSofts::LoadFromStream(std::istream &stream)
     stream.seekg(start);
     if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
         throw std::runtime_error("the size of the catalog cannot be determined");
-    const size_t count = static_cast<size_t>(end - start) / TSoft::RecordSize;
+    return static_cast<size_t>(end - start) / TSoft::RecordSize;
+}
 
+// Hands the bytes of each of count records to decode(index, bytes). Records
+// are read in large blocks: one call per record would cost a system call
+// each. A failure names the record, counted from 0.
+template <typename Decode>
+void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
+{
     constexpr size_t RecordsPerBlock = 1024;
-    std::vector<TSoft> items(count);
     std::vector<unsigned char> block(std::min(count, RecordsPerBlock) * TSoft::RecordSize);
     for (size_t first = 0; first < count; first += RecordsPerBlock) {
         const size_t records = std::min(RecordsPerBlock, count - first);
@@ -167,16 +184,41 @@ void TSofts::LoadFromStream(std::istream &stream)
         size_t i = 0;
         try {
             for (; i < complete; ++i)
-                items[first + i].DecodeRecord(block.data() + i * TSoft::RecordSize);
+                decode(first + i, block.data() + i * TSoft::RecordSize);
             if (complete < records)
                 throw std::runtime_error(SystemReason(errno));
         } catch (const std::runtime_error &error) {
             throw std::runtime_error("record " + std::to_string(first + i) + ": " + error.what());
         }
     }
+}
+
+}  // namespace
+
+void TSofts::LoadFromFile(const std::string &fileName)
+{
+    ReadCatalogFile(fileName, [this](std::istream &file) { LoadFromStream(file); });
+}
+
+void TSofts::LoadFromStream(std::istream &stream)
+{
+    std::vector<TSoft> items(RecordCount(stream));
+    ReadRecords(stream, items.size(),
+                [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
     items_ = std::move(items);
     static std::atomic<uint64_t> loads = 0;
     loadNumber_ = ++loads;
+}
+
+void TSofts::ScanFile(const std::string &fileName, const TTitleVisit &visit)
+{
+    ReadCatalogFile(fileName, [&visit](std::istream &file) {
+        TSoft title;
+        ReadRecords(file, RecordCount(file), [&](size_t index, const unsigned char *record) {
+            title.DecodeRecord(record);
+            visit(static_cast<int32_t>(index), title);
+        });
+    });
 }
 
 const TSoft &TSofts::Items(int index) const

@@ -65,6 +65,12 @@ public:
     // read; the catalog is then left as it was.
     void LoadFromStream(std::istream &stream);
 
+    // Reads a catalog file without keeping it: visit sees each title with
+    // its catalog index, in file order, in one TSoft that the next record
+    // overwrites. Fails as LoadFromFile does, possibly after some visits.
+    using TTitleVisit = std::function<void(int32_t softNo, const TSoft &title)>;
+    static void ScanFile(const std::string &fileName, const TTitleVisit &visit);
+
     int Count() const { return static_cast<int>(items_.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
     const TSoft &Items(int index) const;
