@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <sstream>
@@ -34,6 +35,9 @@ std::unique_ptr<QWidget> PageArea()
     area->setFont(WindowFont());
     area->resize(772, 440);
     area->show();
+    // Nothing paints before the window is exposed.
+    while (!area->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return area;
 }
 
@@ -56,6 +60,7 @@ void ListPage_SetListAndPaint(benchmark::State &state)
         page->SetList(list);
         area->repaint();
         state.PauseTiming();
+        state.counters["titles measured"] = page->TitleMeasurements();
         area.reset();
         state.ResumeTiming();
     }
