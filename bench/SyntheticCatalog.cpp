@@ -73,7 +73,7 @@ const std::string &Pick(std::mt19937 &random, const std::vector<std::string> &na
 // The media list: one to three names, each line ending where the next begins.
 std::string MediaList(std::mt19937 &random, const std::vector<std::string> &media)
 {
-    const unsigned lines = 1 + random() % 3;
+    const auto lines = static_cast<unsigned>(1 + random() % 3);
     std::string list;
     for (unsigned line = 0; line < lines; ++line) {
         if (line > 0)

@@ -96,6 +96,16 @@ protected:
         QApplication::sendEvent(RowsBox(), &move);
     }
 
+    // Thirty one-line titles in catalog order, named prefix + number.
+    void LoadThirtyTitles(const std::string &prefix)
+    {
+        std::vector<TRecordFields> titles;
+        for (int i = 0; i < 30; ++i)
+            titles.push_back(Title(prefix + std::to_string(i), 1 + i % 7, 1 + i % 13, DayCount(1990, 1, 1), 1000));
+        LoadCatalog(titles);
+        list.Reset();
+    }
+
     QWidget *RowsBox() const { return page->RowsBox(); }
     QRect TitleRect(int i) const { return page->TitleRectOfRow(i); }
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
@@ -414,11 +424,7 @@ TEST_F(SoftListPageTest, TallTitlesAreHitAsTheLowestRowHoldingThePoint)
 
 TEST_F(SoftListPageTest, WheelMovesTheHighlightToTheTitleNowUnderThePointer)
 {
-    std::vector<TRecordFields> titles;
-    for (int i = 0; i < 30; ++i)
-        titles.push_back(Title("ABCDEFGHIJ " + std::to_string(i), 1 + i % 7, 1 + i % 13, DayCount(1990, 1, 1), 1000));
-    LoadCatalog(titles);
-    list.Reset();
+    LoadThirtyTitles("ABCDEFGHIJ ");
     Show(list);
     ASSERT_EQ(page->verticalScrollBar()->value(), 0);
 
@@ -487,11 +493,7 @@ TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
 // into view; Enter opens it.
 TEST_F(SoftListPageTest, KeysMoveTheHotRowAndEnterOpensIt)
 {
-    std::vector<TRecordFields> titles;
-    for (int i = 0; i < 30; ++i)
-        titles.push_back(Title("Title " + std::to_string(i), 1 + i % 7, 1 + i % 13, DayCount(1990, 1, 1), 1000));
-    LoadCatalog(titles);
-    list.Reset();
+    LoadThirtyTitles("Title ");
     list.Sort(ComparePlatform);
     Show(list);
     std::vector<int32_t> selected;
