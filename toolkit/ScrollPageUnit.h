@@ -33,7 +33,7 @@ public:
     // The content reaches down at least to y.
     void SetPageHeight(int y);
     // Coming to the front: the focus goes to the page's first control in
-    // the tab order (none: nothing changes).
+    // the tab order, not as by Tab (none: nothing changes).
     virtual void TakeFocus();
 
     // The scrolled area: children of the page are placed on it, in page
