@@ -388,7 +388,7 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     {
         TCursorAtEvent listShown(form.SoftListPage, QEvent::Show);
         QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
@@ -406,7 +406,7 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
 
     std::vector<Qt::CursorShape> atReport;
     SetErrorReportSink([&](const QString &) { atReport.push_back(shown()); });
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
     QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
     EXPECT_EQ(atReport, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
