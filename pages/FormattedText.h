@@ -5,6 +5,7 @@
 #include "catalog/FormattedTextLayout.h"
 
 #include <QRect>
+#include <QString>
 
 #include <string>
 
@@ -14,3 +15,6 @@ class QPainter;
 // the canvas is as on entry afterwards. The brush is left to the caller
 // (clear while drawing).
 int DrawFormattedText(QPainter &canvas, const std::string &text, const QRect &origin, bool draw);
+
+// The text as a reader hears it: the escapes applied, lines ended by "\n".
+QString FormattedPlainText(const std::string &text);
