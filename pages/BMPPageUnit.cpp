@@ -24,11 +24,11 @@ constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
 // does not decode is left null and its error added to errors.
-void LoadCover(QImage &picture, const std::string &fileName, std::string &errors)
+void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, std::string &errors)
 {
     picture = QImage();
     try {
-        LoadDiscPicture(picture, TPictureKind::Jpeg, fileName);
+        LoadDiscPicture(discRoot, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
         if (!errors.empty())
@@ -82,7 +82,8 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     drawCover(BackPicture, QStringLiteral("背表紙"));
 }
 
-TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)
+TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)
+    : TScrollPage(mainWindow), softs_(softs), discRoot_(std::move(discRoot))
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(StripWidth, 0);
@@ -96,14 +97,14 @@ TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 
 void TBMPPage::LoadSoft(int index)
 {
-    const TSoft &soft = Softs.Items(index);
+    const TSoft &soft = softs_.Items(index);
     std::string errors;
 
     int bottom = CoversTop;
-    LoadCover(panel_->FrontPicture, soft.CoverFile, errors);
+    LoadCover(discRoot_, panel_->FrontPicture, soft.CoverFile, errors);
     if (!panel_->FrontPicture.isNull())
         bottom = panel_->FrontPicture.height() + CoversTop;
-    LoadCover(panel_->BackPicture, soft.BackCoverFile, errors);
+    LoadCover(discRoot_, panel_->BackPicture, soft.BackCoverFile, errors);
     if (!panel_->BackPicture.isNull())
         bottom += panel_->BackPicture.height() + CoverGap;
 

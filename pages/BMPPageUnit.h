@@ -7,7 +7,10 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 class TExLabel;
+class TSofts;
 
 class TBMPPanel : public TExPanel {
 public:
@@ -25,8 +28,9 @@ private:
 
 class TBMPPage : public TScrollPage {
 public:
-    // Shows the covers of catalog title 0.
-    explicit TBMPPage(QWidget *mainWindow);
+    // Shows the covers of title 0 of softs, read below discRoot; softs must
+    // outlive the page.
+    TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot);
 
     // Loads both covers of catalog title index and sizes the panel and the
     // page; does not repaint. A cover that exists but does not decode is
@@ -42,5 +46,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    const TSofts &softs_;
+    std::filesystem::path discRoot_;
     TBMPPanel *panel_ = nullptr;
 };

@@ -53,7 +53,7 @@ private:
     TSoftListPage *page_;
 };
 
-TSoftListPage::TSoftListPage(QWidget *mainWindow) : TScrollPage(mainWindow)
+TSoftListPage::TSoftListPage(QWidget *mainWindow, const TSofts &softs) : TScrollPage(mainWindow), softs_(softs)
 {
     rowsBox_ = new TRowsBox(this);
     rowsBox_->move(0, 100);
@@ -134,7 +134,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowHeight * row;
     const int32_t softIndex = rows_[row].SoftIndex;
-    const TSoft &soft = Softs.Items(softIndex);
+    const TSoft &soft = softs_.Items(softIndex);
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -192,7 +192,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
         return;
     SetCanvasFontSize(canvas, 12);
     const QRect &rect = rows_[row].TitleRect;
-    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[row].SoftIndex).Title), rect, hot ? Qt::red : TitleColor);
+    DrawShadowText(canvas, Cp932ToQString(softs_.Items(rows_[row].SoftIndex).Title), rect, hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);
     if (rect.width() > 0) {

@@ -25,7 +25,8 @@ using TSelectTitleEvent = std::function<void(QObject *sender, int32_t softIndex)
 
 class TSoftListPage : public TScrollPage {
 public:
-    explicit TSoftListPage(QWidget *mainWindow);
+    // Lists titles of softs, which must outlive the page.
+    TSoftListPage(QWidget *mainWindow, const TSofts &softs);
 
     // Rebuilds the rows from the list (the page keeps no reference to it);
     // measures every title once. Does not repaint and keeps HotRow.
@@ -62,6 +63,7 @@ private:
     void RowsBoxClicked();
     void FitRowsBoxWidth();
 
+    const TSofts &softs_;
     TRowsBox *rowsBox_ = nullptr;
     std::vector<TListRow> rows_;
     int hotRow_ = -1;

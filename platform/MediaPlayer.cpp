@@ -43,10 +43,10 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b)
            });
 }
 
-// Looks a disc name such as ".\avi\OP.AVI" up below the working directory:
+// Looks a disc name such as ".\avi\OP.AVI" up below the disc's root folder:
 // leading "." folders are skipped, the first folder must be the media folder,
 // and the rest is a name inside it.
-TDiscFileLookup LookUpMediaFile(const std::string &discName)
+TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
@@ -56,7 +56,7 @@ TDiscFileLookup LookUpMediaFile(const std::string &discName)
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
     if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
         return {TDiscFileState::LeavesFolder, {}};
-    return LookUpDiscFile(".", TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+    return LookUpDiscFile(discRoot, TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
 }
 
 // File names are CP932 like all disc text; messages are UTF-8.
@@ -84,7 +84,8 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner) : QObject(owner)
+TMediaPlayer::TMediaPlayer(QObject *owner, std::filesystem::path discRoot)
+    : QObject(owner), discRoot_(std::move(discRoot))
 {
     std::setlocale(LC_NUMERIC, "C");
     handle_ = mpv_create();
@@ -139,7 +140,7 @@ TMediaPlayer::~TMediaPlayer()
 void TMediaPlayer::Open()
 {
     Close();
-    const TDiscFileLookup lookup = LookUpMediaFile(FileName);
+    const TDiscFileLookup lookup = LookUpMediaFile(discRoot_, FileName);
     const std::string name = MessageName(FileName);
     if (lookup.State == TDiscFileState::LeavesFolder)
         throw std::runtime_error("Media file " + name + " lies outside the folder " + DiscFolderName(TDiscFolder::Media)

@@ -46,7 +46,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -54,8 +54,8 @@ TMainForm::TMainForm()
     setMinimumSize(MinimumOuterSize);
 
     CreateComponents();
-    WorkList = std::make_unique<TSoftList>(Softs);
-    CreatePages();
+    WorkList = std::make_unique<TSoftList>(softs);
+    CreatePages(softs, discRoot);
     ShowPage(0);
 
     qApp->installEventFilter(this);
@@ -144,7 +144,7 @@ void TMainForm::CreateComponents()
     HelpButton->SetDropDownMenu(HelpMenu);
 }
 
-void TMainForm::CreatePages()
+void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
 {
     TitlePage = new TTitlePage(PageArea);
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(1); };
@@ -155,7 +155,7 @@ void TMainForm::CreatePages()
     SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(0); };
     Pages[1] = SearchPage;
 
-    SoftListPage = new TSoftListPage(PageArea);
+    SoftListPage = new TSoftListPage(PageArea, softs);
     SoftListPage->SetList(*WorkList);
     SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
         DetailPage->SetSoftNo(softIndex);
@@ -164,7 +164,7 @@ void TMainForm::CreatePages()
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(1); };
     Pages[2] = SoftListPage;
 
-    DetailPage = new TDetailPage(PageArea, *WorkList);
+    DetailPage = new TDetailPage(PageArea, softs, *WorkList, discRoot);
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(2); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
@@ -186,7 +186,7 @@ void TMainForm::CreatePages()
     };
     Pages[3] = DetailPage;
 
-    BMPPage = new TBMPPage(PageArea);
+    BMPPage = new TBMPPage(PageArea, softs, discRoot);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(3); };
     Pages[4] = BMPPage;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 class QAction;
@@ -23,7 +24,9 @@ class TToolbarButton;
 
 class TMainForm : public QWidget {
 public:
-    TMainForm();
+    // Over the catalog softs of the disc in discRoot; softs must outlive the
+    // window.
+    TMainForm(const TSofts &softs, const std::filesystem::path &discRoot);
     ~TMainForm() override;
 
     // Components, by the names the handlers use.
@@ -94,7 +97,7 @@ protected:
 
 private:
     void CreateComponents();
-    void CreatePages();
+    void CreatePages(const TSofts &softs, const std::filesystem::path &discRoot);
     // Centres the window's outer frame on the screen.
     void FormCreate();
     void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);

@@ -4,8 +4,6 @@
 #include "platform/DiscFiles.h"
 #include "toolkit/HouseColours.h"
 
-#include <filesystem>
-
 namespace {
 
 // Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap;
@@ -31,9 +29,10 @@ void SetTextColour(QPainter &canvas, const QColor &color)
 
 }  // namespace
 
-bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &fileName)
+bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
+                     const std::string &fileName)
 {
-    const auto file = ResolveDiscFile(std::filesystem::current_path(), TDiscFolder::Bitmaps, fileName);
+    const auto file = ResolveDiscFile(discRoot, TDiscFolder::Bitmaps, fileName);
     if (!file)
         return false;
     std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);

@@ -103,20 +103,16 @@ protected:
         TMediaPlayer::SetNullAudio(true);
     }
 
-    void SetUp() override { previous_ = fs::current_path(); }
-
     void TearDown() override
     {
         program.reset();
-        fs::current_path(previous_);
         EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{});
     }
 
     // Starts the program on the disc, as it starts from the disc's root.
     void Open(const TTestDisc &disc)
     {
-        fs::current_path(disc.Root());
-        program = std::make_unique<TProgram>();
+        program = std::make_unique<TProgram>(disc.Root());
         // The detail and package pages' construction show title 0.
         CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
     }
@@ -358,9 +354,6 @@ protected:
     std::unique_ptr<TProgram> program;
     std::map<std::string, TPictureFile> pictures;
     std::map<std::string, TOutcome> media;
-
-private:
-    fs::path previous_;
 };
 
 TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)

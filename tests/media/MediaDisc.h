@@ -1,9 +1,10 @@
 #pragma once
-// A disc folder for the media tests: the working directory is moved to a
-// temporary disc whose avi/ folder holds clips made by the ffmpeg command.
+// A disc folder for the media tests: a temporary disc whose avi/ folder holds
+// clips made by the ffmpeg command.
 
 #include "tests/support/WaitUntil.h"
 
+#include <filesystem>
 #include <string>
 
 enum class TClip {
@@ -12,6 +13,9 @@ enum class TClip {
     Picture,     // 120 × 90 BMP
     Unplayable,  // text, no media format
 };
+
+// The disc's root folder, for the whole test program.
+const std::filesystem::path &MediaDiscRoot();
 
 // The name of the clip inside avi/, made on first use in this process.
 std::string ClipName(TClip clip);
