@@ -1,14 +1,18 @@
 #include "BMPPageUnit.h"
 
 #include "catalog/SoftUnit.h"
+#include "pages/CoverViewerUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenCursor.h"
+#include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -65,21 +69,30 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     const QString heading = QStringLiteral("パッケージインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
 
-    int y = CoversTop;
-    const auto drawCover = [&](const QImage &picture, const QString &caption) {
+    const auto drawCover = [&](const QImage &picture, TCoverSide side, const QString &caption) {
         if (picture.height() == 0)
             return;
-        const int left = (width - picture.width()) / 2;
-        canvas.drawImage(left, y, picture);
-        DM->ImageSigil.Draw(canvas, left + picture.width() - DM->ImageSigil.Width(),
-                            y + picture.height() - DM->ImageSigil.Height(), 0);
+        const QRect place = CoverRect(side);
+        canvas.drawImage(place.topLeft(), picture);
+        DM->ImageSigil.Draw(canvas, place.right() + 1 - DM->ImageSigil.Width(),
+                            place.bottom() + 1 - DM->ImageSigil.Height(), 0);
         SetCanvasFontSize(canvas, 9);
         TextOutShadow(canvas, (picture.width() + width) / 2 - canvas.fontMetrics().horizontalAdvance(caption),
-                      y - CaptionRise, caption, Qt::black);
-        y += picture.height() + CoverGap;
+                      place.top() - CaptionRise, caption, Qt::black);
     };
-    drawCover(FrontPicture, QStringLiteral("表紙"));
-    drawCover(BackPicture, QStringLiteral("背表紙"));
+    drawCover(FrontPicture, TCoverSide::Front, QStringLiteral("表紙"));
+    drawCover(BackPicture, TCoverSide::Back, QStringLiteral("背表紙"));
+}
+
+QRect TBMPPanel::CoverRect(TCoverSide side) const
+{
+    const QImage &picture = side == TCoverSide::Front ? FrontPicture : BackPicture;
+    if (picture.height() == 0)
+        return {};
+    int y = CoversTop;
+    if (side == TCoverSide::Back && FrontPicture.height() != 0)
+        y += FrontPicture.height() + CoverGap;
+    return QRect((BackBox()->width() - picture.width()) / 2, y, picture.width(), picture.height());
 }
 
 TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)
@@ -93,11 +106,14 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
         ReportError(QString::fromUtf8(error.what()));
     }
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
+    panel_->BackBox()->setMouseTracking(true);
+    panel_->BackBox()->installEventFilter(this);
 }
 
 void TBMPPage::LoadSoft(int index)
 {
     const TSoft &soft = softs_.Items(index);
+    softNo_ = index;
     std::string errors;
 
     int bottom = CoversTop;
@@ -120,4 +136,55 @@ void TBMPPage::resizeEvent(QResizeEvent *event)
     TScrollPage::resizeEvent(event);
     if (panel_)
         panel_->move((width() - StripWidth - panel_->width()) / 2 + StripWidth, panel_->y());
+}
+
+void TBMPPage::ViewCover(TCoverSide side)
+{
+    const bool front = side == TCoverSide::Front;
+    const QImage &picture = front ? panel_->FrontPicture : panel_->BackPicture;
+    if (picture.isNull())
+        return;
+    if (!viewer_)
+        viewer_ = new TCoverViewer(this);
+    const QString caption = front ? QStringLiteral("表紙") : QStringLiteral("背表紙");
+    viewer_->ShowCover(picture, Cp932ToQString(softs_.Items(softNo_).Title) + QStringLiteral(" - ") + caption);
+}
+
+std::optional<TCoverSide> TBMPPage::CoverAt(QPoint point) const
+{
+    for (const TCoverSide side : {TCoverSide::Front, TCoverSide::Back})
+        if (panel_->CoverRect(side).contains(point))
+            return side;
+    return std::nullopt;
+}
+
+void TBMPPage::SetCoverHot(bool hot)
+{
+    if (hot != coverHot_)
+        SetScreenCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    coverHot_ = hot;
+}
+
+bool TBMPPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (panel_ && watched == panel_->BackBox())
+        ReportExceptions([&] { CoverEvent(event); });
+    return TScrollPage::eventFilter(watched, event);
+}
+
+void TBMPPage::CoverEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        SetCoverHot(CoverAt(static_cast<QMouseEvent *>(event)->position().toPoint()).has_value());
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide: SetCoverHot(false); break;
+    case QEvent::MouseButtonRelease:
+        if (const auto *click = static_cast<QMouseEvent *>(event); click->button() == Qt::LeftButton)
+            if (const auto side = CoverAt(click->position().toPoint()))
+                ViewCover(*side);
+        break;
+    default: break;
+    }
 }

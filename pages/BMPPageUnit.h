@@ -8,15 +8,21 @@
 #include <QImage>
 
 #include <filesystem>
+#include <optional>
 
+class TCoverViewer;
 class TExLabel;
 class TSofts;
+
+enum class TCoverSide { Front, Back };
 
 class TBMPPanel : public TExPanel {
 public:
     explicit TBMPPanel(QWidget *page);  // 400 × 200
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    // Where the cover is drawn on the panel; empty when the title has none.
+    QRect CoverRect(TCoverSide side) const;
 
     QImage FrontPicture;  // null when the title has none
     QImage BackPicture;
@@ -41,12 +47,27 @@ public:
     TNotifyEvent OnBackToDetail;
 
     TBMPPanel *Panel() const { return panel_; }
+    // Shows the cover in the cover viewer, a window of its own; a click on a
+    // cover does the same.
+    void ViewCover(TCoverSide side);
+    // Null until a cover was first viewed.
+    TCoverViewer *Viewer() const { return viewer_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The covers on the panel's face: the hand cursor over them, a click
+    // views them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void CoverEvent(QEvent *event);
+    std::optional<TCoverSide> CoverAt(QPoint point) const;
+    void SetCoverHot(bool hot);
+
     const TSofts &softs_;
     std::filesystem::path discRoot_;
     TBMPPanel *panel_ = nullptr;
+    int softNo_ = 0;
+    bool coverHot_ = false;
+    TCoverViewer *viewer_ = nullptr;
 };

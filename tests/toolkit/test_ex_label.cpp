@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "platform/ErrorReport.h"
+#include "tests/support/ScreenCursorShape.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QEnterEvent>
@@ -45,12 +46,6 @@ void SendLeave(QWidget *widget)
 {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &leave);
-}
-
-Qt::CursorShape ScreenCursorShape()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
 class ExLabelTest : public ::testing::Test {
