@@ -34,6 +34,6 @@ TEST(ProgramIcon, GlobeAndGlassOnATransparentSquareAtEverySize)
                 opaque += qAlpha(icon.pixel(x, y)) == 255;
         const double cover = double(opaque) / (size * size);
         EXPECT_GT(cover, 0.25) << size;  // fills its square, not a speck in it
-        EXPECT_LT(cover, 0.8) << size;  // a shape, not a tile
+        EXPECT_LT(cover, 0.8) << size;   // a shape, not a tile
     }
 }
