@@ -46,10 +46,12 @@ TEST(CommandLine, ReadsTheDiscFolderHelpAndVersion)
             shown += '[' + arg + ']';
         const TCommandLine line = ParseCommandLine(c.Args, WorkingDirectory);
         EXPECT_EQ(line.Action, c.Action) << shown;
-        if (c.Action == TCommandAction::Run)
+        if (c.Action == TCommandAction::Run) {
             EXPECT_EQ(line.DiscRoot, c.DiscRoot) << shown;
-        if (c.Action == TCommandAction::Fail)
+        }
+        if (c.Action == TCommandAction::Fail) {
             EXPECT_NE(line.Error.find(c.Error), std::string::npos) << shown << ": " << line.Error;
+        }
     }
 }
 
