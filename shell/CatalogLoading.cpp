@@ -2,6 +2,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/ErrorReport.h"
+#include "platform/ScreenCursor.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 bool LoadCatalogFile(const std::string &fileName)
 {
     try {
+        const TBusyCursor busy;  // gone before the error report shows
         Softs.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {
