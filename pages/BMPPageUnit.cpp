@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,23 @@ QRect TBMPPanel::CoverRect(TCoverSide side) const
     if (side == TCoverSide::Back && FrontPicture.height() != 0)
         y += FrontPicture.height() + CoverGap;
     return QRect((BackBox()->width() - picture.width()) / 2, y, picture.width(), picture.height());
+}
+
+std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
+{
+    std::vector<TAccessibleItem> items{{QAccessible::Heading,
+                                        QStringLiteral("パッケージインフォメーション"),
+                                        {},
+                                        QRect(0, 30, PanelWidth, 20),
+                                        false,
+                                        {}}};
+    for (const auto &[side, caption] : {std::pair{TCoverSide::Front, QStringLiteral("表紙")},
+                                        std::pair{TCoverSide::Back, QStringLiteral("背表紙")}}) {
+        const QRect place = CoverRect(side);
+        if (!place.isEmpty())
+            items.push_back(PaintedPicture(place.topLeft(), place.size(), caption));
+    }
+    return items;
 }
 
 TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)

@@ -23,6 +23,8 @@ public:
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
     // Where the cover is drawn on the panel; empty when the title has none.
     QRect CoverRect(TCoverSide side) const;
+    // The heading and the covers, named by their captions.
+    std::vector<TAccessibleItem> PaintedItems() const override;
 
     QImage FrontPicture;  // null when the title has none
     QImage BackPicture;

@@ -3,6 +3,7 @@
 // directory.
 
 #include "catalog/SoftUnit.h"
+#include "pages/PageAccessibility.h"
 #include "shell/CatalogLoading.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgramWindows.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
         return Fail(early);
 
     TProgramStart start(argc, argv, TScreen::Display);
+    InstallAccessibility();
     // The application took its own options out of argv.
     const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);
     if (arguments.Action == TCommandAction::Fail)
