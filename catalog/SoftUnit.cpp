@@ -1,14 +1,16 @@
 #include "SoftUnit.h"
 
+#include "RegularFile.h"
 #include "Tables.h"
 #include "jstrm.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -148,14 +150,13 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
 
 void TSofts::LoadFromFile(const std::string &fileName)
 {
+    // A FIFO would block the stream's open for ever, a folder or a device
+    // holds no records: only a regular file is opened.
+    ::close(OpenRegularFile(fileName));
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
-        throw std::runtime_error("cannot open catalog file " + fileName + ": " + SystemReason(errno));
-    // A directory opens, then reports a size of its own invention.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(fileName, ignored))
-        throw std::runtime_error("cannot read catalog file " + fileName + ": " + SystemReason(EISDIR));
+        throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
     try {
         LoadFromStream(file);
     } catch (const std::runtime_error &error) {
