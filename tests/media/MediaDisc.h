@@ -11,6 +11,7 @@ enum class TClip {
     MSVideo1,    // a demo: 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,     // 120 × 90 BMP
     Unplayable,  // text, no media format
+    Tall,        // 64 × 16,384 frames shown 256 times as wide
 };
 
 // The name of the clip inside avi/, made on first use in this process.
