@@ -3,6 +3,7 @@
 #include "catalog/SoftUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/Messages.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -11,8 +12,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
-
-#include <stdexcept>
+#include <QStringList>
 
 namespace {
 
@@ -23,17 +23,16 @@ constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
-// does not decode is left null and its error added to errors.
-void LoadCover(QImage &picture, const std::string &fileName, std::string &errors)
+// cannot be shown is left null and the report's text of its error added to
+// errors.
+void LoadCover(QImage &picture, const std::string &fileName, QStringList &errors)
 {
     picture = QImage();
     try {
         LoadDiscPicture(picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
-        if (!errors.empty())
-            errors += '\n';
-        errors += error.what();
+        errors += ReportText(error);
     }
 }
 
@@ -86,18 +85,16 @@ TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(StripWidth, 0);
-    try {
-        LoadSoft(0);
-    } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
-    }
+    ReportExceptions([this] { LoadSoft(0); });
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
 }
 
 void TBMPPage::LoadSoft(int index)
 {
-    const TSoft &soft = Softs.Items(index);
-    std::string errors;
+    // An empty catalog is an empty encyclopedia: the sheet has no covers.
+    const TSoft empty;
+    const TSoft &soft = Softs.Count() == 0 ? empty : Softs.Items(index);
+    QStringList errors;
 
     int bottom = CoversTop;
     LoadCover(panel_->FrontPicture, soft.CoverFile, errors);
@@ -110,8 +107,8 @@ void TBMPPage::LoadSoft(int index)
     panel_->resize(panel_->width(), bottom + 10);
     SetPageHeight(bottom + 50);
 
-    if (!errors.empty())
-        throw std::runtime_error(errors);
+    if (!errors.isEmpty())
+        throw TUserError(errors.join(QStringLiteral("\n\n")), {});
 }
 
 void TBMPPage::resizeEvent(QResizeEvent *event)

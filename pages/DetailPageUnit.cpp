@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
@@ -138,7 +139,7 @@ void TDetailPanel::SetSoftNo(int v)
         LoadDiscPicture(picture, TPictureKind::Bitmap, Softs.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
-        pictureError_ = QString::fromUtf8(error.what());
+        pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
 }

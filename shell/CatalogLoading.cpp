@@ -2,8 +2,8 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 
-#include <cstdio>
 #include <exception>
 
 bool LoadCatalogFile(const std::string &fileName)
@@ -12,8 +12,7 @@ bool LoadCatalogFile(const std::string &fileName)
         Softs.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "sorvanto: %s\n", error.what());
-        ReportError(QString::fromUtf8(error.what()));
+        ReportError(ReportText(CatalogFailure(QString::fromStdString(fileName), error)));
         return false;
     }
 }
