@@ -50,8 +50,9 @@ QString MessageText(TMessage message, const QStringList &arguments)
     const auto entry = std::find_if(std::begin(MessageTexts), std::end(MessageTexts),
                                     [message](const TMessageText &m) { return m.Message == message; });
     QString text = QString::fromUtf8(entry->Text);
-    for (const QString &argument : arguments)
-        text = text.arg(argument);
+    // Arguments beyond the text's own are left out.
+    for (qsizetype i = 0; i < arguments.size() && text.contains(QLatin1Char('%') + QString::number(i + 1)); ++i)
+        text = text.arg(arguments[i]);
     return text;
 }
 

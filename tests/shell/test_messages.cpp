@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The cases of the table prepare their disc through the fixture.
 class MessagesTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite()
     {
         EnsureDataModule();
