@@ -63,8 +63,8 @@ const char *FileKindName(TFileKind kind)
 }
 
 TFileError::TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error, uintmax_t limit)
-    : std::runtime_error("Cannot read " + path.string() + ": " + Reason(problem, kind, error, limit)),
-      Problem(problem), Path(path), Kind(kind), Error(error), Limit(limit)
+    : std::runtime_error("Cannot read " + path.string() + ": " + Reason(problem, kind, error, limit)), Problem(problem),
+      Path(path), Kind(kind), Error(error), Limit(limit)
 {
 }
 
@@ -73,8 +73,8 @@ int OpenRegularFile(const std::filesystem::path &path)
     // Looked at before it is opened: opening a device may act on it.
     const TFileKind kind = KindOfFile(path);
     if (kind == TFileKind::Missing)
-        throw TFileError(errno == ENOENT || errno == ENOTDIR ? TFileError::Missing : TFileError::Unreadable, path,
-                         kind, errno);
+        throw TFileError(errno == ENOENT || errno == ENOTDIR ? TFileError::Missing : TFileError::Unreadable, path, kind,
+                         errno);
     if (kind != TFileKind::Regular)
         throw TFileError(TFileError::NotRegular, path, kind);
     // Without blocking, should a FIFO have taken the file's place since.

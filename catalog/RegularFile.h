@@ -22,8 +22,7 @@ class TFileError : public std::runtime_error {
 public:
     enum TProblem { Missing, NotRegular, Unreadable, TooLarge };
 
-    TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error = 0,
-               uintmax_t limit = 0);
+    TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error = 0, uintmax_t limit = 0);
 
     TProblem Problem;
     std::filesystem::path Path;

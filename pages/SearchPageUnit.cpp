@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-
 namespace {
 
 // The characters of text that no CP932 text can hold.

@@ -91,8 +91,8 @@ std::vector<std::string> CaseVariants(const fs::path &folder, const std::string 
     if (!current) {
         if (kept.size() >= MaxKeptFolders)
             kept.clear();
-        found = kept.insert_or_assign(folder.string(), TKept{info.st_dev, info.st_ino, info.st_ctim,
-                                                             ReadFolderIndex(folder)})
+        found = kept.insert_or_assign(folder.string(),
+                                      TKept{info.st_dev, info.st_ino, info.st_ctim, ReadFolderIndex(folder)})
                     .first;
     }
     const auto names = found->second.Index.find(FoldCase(component));
@@ -194,7 +194,8 @@ TDiscFileLookup LookUpDiscFile(const fs::path &discRoot, TDiscFolder folder, con
     }
     if (!LiesWithin(current.Path, base->Path))
         return {TDiscFileState::LeavesFolder, {}};
-    const TDiscFileState state = current.Kind == TFileKind::Regular ? TDiscFileState::Found : TDiscFileState::NotRegular;
+    const TDiscFileState state =
+        current.Kind == TFileKind::Regular ? TDiscFileState::Found : TDiscFileState::NotRegular;
     return {state, current.Path, current.Kind};
 }
 

@@ -27,7 +27,7 @@ enum class TDiscFileState { Found, Missing, LeavesFolder, NotRegular };
 
 struct TDiscFileLookup {
     TDiscFileState State = TDiscFileState::Missing;
-    std::filesystem::path Path;          // the file, when Found or NotRegular
+    std::filesystem::path Path;           // the file, when Found or NotRegular
     TFileKind Kind = TFileKind::Missing;  // what Path is
 };
 

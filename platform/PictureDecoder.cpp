@@ -215,10 +215,10 @@ QImage DecodeJpeg(const std::vector<uint8_t> &bytes, const std::string &name, TD
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     std::vector<uint8_t> cmykPixels(cmyk ? size_t(width) * size_t(height) * 4 : 0);
     const int flags = TJFLAG_LIMITSCANS;
-    const int status =
-        cmyk ? tjDecompress2(decoder.get(), jpeg, jpegSize, cmykPixels.data(), width, width * 4, height, TJPF_CMYK, flags)
-             : tjDecompress2(decoder.get(), jpeg, jpegSize, image.bits(), width, static_cast<int>(image.bytesPerLine()),
-                             height, TJPF_RGB, flags);
+    const int status = cmyk ? tjDecompress2(decoder.get(), jpeg, jpegSize, cmykPixels.data(), width, width * 4, height,
+                                            TJPF_CMYK, flags)
+                            : tjDecompress2(decoder.get(), jpeg, jpegSize, image.bits(), width,
+                                            static_cast<int>(image.bytesPerLine()), height, TJPF_RGB, flags);
     // Warnings (such as data ending early) leave a usable picture, as with
     // the library's default settings; only errors refuse it.
     if (status != 0 && (check == TDecodeCheck::Strict || tjGetErrorCode(decoder.get()) != TJERR_WARNING))

@@ -191,18 +191,17 @@ TEST(PictureDecoder, CmykJpegsShowTheirInkColours)
         TInk Ink;
         QRgb Expected;
     } const cases[] = {
-        {{0, 0, 0, 0}, qRgb(255, 255, 255)},       // paper
-        {{255, 0, 0, 0}, qRgb(0, 255, 255)},       // cyan
-        {{0, 255, 255, 0}, qRgb(255, 0, 0)},       // magenta and yellow: red
-        {{0, 0, 0, 255}, qRgb(0, 0, 0)},           // black
-        {{0, 128, 255, 64}, qRgb(191, 95, 0)},     // an orange, darkened
+        {{0, 0, 0, 0}, qRgb(255, 255, 255)},    // paper
+        {{255, 0, 0, 0}, qRgb(0, 255, 255)},    // cyan
+        {{0, 255, 255, 0}, qRgb(255, 0, 0)},    // magenta and yellow: red
+        {{0, 0, 0, 255}, qRgb(0, 0, 0)},        // black
+        {{0, 128, 255, 64}, qRgb(191, 95, 0)},  // an orange, darkened
     };
     for (const bool adobe : {false, true})
         for (const TCase &c : cases) {
-            SCOPED_TRACE(::testing::Message() << (adobe ? "inverted " : "plain ") << int(c.Ink.C) << ' '
-                                              << int(c.Ink.M) << ' ' << int(c.Ink.Y) << ' ' << int(c.Ink.K));
-            const QImage picture =
-                DecodePicture(TPictureKind::Jpeg, EncodeCmykJpeg(16, 8, c.Ink, adobe), "COVER.JPG");
+            SCOPED_TRACE(::testing::Message() << (adobe ? "inverted " : "plain ") << int(c.Ink.C) << ' ' << int(c.Ink.M)
+                                              << ' ' << int(c.Ink.Y) << ' ' << int(c.Ink.K));
+            const QImage picture = DecodePicture(TPictureKind::Jpeg, EncodeCmykJpeg(16, 8, c.Ink, adobe), "COVER.JPG");
             ASSERT_EQ(picture.size(), QSize(16, 8));
             EXPECT_TRUE(NearlyEqual(picture.pixel(8, 4), c.Expected))
                 << std::hex << picture.pixel(8, 4) << " instead of " << c.Expected;

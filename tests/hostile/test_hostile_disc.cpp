@@ -433,10 +433,10 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     ASSERT_EQ(::mkfifo((disc.Root() / "avi/F.AVI").c_str(), 0600), 0);
     media["F.AVI"] = TOutcome::Fails;
     AddMedia(disc, "H.BMP", BitmapClaiming(16000, 16000), TOutcome::Fails);  // a kilobyte claiming 256 megapixels
-    AddMedia(disc, "W.AVI", ClipBytes(TClipKind::Tall), TOutcome::Fails);     // 16,384 high, shown 256 times as wide
+    AddMedia(disc, "W.AVI", ClipBytes(TClipKind::Tall), TOutcome::Fails);    // 16,384 high, shown 256 times as wide
     // Forty tags: good clips, a picture, broken, empty and missing files,
     // and names that would leave the folder.
-    const std::vector<std::string> mediaCycle = {"1.AVI", "A.AVI", "P.BMP", "T.AVI", "G.AVI", "E.AVI",
+    const std::vector<std::string> mediaCycle = {"1.AVI", "A.AVI",    "P.BMP", "T.AVI", "G.AVI", "E.AVI",
                                                  "B.BMP", "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D",
                                                  "/D",    "\x83\x83", "F.AVI", "H.BMP", "W.AVI"};
     std::string fortyTags;

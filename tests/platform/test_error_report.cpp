@@ -58,8 +58,9 @@ TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
     ReportExceptions([] { throw TUserError(TMessage::MediaMissing, {".\\avi\\OP.AVI"}, "OP.AVI not found"); });
     ReportExceptions([] { throw 42; });
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(reports, (QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nOP.AVI not found"),
-                                    QStringLiteral("思いがけないエラーが起きました。")}));
+    EXPECT_EQ(reports,
+              (QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nOP.AVI not found"),
+                           QStringLiteral("思いがけないエラーが起きました。")}));
 }
 
 TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn)

@@ -3,6 +3,7 @@
 // reason on a second line.
 
 #include "catalog/Cp932.h"
+#include "pages/SearchPageUnit.h"
 #include "platform/DiscFiles.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
@@ -13,7 +14,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "toolkit/CommonUnit.h"
-#include "pages/SearchPageUnit.h"
 #include "toolkit/ExEditUnit.h"
 
 #include <sys/stat.h>

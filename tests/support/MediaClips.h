@@ -50,8 +50,8 @@ inline std::vector<uint8_t> EncodeClip(TClipKind kind)
         RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});
         break;
     case TClipKind::Tall:
-        RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:size=64x16384:rate=5:duration=1", "-vf", "setsar=256/1",
-                   "-c:v", "mjpeg", "-q:v", "20", out});
+        RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:size=64x16384:rate=5:duration=1", "-vf", "setsar=256/1", "-c:v",
+                   "mjpeg", "-q:v", "20", out});
         break;
     }
     QFile file(out);

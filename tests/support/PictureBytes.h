@@ -88,8 +88,8 @@ inline std::vector<uint8_t> ScanBomb(int size, int scans)
     const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    if (tjCompress2(encoder.get(), rgb.constBits(), size, static_cast<int>(rgb.bytesPerLine()), size, TJPF_RGB,
-                    &jpeg, &jpegSize, TJSAMP_420, 50, TJFLAG_PROGRESSIVE)
+    if (tjCompress2(encoder.get(), rgb.constBits(), size, static_cast<int>(rgb.bytesPerLine()), size, TJPF_RGB, &jpeg,
+                    &jpegSize, TJSAMP_420, 50, TJFLAG_PROGRESSIVE)
         != 0)
         throw std::runtime_error(tjGetErrorStr2(encoder.get()));
     const std::vector<uint8_t> bytes(jpeg, jpeg + jpegSize);
