@@ -1,106 +1,36 @@
 // Speed of the catalog on 100,000 synthetic titles, each measurement beside
 // the limit it is held against:
 //   loading from a stream           vs reading the same bytes into memory (goal: at most 2x)
+//   loading from a file             vs reading the same file in large blocks
 //   searching (keyword, criteria,   vs a bare substring scan over the
 //   both)                              already-normalised titles            (goal: at most 2x)
 //   each of the four sorts          vs std::stable_sort of the plain keys   (goal: at most 1.5x)
 
+#include "bench/SyntheticCatalog.h"
 #include "catalog/Cp932.h"
 #include "catalog/FilterRec.h"
 #include "catalog/SoftUnit.h"
-#include "tests/catalog/RecordBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <streambuf>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int TitleCount = 100000;
 
-// Words that discs of the time put into titles: katakana, kanji, kana in
-// half width, Latin letters in either width, digits.
-const char *const Words[] = {
-    "テニス",       "ｻｯｶｰ",
-    "ファイター",   "伝説",
-    "ドラゴン",     "ｸｴｽﾄ",
-    "の",           "大作戦",
-    "ＲＰＧ",       "スーパー",
-    "ﾊﾟｽﾞﾙ",        "麻雀",
-    "学園",         "物語",
-    "ＩＩ",         "3",
-    "ＤＸ",         "Special",
-    "エディション", "銀河",
-    "英雄",         "ﾚｰｽ",
-    "将棋",         "ｽﾀｼﾞｱﾑ",
-    "魔法",         "少女",
-    "ＶＳ",         "Ver.2",
-    "完全版",       "ぷよ",
-    "ゴルフ",       "野球",
-    "'97",          "ＣＯＬＬＥＣＴＩＯＮ",
-    "ﾛﾎﾞｯﾄ",        "戦記",
-    "外伝",         "Ｘ",
-    "ネオ",         "冒険",
-};
-
-std::string SyntheticTitle(std::mt19937 &random, const std::vector<std::string> &words)
-{
-    const size_t length = std::uniform_int_distribution<size_t>(10, 40)(random);
-    std::string title;
-    while (title.size() < length) {
-        const std::string &word = words[random() % words.size()];
-        if (title.size() + word.size() > 40)
-            break;
-        title += word;
-    }
-    while (title.size() < 10)
-        title += "0";
-    return title;
-}
-
-std::string SyntheticCatalog()
-{
-    std::vector<std::string> words;
-    for (const char *word : Words)
-        words.push_back(*Utf8ToCp932(word));
-    const std::string description =
-        *Utf8ToCp932("\\a剣と魔法の世界を舞台にした本格ＲＰＧ。\r\n仲間と共に伝説のドラゴンを倒せ！\\n全３０ステージ");
-    std::mt19937 random(1998);
-    std::string bytes;
-    bytes.reserve(size_t(TitleCount) * 1508);
-    for (int i = 0; i < TitleCount; ++i) {
-        TRecordFields f;
-        f.Title = SyntheticTitle(random, words);
-        f.Platform = 1 + random() % 7;
-        f.ReleaseDate = random() % 20 == 0 ? 0 : 30317 + random() % 5844;  // 1983..1998
-        f.Price = random() % 20 == 0 ? 0 : 1000 + 100 * (random() % 118);
-        f.PriceTax = random() % 2;
-        f.Genre = 1 + random() % 13;
-        f.PrevPrice = random() % 10 == 0 ? f.Price + 1000 : 0;
-        f.PrevPriceTax = f.PriceTax;
-        f.RomInfo = "8M ROM";
-        f.Description = description;
-        const int media = random() % 4;
-        const char *names[] = {"OP.AVI", "10CM.AVI", "SHOT.BMP"};
-        for (int m = 0; m < media; ++m)
-            f.MediaFiles += std::string(m ? "\r\n" : "") + names[m];
-        const std::string number = std::to_string(i);
-        f.TitlePictureFile = std::string("T").append(number).append(".BMP");
-        f.CoverFile = std::string("C").append(number).append(".JPG");
-        f.BackCoverFile = std::string("B").append(number).append(".JPG");
-        bytes += BuildRecord(f);
-    }
-    return bytes;
-}
-
 const std::string &CatalogBytes()
 {
-    static const std::string bytes = SyntheticCatalog();
+    static const std::string bytes = SyntheticCatalog(TitleCount, DemoDiscFileNames());
     return bytes;
 }
 
@@ -169,6 +99,46 @@ void LoadLimit_ReadBytes(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(LoadLimit_ReadBytes)->Unit(benchmark::kMillisecond);
+
+// The catalog written to a file once per run, removed at exit.
+const std::string &CatalogFile()
+{
+    static const struct TFile {
+        std::string Path =
+            (std::filesystem::temp_directory_path() / ("sorvanto-bench-" + std::to_string(getpid()))).string();
+        TFile() { std::ofstream(Path, std::ios::binary) << CatalogBytes(); }
+        ~TFile() { std::filesystem::remove(Path); }
+    } file;
+    return file.Path;
+}
+
+void LoadFromFile(benchmark::State &state)
+{
+    const std::string &path = CatalogFile();
+    for (auto _ : state) {
+        TSofts catalog;
+        catalog.LoadFromFile(path);
+        benchmark::DoNotOptimize(catalog.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
+}
+BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
+
+// What cat does: the file in 128 KiB reads.
+void LoadLimit_ReadFile(benchmark::State &state)
+{
+    const std::string &path = CatalogFile();
+    std::vector<char> block(128 * 1024);
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        size_t total = 0;
+        while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+            total += static_cast<size_t>(file.gcount());
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
+}
+BENCHMARK(LoadLimit_ReadFile)->Unit(benchmark::kMillisecond);
 
 // The keyword is a word of some titles, typed in half width.
 TFilterRec Criteria(bool keyword, bool others)

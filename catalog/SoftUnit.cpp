@@ -1,5 +1,6 @@
 #include "SoftUnit.h"
 
+#include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Tables.h"
 #include "jstrm.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -19,29 +21,11 @@ TSofts Softs;
 
 namespace {
 
-// Field offsets and capacities (text bytes after the length byte) of a record.
-constexpr size_t TitleAt = 0, TitleCapacity = 255;
-constexpr size_t PlatformAt = 256;
-constexpr size_t ReleaseDateAt = 260;
-constexpr size_t PriceAt = 268;
-constexpr size_t PriceTaxAt = 272;
-constexpr size_t GenreAt = 276;
-constexpr size_t GenreNameAt = 280, GenreNameCapacity = 255;
-constexpr size_t PrevPriceAt = 536;
-constexpr size_t PrevPriceTaxAt = 540;
-constexpr size_t RomInfoAt = 544, RomInfoCapacity = 255;
-constexpr size_t DescriptionAt = 800, DescriptionCapacity = 255;
-constexpr size_t MediaFilesAt = 1056, MediaFilesCapacity = 255;
-constexpr size_t TitlePictureFileAt = 1312, TitlePictureFileCapacity = 64;
-constexpr size_t CoverFileAt = 1377, CoverFileCapacity = 64;
-constexpr size_t BackCoverFileAt = 1442, BackCoverFileCapacity = 65;
-static_assert(BackCoverFileAt + 1 + BackCoverFileCapacity == TSoft::RecordSize);
-
 // A length byte above the capacity reads the field up to its capacity.
-std::string TextField(const unsigned char *record, size_t at, size_t capacity)
+void AssignText(std::string &text, const unsigned char *record, const TRecordTextField &field)
 {
-    const size_t length = std::min<size_t>(record[at], capacity);
-    return std::string(reinterpret_cast<const char *>(record + at + 1), length);
+    const size_t length = std::min<size_t>(record[field.Offset], field.Capacity);
+    text.assign(reinterpret_cast<const char *>(record + field.Offset + 1), length);
 }
 
 uint32_t LittleEndian32(const unsigned char *bytes)
@@ -60,17 +44,21 @@ double DoubleField(const unsigned char *record, size_t at)
     return std::bit_cast<double>(bits);
 }
 
+// Lines end at CR, LF or CR LF; a blank line names no file.
 void ClassifyMediaFiles(TSoft &soft)
 {
-    for (const std::string &name : MediaFileNames(soft.MediaFiles)) {
+    const std::string_view names = soft.MediaFiles;
+    size_t start = 0;
+    while (start < names.size()) {
+        const size_t end = std::min(names.find_first_of("\r\n", start), names.size());
+        const std::string_view name = names.substr(start, end - start);
+        start = end + 1;
+        if (name.empty())
+            continue;
         if (HasExtension(name, ".BMP"))
             soft.HasGraph = true;
-        else if (HasExtension(name, ".AVI")) {
-            if (StartsWithLetter(name))
-                soft.HasDemo = true;
-            else
-                soft.HasCM = true;
-        }
+        else if (HasExtension(name, ".AVI"))
+            (StartsWithLetter(name) ? soft.HasDemo : soft.HasCM) = true;
     }
 }
 
@@ -88,34 +76,28 @@ void TSoft::ReadRecord(std::istream &stream)
     stream.read(reinterpret_cast<char *>(buffer.data()), RecordSize);
     if (stream.gcount() != RecordSize)
         throw std::runtime_error(SystemReason(errno));
-    const unsigned char *record = buffer.data();
+    DecodeRecord(buffer.data());
+}
 
-    Title = TextField(record, TitleAt, TitleCapacity);
-    Platform = Int32Field(record, PlatformAt);
-    ReleaseDate = DoubleField(record, ReleaseDateAt);
-    Price = Int32Field(record, PriceAt);
-    PriceTax = Int32Field(record, PriceTaxAt);
-    Genre = Int32Field(record, GenreAt);
-    GenreName = TextField(record, GenreNameAt, GenreNameCapacity);
+void TSoft::DecodeRecord(const unsigned char *record)
+{
+    HasCM = HasDemo = HasGraph = false;
+    for (const TRecordTextField &field : RecordTextFields)
+        AssignText(this->*field.Member, record, field);
+    for (const TRecordNumberField &field : RecordNumberFields)
+        this->*field.Member = Int32Field(record, field.Offset);
+    ReleaseDate = DoubleField(record, ReleaseDateOffset);
     if (GenreName.empty()) {
         if (Genre < 0 || static_cast<size_t>(Genre) >= GenreNames.size())
             throw std::runtime_error("genre code " + std::to_string(Genre)
                                      + " has no genre name, in the record or in the genre table");
-        GenreName = GenreNames[Genre];
+        GenreName = GenreNames[static_cast<size_t>(Genre)];
     }
-    PrevPrice = Int32Field(record, PrevPriceAt);
-    PrevPriceTax = Int32Field(record, PrevPriceTaxAt);
-    RomInfo = TextField(record, RomInfoAt, RomInfoCapacity);
-    Description = TextField(record, DescriptionAt, DescriptionCapacity);
-    MediaFiles = TextField(record, MediaFilesAt, MediaFilesCapacity);
-    TitlePictureFile = TextField(record, TitlePictureFileAt, TitlePictureFileCapacity);
-    CoverFile = TextField(record, CoverFileAt, CoverFileCapacity);
-    BackCoverFile = TextField(record, BackCoverFileAt, BackCoverFileCapacity);
     ClassifyMediaFiles(*this);
     NormalizedTitle = NormalizeKeyword(Title);
 }
 
-bool StartsWithLetter(const std::string &name)
+bool StartsWithLetter(std::string_view name)
 {
     return !name.empty() && static_cast<unsigned char>(name[0]) > '9';
 }
@@ -148,7 +130,10 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
     return true;
 }
 
-void TSofts::LoadFromFile(const std::string &fileName)
+namespace {
+
+// Opens the catalog file for reading; throws naming the path and the reason.
+std::ifstream OpenCatalogFile(const std::string &fileName)
 {
     // A FIFO would block the stream's open for ever, a folder or a device
     // holds no records: only a regular file is opened.
@@ -157,14 +142,23 @@ void TSofts::LoadFromFile(const std::string &fileName)
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
         throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
+    return file;
+}
+
+// Runs reading on the open catalog file, naming the file when it fails.
+template <typename Read>
+void ReadCatalogFile(const std::string &fileName, Read &&read)
+{
+    std::ifstream file = OpenCatalogFile(fileName);
     try {
-        LoadFromStream(file);
+        read(file);
     } catch (const std::runtime_error &error) {
         throw std::runtime_error("cannot read catalog file " + fileName + ": " + error.what());
     }
 }
 
-void TSofts::LoadFromStream(std::istream &stream)
+// The whole records from the stream's position to its end.
+size_t RecordCount(std::istream &stream)
 {
     const std::istream::pos_type start = stream.tellg();
     stream.seekg(0, std::ios::end);
@@ -172,17 +166,60 @@ void TSofts::LoadFromStream(std::istream &stream)
     stream.seekg(start);
     if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
         throw std::runtime_error("the size of the catalog cannot be determined");
-    const size_t count = static_cast<size_t>(end - start) / TSoft::RecordSize;
+    return static_cast<size_t>(end - start) / TSoft::RecordSize;
+}
 
-    std::vector<TSoft> items(count);
-    for (size_t i = 0; i < count; ++i) {
+// Hands the bytes of each of count records to decode(index, bytes). Records
+// are read in large blocks: one call per record would cost a system call
+// each. A failure names the record, counted from 0.
+template <typename Decode>
+void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
+{
+    constexpr size_t RecordsPerBlock = 1024;
+    std::vector<unsigned char> block(std::min(count, RecordsPerBlock) * TSoft::RecordSize);
+    for (size_t first = 0; first < count; first += RecordsPerBlock) {
+        const size_t records = std::min(RecordsPerBlock, count - first);
+        errno = 0;
+        stream.read(reinterpret_cast<char *>(block.data()), static_cast<std::streamsize>(records * TSoft::RecordSize));
+        const size_t complete = static_cast<size_t>(stream.gcount()) / TSoft::RecordSize;
+        size_t i = 0;
         try {
-            items[i].ReadRecord(stream);
+            for (; i < complete; ++i)
+                decode(first + i, block.data() + i * TSoft::RecordSize);
+            if (complete < records)
+                throw std::runtime_error(SystemReason(errno));
         } catch (const std::runtime_error &error) {
-            throw std::runtime_error("record " + std::to_string(i) + ": " + error.what());
+            throw std::runtime_error("record " + std::to_string(first + i) + ": " + error.what());
         }
     }
+}
+
+}  // namespace
+
+void TSofts::LoadFromFile(const std::string &fileName)
+{
+    ReadCatalogFile(fileName, [this](std::istream &file) { LoadFromStream(file); });
+}
+
+void TSofts::LoadFromStream(std::istream &stream)
+{
+    std::vector<TSoft> items(RecordCount(stream));
+    ReadRecords(stream, items.size(),
+                [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
     items_ = std::move(items);
+    static std::atomic<uint64_t> loads = 0;
+    loadNumber_ = ++loads;
+}
+
+void TSofts::ScanFile(const std::string &fileName, const TTitleVisit &visit)
+{
+    ReadCatalogFile(fileName, [&visit](std::istream &file) {
+        TSoft title;
+        ReadRecords(file, RecordCount(file), [&](size_t index, const unsigned char *record) {
+            title.DecodeRecord(record);
+            visit(static_cast<int32_t>(index), title);
+        });
+    });
 }
 
 const TSoft &TSofts::Items(int index) const

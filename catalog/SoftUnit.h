@@ -35,13 +35,15 @@ struct TSoft {
     static constexpr int RecordSize = 1508;
 
     // Reads the next record of the stream into this title; throws when fewer
-    // than RecordSize bytes can be read, or when an empty GenreName meets a
-    // Genre outside the genre table.
+    // than RecordSize bytes can be read, or as DecodeRecord does.
     void ReadRecord(std::istream &stream);
+    // Fills this title from the RecordSize bytes of one record; throws when
+    // an empty GenreName meets a Genre outside the genre table.
+    void DecodeRecord(const unsigned char *record);
 };
 
 // True when the first byte of a non-empty name is above the digit 9.
-bool StartsWithLetter(const std::string &name);
+bool StartsWithLetter(std::string_view name);
 
 // The file names of a media list: lines end at CR, LF or CR LF, and a blank
 // line names no file.
@@ -64,12 +66,22 @@ public:
     // read; the catalog is then left as it was.
     void LoadFromStream(std::istream &stream);
 
+    // Reads a catalog file without keeping it: visit sees each title with
+    // its catalog index, in file order, in one TSoft that the next record
+    // overwrites. Fails as LoadFromFile does, possibly after some visits.
+    using TTitleVisit = std::function<void(int32_t softNo, const TSoft &title)>;
+    static void ScanFile(const std::string &fileName, const TTitleVisit &visit);
+
     int Count() const { return static_cast<int>(items_.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
     const TSoft &Items(int index) const;
+    // Different after every load, in every catalog: what is kept by catalog
+    // index belongs to one load.
+    uint64_t LoadNumber() const { return loadNumber_; }
 
 private:
     std::vector<TSoft> items_;
+    uint64_t loadNumber_ = 0;
 };
 
 // The program's one catalog, loaded at start.

@@ -84,18 +84,22 @@ char FoldTwoByte(unsigned char lead, unsigned char trail)
     return 0;
 }
 
-void AppendCode(std::string &out, uint16_t code)
+// Writes the two bytes of a code and returns the position after them.
+char *PutCode(char *out, uint16_t code)
 {
-    out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return out + 2;
 }
 
 }  // namespace
 
+// Written through a pointer into room for the longest result (every byte a
+// half-width kana that becomes two): a title is folded at every load.
 std::string NormalizeKeyword(const std::string &text)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
+    std::string folded(text.size() * 2, '\0');
+    char *out = folded.data();
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
@@ -103,33 +107,34 @@ std::string NormalizeKeyword(const std::string &text)
         if (IsLeadByte(b) && i + 1 < n) {
             const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
             if (char ascii = FoldTwoByte(b, trail)) {
-                out += ascii;
+                *out++ = ascii;
             } else {
-                out += static_cast<char>(b);
-                out += static_cast<char>(trail);
+                *out++ = static_cast<char>(b);
+                *out++ = static_cast<char>(trail);
             }
             i += 2;
         } else if (b >= FirstKana && b <= LastKana) {
             const unsigned char next = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) : 0;
             if (next == VoicedMark) {
-                AppendCode(out, VoicedKana(b));
+                out = PutCode(out, VoicedKana(b));
                 i += 2;
             } else if (next == SemiVoicedMark) {
-                AppendCode(out, SemiVoicedKana(b));
+                out = PutCode(out, SemiVoicedKana(b));
                 i += 2;
             } else {
-                AppendCode(out, PlainKana[b - FirstKana]);
+                out = PutCode(out, PlainKana[b - FirstKana]);
                 i += 1;
             }
         } else if (b >= 'a' && b <= 'z') {
-            out += static_cast<char>(b - ('a' - 'A'));
+            *out++ = static_cast<char>(b - ('a' - 'A'));
             i += 1;
         } else {
-            out += static_cast<char>(b);
+            *out++ = static_cast<char>(b);
             i += 1;
         }
     }
-    return out;
+    folded.resize(static_cast<size_t>(out - folded.data()));
+    return folded;
 }
 
 bool ContainsAtCharBoundary(const std::string &haystack, const std::string &needle)

@@ -1,6 +1,7 @@
 #include "pages/SoftListPageUnit.h"
 
 #include "catalog/Formatting.h"
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "platform/TextCodec.h"
@@ -9,17 +10,27 @@
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QImage>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 
 namespace {
 
 constexpr int RowHeight = 50;
+constexpr int TitleLeft = 100;
+constexpr int TitleTop = 3;  // below the row's top
+constexpr int TitlePoints = 12;
+constexpr int MaxTitleBytes = 255;
 const QColor TitleColor(32, 32, 32);
 
 void SetCanvasFontSize(QPainter &canvas, int points)
@@ -29,40 +40,90 @@ void SetCanvasFontSize(QPainter &canvas, int points)
     canvas.setFont(font);
 }
 
+// More lines than the title can lay out: every CR and LF byte may start
+// one (CP932 never uses them inside a two-byte character).
+int LinesBound(std::string_view title)
+{
+    if (title.empty())
+        return 0;
+    return 1
+           + static_cast<int>(std::count_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }));
+}
+
 }  // namespace
 
-// The paint box that holds every row; it paints no background of its own.
+// The paint box that shows the rows standing in the view; it paints no
+// background of its own. Its handlers report their own exceptions.
 class TRowsBox : public QWidget {
 public:
-    explicit TRowsBox(TSoftListPage *page) : QWidget(page->Content()), page_(page) { setMouseTracking(true); }
+    explicit TRowsBox(TSoftListPage *page) : QWidget(page->Content()), page_(page)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QPainter canvas(this);
-        page_->PaintRows(canvas, event->rect());
+        ReportExceptions([&] {
+            QPainter canvas(this);
+            page_->PaintRows(canvas, event->rect());
+        });
     }
-    void mouseMoveEvent(QMouseEvent *event) override { page_->PointerMoved(event->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        ReportExceptions([&] { page_->PointerMoved(event->position().toPoint()); });
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            page_->RowsBoxClicked();
+        ReportExceptions([&] {
+            const QPoint point = event->position().toPoint();
+            if (event->button() == Qt::LeftButton && rect().contains(point))
+                page_->RowsBoxClicked(point);
+        });
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        bool handled = false;
+        ReportExceptions([&] { handled = page_->RowsBoxKey(event->key()); });
+        if (!handled)
+            QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        ReportExceptions([&] { page_->RowsBoxFocusIn(event->reason()); });
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        ReportExceptions([&] { update(page_->FocusMark(page_->HotRow())); });
     }
 
 private:
     TSoftListPage *page_;
 };
 
-TSoftListPage::TSoftListPage(QWidget *mainWindow) : TScrollPage(mainWindow)
+TSoftListPage::TSoftListPage(QWidget *mainWindow) : TScrollPage(mainWindow), titleSizes_(Softs)
 {
+    // The page positions its content itself: the rows can be taller than
+    // any widget, so the scroll area must not size its bars by the content.
+    QWidget *content = takeWidget();
+    content->setParent(viewport());
+    content->show();
+    // The rows box is the page's one keyboard stop.
+    setFocusPolicy(Qt::NoFocus);
+
     rowsBox_ = new TRowsBox(this);
-    rowsBox_->move(0, 100);
+    rowsBox_->move(0, RowsTop);
 
     ResearchLabel = new TExLabel(Content());
     ResearchLabel->move(150, 50);
     ResearchLabel->SetFontSize(10);
     ResearchLabel->SetCaption(QStringLiteral("再検索"));
     ResearchLabel->OnClick = [this](QObject *) { Raise(OnResearch, this); };
+
+    LayOutRows();
 }
 
 QWidget *TSoftListPage::RowsBox() const
@@ -72,37 +133,78 @@ QWidget *TSoftListPage::RowsBox() const
 
 void TSoftListPage::SetList(const TSoftList &list)
 {
-    const int count = list.Count();
-    rows_.assign(count, TListRow());
-
-    // Measured once here, not at each paint or pointer movement.
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter canvas(&scratch);
-    canvas.setFont(rowsBox_->font());
-    SetCanvasFontSize(canvas, 12);
-
-    tallestTitle_ = 0;
-    for (int i = 0; i < count; ++i) {
-        TListRow &row = rows_[i];
-        row.SoftIndex = list.IndexAt(i);
-        row.TitleRect = QRect(100, RowHeight * i + 3, 500, 200);
-        MeasureText(canvas, Cp932ToQString(list.SoftAt(i)->Title), row.TitleRect);
-        tallestTitle_ = std::max(tallestTitle_, row.TitleRect.height());
-    }
-
-    rowsBox_->resize(rowsBox_->width(), RowHeight * count + RowHeight);
-    FitRowsBoxWidth();
+    std::vector<int32_t> indices(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i)
+        indices[static_cast<size_t>(i)] = list.IndexAt(i);
+    SetRows(std::move(indices));
 }
 
+void TSoftListPage::SetRows(std::vector<int32_t> softIndices)
+{
+    rows_ = std::move(softIndices);
+    LayOutRows();
+    // The hot row is decided anew, as after a wheel turn: the title under
+    // the pointer, so that a click never opens whatever title merely took
+    // the place of the one that was hot.
+    hotRow_ = -1;
+    const QPoint pointer = QCursor::pos();
+    if (rowsBox_->isVisible() && QApplication::widgetAt(pointer) == rowsBox_)
+        PointerMoved(rowsBox_->mapFromGlobal(pointer));
+}
+
+int32_t TSoftListPage::SoftIndexOfRow(int row) const
+{
+    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)] : -1;
+}
+
+qint64 TSoftListPage::RowsHeight() const
+{
+    return qint64(RowHeight) * RowCount() + RowHeight;
+}
+
+int TSoftListPage::RowsScroll() const
+{
+    return std::max(0, verticalScrollBar()->value() - RowsTop);
+}
+
+int TSoftListPage::RowTop(int row) const
+{
+    return RowHeight * row - RowsScroll();
+}
+
+QRect TSoftListPage::TitleRectInRows(int row) const
+{
+    QFont font = rowsBox_->font();
+    SetFontSize(font, TitlePoints);
+    return QRect(QPoint(TitleLeft, RowHeight * row + TitleTop),
+                 titleSizes_.SizeOf(rows_[static_cast<size_t>(row)], font));
+}
+
+QRect TSoftListPage::TitleRectOfRow(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return QRect();
+    return TitleRectInRows(row).translated(0, -RowsScroll());
+}
+
+// Exact as the lowest row whose title contains the point, looking only at
+// the rows whose titles could reach down to it.
 int TSoftListPage::RowAt(QPoint point) const
 {
-    // Row i's title starts at y 50·i + 3 and is at most tallestTitle_ high.
-    if (point.y() < 3)
+    const QPoint inRows(point.x(), point.y() + RowsScroll());
+    if (inRows.y() < TitleTop || RowCount() == 0)
         return -1;
-    const int first = std::max(0, (point.y() - 3 - tallestTitle_) / RowHeight);
-    const int last = std::min(static_cast<int>(rows_.size()) - 1, (point.y() - 3) / RowHeight);
+    QFont font = rowsBox_->font();
+    SetFontSize(font, TitlePoints);
+    // A generous bound of one laid-out line, whatever fallback faces it uses.
+    const int lineBound = 3 * QFontMetrics(font).height();
+    const int last = std::min(RowCount() - 1, (inRows.y() - TitleTop) / RowHeight);
+    const int first = std::max(0, (inRows.y() - TitleTop - (MaxTitleBytes + 1) * lineBound) / RowHeight);
     for (int i = first; i <= last; ++i) {
-        if (rows_[i].TitleRect.contains(point))
+        const int top = RowHeight * i + TitleTop;
+        if (top + LinesBound(Softs.Items(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
+            continue;
+        if (TitleRectInRows(i).contains(inRows))
             return i;
     }
     return -1;
@@ -124,16 +226,17 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
 
 void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
 {
-    const int first = std::max(0, clip.top() / RowHeight);
-    const int last = std::min(static_cast<int>(rows_.size()) - 1, (clip.top() + clip.height()) / RowHeight);
+    const int scroll = RowsScroll();
+    const int first = std::max(0, (clip.top() + scroll) / RowHeight);
+    const int last = std::min(RowCount() - 1, (clip.top() + clip.height() + scroll) / RowHeight);
     for (int i = first; i <= last; ++i)
         DrawRow(canvas, i);
 }
 
 void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
-    const int y0 = RowHeight * row;
-    const int32_t softIndex = rows_[row].SoftIndex;
+    const int y0 = RowTop(row);
+    const int32_t softIndex = rows_[static_cast<size_t>(row)];
     const TSoft &soft = Softs.Items(softIndex);
     const int width = rowsBox_->width();
 
@@ -184,15 +287,23 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     canvas.setPen(ShadowGray);
     if (width > 88)
         canvas.drawLine(88, y0 + 48, width - 1, y0 + 48);
+
+    if (row == hotRow_ && rowsBox_->hasFocus()) {
+        canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        canvas.setBrush(Qt::NoBrush);
+        const QRect mark = FocusMark(row);
+        canvas.drawRect(mark.adjusted(0, 0, -1, -1));
+    }
 }
 
 void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (row < 0 || row >= RowCount())
         return;
-    SetCanvasFontSize(canvas, 12);
-    const QRect &rect = rows_[row].TitleRect;
-    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[row].SoftIndex).Title), rect, hot ? Qt::red : TitleColor);
+    SetCanvasFontSize(canvas, TitlePoints);
+    const QRect rect = TitleRectOfRow(row);
+    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[static_cast<size_t>(row)]).Title), rect,
+                   hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);
     if (rect.width() > 0) {
@@ -201,30 +312,108 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
     }
 }
 
-QRect TSoftListPage::TitleArea(int row) const
+// Inside the row's band, clear of everything the row draws: between the
+// platform logo and the title on the left, right of the marks and the date.
+QRect TSoftListPage::FocusMark(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (row < 0 || row >= RowCount())
         return QRect();
-    const QRect &rect = rows_[row].TitleRect;
-    return QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
+    const int y0 = RowTop(row);
+    return QRect(QPoint(96, y0 + 1), QPoint(rowsBox_->width() - 3, y0 + 46));
 }
 
-void TSoftListPage::PointerMoved(QPoint point)
+QRegion TSoftListPage::HotArea(int row) const
 {
-    const int row = RowAt(point);
+    if (row < 0 || row >= RowCount())
+        return QRegion();
+    const QRect rect = TitleRectOfRow(row);
+    QRegion area(QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1)));
+    if (rowsBox_->hasFocus())
+        area += FocusMark(row);
+    return area;
+}
+
+void TSoftListPage::SetHotRow(int row)
+{
     if (row == hotRow_)
         return;
     const int previous = hotRow_;
     hotRow_ = row;
     // Only the two titles concerned are redrawn, at once.
-    rowsBox_->repaint(QRegion(TitleArea(previous)) + TitleArea(row));
-    SetScreenCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    rowsBox_->repaint(HotArea(previous) + HotArea(row));
 }
 
-void TSoftListPage::RowsBoxClicked()
+void TSoftListPage::PointerMoved(QPoint point)
 {
-    if (OnSelectTitle && hotRow_ >= 0 && hotRow_ < static_cast<int>(rows_.size()))
-        OnSelectTitle(this, rows_[hotRow_].SoftIndex);
+    SetHotRow(RowAt(point));
+    // Also when the hot row stays: coming back onto the hot title after
+    // leaving the rows shows the hand again.
+    SetScreenCursor(hotRow_ >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// The title under the click is the hot one, whatever the keyboard or a new
+// list made hot before.
+void TSoftListPage::RowsBoxClicked(QPoint point)
+{
+    PointerMoved(point);
+    if (OnSelectTitle && hotRow_ >= 0 && hotRow_ < RowCount())
+        OnSelectTitle(this, rows_[static_cast<size_t>(hotRow_)]);
+}
+
+// The keyboard moves the same hot row the pointer does.
+bool TSoftListPage::RowsBoxKey(int key)
+{
+    if (RowCount() == 0)
+        return false;
+    const int pageRows = std::max(1, viewport()->height() / RowHeight);
+    const int from = hotRow_;
+    int to = 0;
+    switch (key) {
+    case Qt::Key_Up: to = from < 0 ? FirstRowInView() : from - 1; break;
+    case Qt::Key_Down: to = from < 0 ? FirstRowInView() : from + 1; break;
+    case Qt::Key_PageUp: to = from < 0 ? FirstRowInView() : from - pageRows; break;
+    case Qt::Key_PageDown: to = from < 0 ? FirstRowInView() : from + pageRows; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = RowCount() - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (OnSelectTitle && from >= 0 && from < RowCount())
+            OnSelectTitle(this, rows_[static_cast<size_t>(from)]);
+        return true;
+    default: return false;
+    }
+    to = std::clamp(to, 0, RowCount() - 1);
+    ScrollRowIntoView(to);
+    SetHotRow(to);
+    return true;
+}
+
+void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
+{
+    // Arriving by keyboard, the row cursor shows at once.
+    if (reason != Qt::MouseFocusReason && hotRow_ < 0 && RowCount() > 0)
+        SetHotRow(FirstRowInView());
+    else
+        rowsBox_->update(FocusMark(hotRow_));
+}
+
+int TSoftListPage::FirstRowInView() const
+{
+    return std::min(RowCount() - 1, (RowsScroll() + RowHeight - 1) / RowHeight);
+}
+
+void TSoftListPage::ScrollRowIntoView(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    // The first row brings the page's top, the last the empty band below it.
+    QScrollBar *bar = verticalScrollBar();
+    const int top = row == 0 ? 0 : RowsTop + RowHeight * row;
+    const int bottom = row == RowCount() - 1 ? bar->maximum() + viewport()->height() : top + RowHeight;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
 }
 
 void TSoftListPage::DoMouseLeave()
@@ -239,22 +428,53 @@ void TSoftListPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
     PointerMoved(rowsBox_->mapFromGlobal(QCursor::pos()));
 }
 
+bool TSoftListPage::viewportEvent(QEvent *event)
+{
+    const bool result = TScrollPage::viewportEvent(event);
+    // A scroll bar that appears or goes also changes the client size.
+    if (event->type() == QEvent::Resize)
+        LayOutRows();
+    return result;
+}
+
 void TSoftListPage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);
-    FitRowsBoxWidth();
+    LayOutRows();
 }
 
-bool TSoftListPage::viewportEvent(QEvent *event)
+void TSoftListPage::scrollContentsBy(int, int)
 {
-    // A scroll bar that appears or goes also changes the client width.
-    if (event->type() == QEvent::Resize)
-        FitRowsBoxWidth();
-    return TScrollPage::viewportEvent(event);
+    PlaceContent();
 }
 
-void TSoftListPage::FitRowsBoxWidth()
+// The rows box spans the view (less when the rows are shorter); the bars
+// cover the page as if the rows box held every row.
+void TSoftListPage::LayOutRows()
 {
-    if (rowsBox_)
-        rowsBox_->resize(viewport()->width() - 16, rowsBox_->height());
+    if (!rowsBox_)
+        return;
+    const QSize view = viewport()->size();
+    rowsBox_->setGeometry(0, RowsTop, view.width() - 16,
+                          static_cast<int>(std::min<qint64>(RowsHeight(), view.height())));
+
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setPageStep(view.height());
+    vertical->setRange(0, static_cast<int>(std::clamp<qint64>(RowsTop + RowsHeight() - view.height(), 0, INT_MAX)));
+    QScrollBar *horizontal = horizontalScrollBar();
+    horizontal->setPageStep(view.width());
+    horizontal->setRange(0, std::max(0, Content()->width() - view.width()));
+    PlaceContent();
+}
+
+// Above the rows the content scrolls as it is; further down the rows box
+// stays at the top of the view and its rows move instead.
+void TSoftListPage::PlaceContent()
+{
+    Content()->move(-horizontalScrollBar()->value(), -std::min(verticalScrollBar()->value(), RowsTop));
+    const int scroll = RowsScroll();
+    if (scroll != paintedRowsScroll_) {
+        paintedRowsScroll_ = scroll;
+        rowsBox_->update();
+    }
 }

@@ -2,6 +2,7 @@
 // Page 2: the titles of a list, one 50-pixel row each, under the count band.
 
 #include "catalog/SoftUnit.h"
+#include "pages/TitleSizeCache.h"
 #include "toolkit/Events.h"
 #include "toolkit/ScrollPageUnit.h"
 
@@ -14,28 +15,38 @@
 class TExLabel;
 class TRowsBox;
 
-struct TListRow {
-    int32_t SoftIndex = -1;
-    // Where the title's text lies in the rows box: its hot zone and the
-    // extent of its underline (empty for an empty title).
-    QRect TitleRect;
-};
-
 using TSelectTitleEvent = std::function<void(QObject *sender, int32_t softIndex)>;
 
+// The rows can outgrow the tallest widget Qt allows (a million titles make
+// 50,000,000 pixels), so the rows box is only as tall as the view: the page's
+// vertical position maps onto the rows, pixel for pixel, and the box paints
+// and hit-tests the rows that stand in it at that position.
 class TSoftListPage : public TScrollPage {
 public:
     explicit TSoftListPage(QWidget *mainWindow);
 
-    // Rebuilds the rows from the list (the page keeps no reference to it);
-    // measures every title once. Does not repaint and keeps HotRow.
+    // The rows of the list, in list order (the page keeps no reference to
+    // the list). Measures no title and does not repaint; the hot row becomes
+    // the title under the pointer, or none.
     void SetList(const TSoftList &list);
+    // The same from catalog indices, which may repeat.
+    void SetRows(std::vector<int32_t> softIndices);
 
-    QWidget *RowsBox() const;
-    const std::vector<TListRow> &Rows() const { return rows_; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    // The catalog index of the row's title; -1 outside the rows.
+    int32_t SoftIndexOfRow(int row) const;
     int HotRow() const { return hotRow_; }
+    // Where the row's title lies in RowsBox() coordinates (measured on
+    // first need); empty for an empty title, a null rectangle outside the
+    // rows.
+    QRect TitleRectOfRow(int row) const;
     // The lowest row whose title contains the point of the rows box; -1 for none.
     int RowAt(QPoint point) const;
+    // Scrolls the page just enough to show the row's 50-pixel band.
+    void ScrollRowIntoView(int row);
+    QWidget *RowsBox() const;
+    // How many titles the page has measured in its life.
+    int TitleMeasurements() const { return titleSizes_.Measurements(); }
 
     TExLabel *ResearchLabel = nullptr;
     TSelectTitleEvent OnSelectTitle;
@@ -49,21 +60,41 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     friend class TRowsBox;
 
+    // Where row 0 starts in the page's content.
+    static constexpr int RowsTop = 100;
+
+    // The rows' extent: every band and one empty band after the last.
+    qint64 RowsHeight() const;
+    // How far the rows are scrolled past the rows box's top.
+    int RowsScroll() const;
+    // Row coordinates (row i at y 50·i) to RowsBox() coordinates.
+    int RowTop(int row) const;
+    QRect TitleRectInRows(int row) const;
+
     void PaintRows(QPainter &canvas, const QRect &clip) const;
     void DrawRow(QPainter &canvas, int row) const;
     void DrawTitle(QPainter &canvas, int row, bool hot) const;
-    // The pixels DrawTitle touches: the text, its shadow and the underline.
-    QRect TitleArea(int row) const;
+    // The pixels a change of the hot row touches: the title's text, its
+    // shadow and underline, and the focus mark while the rows box has the focus.
+    QRegion HotArea(int row) const;
+    QRect FocusMark(int row) const;
+    void SetHotRow(int row);
     void PointerMoved(QPoint point);
-    void RowsBoxClicked();
-    void FitRowsBoxWidth();
+    void RowsBoxClicked(QPoint point);
+    bool RowsBoxKey(int key);
+    void RowsBoxFocusIn(Qt::FocusReason reason);
+    int FirstRowInView() const;
+    void LayOutRows();
+    void PlaceContent();
 
     TRowsBox *rowsBox_ = nullptr;
-    std::vector<TListRow> rows_;
+    std::vector<int32_t> rows_;  // catalog indices, in list order
     int hotRow_ = -1;
-    int tallestTitle_ = 0;  // bounds the rows RowAt has to look at
+    int paintedRowsScroll_ = 0;
+    mutable TTitleSizeCache titleSizes_;
 };

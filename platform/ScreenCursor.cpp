@@ -3,17 +3,52 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+namespace {
+
+int busyScopes = 0;
+Qt::CursorShape shapeAfterBusy = Qt::ArrowCursor;
+
+Qt::CursorShape ShownShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+// Qt stacks override cursors; the screen cursor is one value, so the
+// single override is changed in place and removed for the default.
+void ShowCursorShape(Qt::CursorShape shape)
+{
+    const QCursor *current = QGuiApplication::overrideCursor();
+    if (shape == Qt::ArrowCursor) {
+        if (current)
+            QGuiApplication::restoreOverrideCursor();
+    } else if (!current) {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    } else if (current->shape() != shape) {
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    }
+}
+
+}  // namespace
+
 void SetScreenCursor(Qt::CursorShape shape)
 {
-    // Qt stacks override cursors; the screen cursor is one value, so the
-    // single override is changed in place and removed for the default.
-    const bool overridden = QGuiApplication::overrideCursor() != nullptr;
-    if (shape == Qt::ArrowCursor) {
-        if (overridden)
-            QGuiApplication::restoreOverrideCursor();
-    } else if (overridden) {
-        QGuiApplication::changeOverrideCursor(QCursor(shape));
-    } else {
-        QGuiApplication::setOverrideCursor(QCursor(shape));
+    if (busyScopes > 0)
+        shapeAfterBusy = shape;
+    else
+        ShowCursorShape(shape);
+}
+
+TBusyCursor::TBusyCursor()
+{
+    if (busyScopes++ == 0) {
+        shapeAfterBusy = ShownShape();
+        ShowCursorShape(Qt::WaitCursor);
     }
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    if (--busyScopes == 0)
+        ShowCursorShape(shapeAfterBusy);
 }

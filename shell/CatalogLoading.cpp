@@ -3,12 +3,14 @@
 #include "catalog/SoftUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/ScreenCursor.h"
 
 #include <exception>
 
 bool LoadCatalogFile(const std::string &fileName)
 {
     try {
+        const TBusyCursor busy;  // gone before the error report shows
         Softs.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {

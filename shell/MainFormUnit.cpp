@@ -7,6 +7,7 @@
 #include "pages/TitlePageUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
@@ -218,11 +219,13 @@ void TMainForm::ShowPage(int n)
 
 void TMainForm::RunSearch()
 {
+    const TBusyCursor busy;
     TFilterRec filter;
     SearchPage->GetFilter(filter);
     Criteria = filter;
     WorkList->Reset();
-    WorkList->Filter([this](const TSoft &title) { return MatchesFilter(title); });
+    // MatchesFilter for every title, with the keyword folded once.
+    WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
     ShowPage(2);
 }
@@ -292,6 +295,7 @@ void TMainForm::Paste1Click()
 
 void TMainForm::SortWorkList(const TSoftCompare &compare)
 {
+    const TBusyCursor busy;
     WorkList->Sort(compare);
     SoftListPage->SetList(*WorkList);
     // The page's scrolled content is opaque: repainting the page alone

@@ -273,6 +273,43 @@ TEST(TSofts, LoadReplacesTheWholeCatalog)
     EXPECT_EQ(catalog.Count(), 0);
 }
 
+// Records are read many at a time: those of every block, and a failure
+// deep inside a later block, keep their catalog index.
+TEST(TSofts, ManyRecordsKeepTheirIndices)
+{
+    std::vector<TRecordFields> titles(2500);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        titles[i].Title = "T" + std::to_string(i);
+        titles[i].Price = static_cast<int32_t>(i);
+    }
+    const TSofts catalog = LoadBytes(BuildCatalog(titles) + std::string(700, 'x'));
+    ASSERT_EQ(catalog.Count(), 2500);
+    for (int i : {0, 1023, 1024, 1025, 2047, 2048, 2499}) {
+        EXPECT_EQ(catalog.Items(i).Title, "T" + std::to_string(i));
+        EXPECT_EQ(catalog.Items(i).Price, i);
+    }
+
+    titles[2049].Genre = 99;  // no genre name anywhere
+    const std::string message = ExceptionText([&] { LoadBytes(BuildCatalog(titles)); });
+    EXPECT_NE(message.find("record 2049:"), std::string::npos) << message;
+}
+
+TEST(TSofts, EveryLoadHasItsOwnNumber)
+{
+    TSofts first;
+    TSofts second;
+    EXPECT_EQ(first.LoadNumber(), second.LoadNumber());  // neither loaded
+    std::istringstream bytes(BuildCatalog({TRecordFields{}}));
+    first.LoadFromStream(bytes);
+    bytes.seekg(0);
+    second.LoadFromStream(bytes);
+    const uint64_t once = first.LoadNumber();
+    EXPECT_NE(once, second.LoadNumber());
+    bytes.seekg(0);
+    first.LoadFromStream(bytes);
+    EXPECT_NE(first.LoadNumber(), once);
+}
+
 TEST(TSofts, ItemsOutsideTheCatalogThrow)
 {
     const TSofts catalog = LoadBytes(BuildCatalog({TRecordFields{}, TRecordFields{}}));

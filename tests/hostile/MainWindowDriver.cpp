@@ -99,21 +99,21 @@ bool TProgram::Search(const QString &keyword) const
 bool TProgram::Select(int softIndex) const
 {
     TSoftListPage &page = *Form().SoftListPage;
-    const std::vector<TListRow> &rows = page.Rows();
-    const auto row =
-        std::find_if(rows.begin(), rows.end(), [&](const TListRow &r) { return r.SoftIndex == softIndex; });
-    if (row == rows.end())
+    int index = 0;
+    while (index < page.RowCount() && page.SoftIndexOfRow(index) != softIndex)
+        ++index;
+    if (index == page.RowCount())
         return false;
+    page.ScrollRowIntoView(index);
     // A point of the title that no taller title of an earlier row covers:
     // there the earlier row is the hot one.
-    const int index = static_cast<int>(row - rows.begin());
-    QPoint point(row->TitleRect.left() + 2, row->TitleRect.top());
-    while (point.y() <= row->TitleRect.bottom() && page.RowAt(point) != index)
+    const QRect title = page.TitleRectOfRow(index);
+    QPoint point(title.left() + 2, title.top());
+    while (point.y() <= title.bottom() && page.RowAt(point) != index)
         point.ry()++;
     if (page.RowAt(point) != index)
         return false;
     QWidget *rowsBox = page.RowsBox();
-    page.ensureVisible(rowsBox->x() + point.x(), rowsBox->y() + point.y(), 20, 60);
     QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(rowsBox, &move);
     QTest::mouseClick(rowsBox, Qt::LeftButton, {}, point);
@@ -122,9 +122,10 @@ bool TProgram::Select(int softIndex) const
 
 std::vector<int> TProgram::ListedTitles() const
 {
+    const TSoftListPage &page = *Form().SoftListPage;
     std::vector<int> titles;
-    for (const TListRow &row : Form().SoftListPage->Rows())
-        titles.push_back(row.SoftIndex);
+    for (int row = 0; row < page.RowCount(); ++row)
+        titles.push_back(page.SoftIndexOfRow(row));
     return titles;
 }
 

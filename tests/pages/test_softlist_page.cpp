@@ -1,6 +1,7 @@
 #include "pages/SoftListPageUnit.h"
 
 #include "PageTestSupport.h"
+#include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -10,12 +11,15 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -42,9 +46,8 @@ std::optional<Qt::CursorShape> OverrideCursor()
 }
 
 // The pixels a title's drawing touches: text, shadow, underline.
-QRegion TitleArea(const TListRow &row)
+QRegion TitleArea(const QRect &rect)
 {
-    const QRect &rect = row.TitleRect;
     return QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
 }
 
@@ -93,8 +96,18 @@ protected:
         QApplication::sendEvent(RowsBox(), &move);
     }
 
+    // Thirty one-line titles in catalog order, named prefix + number.
+    void LoadThirtyTitles(const std::string &prefix)
+    {
+        std::vector<TRecordFields> titles;
+        for (int i = 0; i < 30; ++i)
+            titles.push_back(Title(prefix + std::to_string(i), 1 + i % 7, 1 + i % 13, DayCount(1990, 1, 1), 1000));
+        LoadCatalog(titles);
+        list.Reset();
+    }
+
     QWidget *RowsBox() const { return page->RowsBox(); }
-    const TListRow &Row(int i) const { return page->Rows().at(i); }
+    QRect TitleRect(int i) const { return page->TitleRectOfRow(i); }
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
 
     bool loaded = LoadTitles();
@@ -123,21 +136,21 @@ TEST_F(SoftListPageTest, TitlesAreMeasuredIntoTheirRows)
 {
     list.Sort(ComparePlatform);  // platforms 0, 1, 3, 7: catalog 1, 2, 0, 3
     Show(list);
-    ASSERT_EQ(page->Rows().size(), 4u);
+    ASSERT_EQ(page->RowCount(), 4);
 
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter canvas(&scratch);
     canvas.setFont(SizedFont(12));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Row(i).SoftIndex, list.IndexAt(i));
+        EXPECT_EQ(page->SoftIndexOfRow(i), list.IndexAt(i));
         QRect expected(100, 50 * i + 3, 500, 200);
         MeasureText(canvas, Cp932ToQString(Softs.Items(list.IndexAt(i)).Title), expected);
-        EXPECT_EQ(Row(i).TitleRect, expected);
+        EXPECT_EQ(TitleRect(i), expected);
     }
     // The empty title of catalog index 2, now at position 1.
-    EXPECT_EQ(Row(1).SoftIndex, 2);
-    EXPECT_TRUE(Row(1).TitleRect.isEmpty());
-    EXPECT_EQ(Row(1).TitleRect.topLeft(), QPoint(100, 53));
+    EXPECT_EQ(page->SoftIndexOfRow(1), 2);
+    EXPECT_TRUE(TitleRect(1).isEmpty());
+    EXPECT_EQ(TitleRect(1).topLeft(), QPoint(100, 53));
 }
 
 TEST_F(SoftListPageTest, RowShowsItsLogoMarksAndSecondLineFromTheRight)
@@ -193,7 +206,7 @@ TEST_F(SoftListPageTest, UndecidedValuesReadMiteiAndMissingImagesLeaveGaps)
     EXPECT_TRUE(InkBounds(rows, QRect(55, y0 + 4, 39, 14), drawn).isEmpty());
     EXPECT_TRUE(InkBounds(rows, QRect(x - 35, y0 + 27, 31, 15), drawn).isEmpty());
     // The title and the separator are drawn as usual.
-    EXPECT_FALSE(InkBounds(rows, Row(1).TitleRect, NotWhite).isEmpty());
+    EXPECT_FALSE(InkBounds(rows, TitleRect(1), NotWhite).isEmpty());
     EXPECT_EQ(rows.pixelColor(88, y0 + 48), QColor(128, 128, 128));
 }
 
@@ -223,30 +236,30 @@ TEST_F(SoftListPageTest, HoverRedrawsExactlyTheTwoTitlesConcerned)
     Show(list);
     TPaintSpy spy(RowsBox());
 
-    MoveTo(Row(0).TitleRect.center());
+    MoveTo(TitleRect(0).center());
     EXPECT_EQ(page->HotRow(), 0);
     EXPECT_EQ(OverrideCursor(), Qt::PointingHandCursor);
     ASSERT_EQ(spy.Regions.size(), 1u);
-    EXPECT_EQ(spy.Regions[0], TitleArea(Row(0)));
+    EXPECT_EQ(spy.Regions[0], TitleArea(TitleRect(0)));
 
     spy.Regions.clear();
-    MoveTo(Row(1).TitleRect.center());
+    MoveTo(TitleRect(1).center());
     EXPECT_EQ(page->HotRow(), 1);
     ASSERT_EQ(spy.Regions.size(), 1u);
-    EXPECT_EQ(spy.Regions[0], TitleArea(Row(0)) + TitleArea(Row(1)));
+    EXPECT_EQ(spy.Regions[0], TitleArea(TitleRect(0)) + TitleArea(TitleRect(1)));
 
     // A move within the hot title redraws nothing.
     spy.Regions.clear();
-    MoveTo(Row(1).TitleRect.center() + QPoint(1, 0));
+    MoveTo(TitleRect(1).center() + QPoint(1, 0));
     EXPECT_TRUE(spy.Regions.empty());
 
     // The hot title is red, underlined in red on the row below its text.
     const QImage rows = GrabRows();
-    const QRect &title = Row(1).TitleRect;
+    const QRect &title = TitleRect(1);
     EXPECT_FALSE(InkBounds(rows, title, [](QColor c) { return c == Qt::red; }).isEmpty());
     for (int x = title.left(); x < title.left() + title.width(); ++x)
         ASSERT_EQ(rows.pixelColor(x, title.top() + title.height()), QColor(Qt::red)) << x;
-    EXPECT_TRUE(InkBounds(rows, Row(0).TitleRect, [](QColor c) { return c == Qt::red; }).isEmpty());
+    EXPECT_TRUE(InkBounds(rows, TitleRect(0), [](QColor c) { return c == Qt::red; }).isEmpty());
 }
 
 TEST_F(SoftListPageTest, ClickSelectsTheHotTitleOnly)
@@ -256,8 +269,8 @@ TEST_F(SoftListPageTest, ClickSelectsTheHotTitleOnly)
     page->OnSelectTitle = [&](QObject *sender, int32_t softIndex) { selected.emplace_back(sender, softIndex); };
 
     // Right of the title, in the gap before the marks: nothing is hot.
-    const QPoint gap(Row(3).TitleRect.left() + Row(3).TitleRect.width() + 20, Row(3).TitleRect.center().y());
-    MoveTo(Row(3).TitleRect.center());
+    const QPoint gap(TitleRect(3).left() + TitleRect(3).width() + 20, TitleRect(3).center().y());
+    MoveTo(TitleRect(3).center());
     MoveTo(gap);
     EXPECT_EQ(page->HotRow(), -1);
     EXPECT_EQ(OverrideCursor(), std::nullopt);
@@ -265,11 +278,11 @@ TEST_F(SoftListPageTest, ClickSelectsTheHotTitleOnly)
     EXPECT_TRUE(selected.empty());
 
     // The empty title can never be hot.
-    MoveTo(Row(2).TitleRect.topLeft());
+    MoveTo(TitleRect(2).topLeft());
     EXPECT_EQ(page->HotRow(), -1);
 
-    MoveTo(Row(3).TitleRect.center());
-    QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, Row(3).TitleRect.center());
+    MoveTo(TitleRect(3).center());
+    QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, TitleRect(3).center());
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0].first, page);
     EXPECT_EQ(selected[0].second, 3);
@@ -291,25 +304,127 @@ TEST_F(SoftListPageTest, ResearchLabelRaisesOnResearch)
 TEST_F(SoftListPageTest, LeavingRestoresTheCursorAndKeepsTheHighlight)
 {
     Show(list);
-    MoveTo(Row(0).TitleRect.center());
+    MoveTo(TitleRect(0).center());
     ASSERT_EQ(OverrideCursor(), Qt::PointingHandCursor);
     page->DoMouseLeave();
     EXPECT_EQ(OverrideCursor(), std::nullopt);
     EXPECT_EQ(page->HotRow(), 0);
 
-    // A new list keeps the hot row too.
-    list.SetCount(2);
-    Show(list);
+    // Coming straight back onto the hot title shows the hand again.
+    MoveTo(TitleRect(0).center() + QPoint(1, 0));
     EXPECT_EQ(page->HotRow(), 0);
+    EXPECT_EQ(OverrideCursor(), Qt::PointingHandCursor);
+}
+
+// A new list decides the hot row anew: the title under the pointer, so a
+// click never opens whatever title took the place of the one that was hot.
+TEST_F(SoftListPageTest, NewListMakesTheTitleUnderThePointerHot)
+{
+    Show(list);  // catalog order 0, 1, 2, 3
+    MoveTo(TitleRect(0).center());
+    ASSERT_EQ(page->HotRow(), 0);
+
+    // The pointer is not over the rows box (the moves above were only
+    // events): nothing is hot, nothing stays red.
+    QCursor::setPos(host.mapToGlobal(QPoint(host.width() - 2, host.height() - 2)) + QPoint(500, 500));
+    list.Sort(ComparePlatform);  // catalog 1, 2, 0, 3
+    Show(list);
+    EXPECT_EQ(page->HotRow(), -1);
+    EXPECT_TRUE(InkBounds(GrabRows(), TitleRect(0), [](QColor c) { return c == Qt::red; }).isEmpty());
+
+    // The pointer rests on the title of row 2: after a new order it is that
+    // row's title that is hot.
+    const QPoint pointer = TitleRect(2).center();
+    QCursor::setPos(RowsBox()->mapToGlobal(pointer));
+    list.Reset();
+    list.Sort(CompareReleaseDate);  // catalog 1, 2, 3, 0
+    page->SetList(list);
+    EXPECT_EQ(page->HotRow(), 2);
+    EXPECT_EQ(page->RowAt(pointer), 2);
+
+    // A click opens the title under the pointer, whatever was hot before.
+    std::vector<int32_t> selected;
+    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    QCursor::setPos(host.mapToGlobal(QPoint(0, 0)) - QPoint(500, 500));
+    MoveTo(TitleRect(2).center());
+    list.Reset();  // catalog 0, 1, 2, 3
+    page->SetList(list);
+    QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, TitleRect(0).center());
+    EXPECT_EQ(selected, std::vector<int32_t>{0});
+}
+
+// Each title is measured once in the page's life, when a row first needs it:
+// SetList measures nothing, and later lists reuse what was measured.
+TEST_F(SoftListPageTest, TitlesAreMeasuredOnceAcrossLists)
+{
+    page->SetList(list);
+    EXPECT_EQ(page->TitleMeasurements(), 0);
+    host.repaint();
+    EXPECT_EQ(page->TitleMeasurements(), 3);  // the rows in view
+
+    const QRect first = TitleRect(0);
+    for (const TSoftCompare &order : {TSoftCompare(ComparePlatform), TSoftCompare(CompareGenre)}) {
+        list.Reset();
+        list.Sort(order);
+        Show(list);
+        for (int row = 0; row < 4; ++row)
+            MoveTo(TitleRect(row).center());
+    }
+    list.Reset();
+    Show(list);
+    EXPECT_EQ(page->TitleMeasurements(), 4);
+    EXPECT_EQ(TitleRect(0), first);
+}
+
+// A title of several lines reaches into the rows below it; the hot row is
+// the lowest row whose title holds the point, wherever it lies.
+TEST_F(SoftListPageTest, TallTitlesAreHitAsTheLowestRowHoldingThePoint)
+{
+    std::vector<TRecordFields> titles;
+    titles.push_back(Title("AAAA\r\nBBBB\r\nCCCC\r\nDDDD\r\nEEEE\r\nFFFF\r\nGGGG", 1, 1, 0, 0));  // 7 lines
+    titles.push_back(Title("a title wider than the first", 1, 1, 0, 0));
+    titles.push_back(Title("", 1, 1, 0, 0));
+    titles.push_back(Title("a much longer title than the others", 1, 1, 0, 0));
+    std::string many;
+    for (int line = 0; line < 60; ++line)
+        many += "x\r";
+    titles.push_back(Title(many, 1, 1, 0, 0));  // 60 lines: reaches about twenty rows down
+    for (int i = 0; i < 25; ++i)
+        titles.push_back(Title("wide title number " + std::to_string(i), 1, 1, 0, 0));
+    LoadCatalog(titles);
+    list.Reset();
+    Show(list);
+    ASSERT_GT(TitleRect(0).height(), 100);
+    ASSERT_GT(TitleRect(4).bottom(), 50 * 20);
+
+    const struct {
+        QPoint point;
+        int row;
+    } cases[] = {
+        {QPoint(102, 53), 0},                        // row 1's title, inside row 0's taller one
+        {QPoint(TitleRect(0).right() + 5, 55), 1},   // right of row 0's text: row 1
+        {QPoint(102, 103), 0},                       // row 2's empty title, inside row 0's
+        {QPoint(TitleRect(3).right() - 2, 155), 3},  // row 3 beyond row 0's width
+        {QPoint(101, 50 * 10 + 5), 4},               // ten rows below the 60-line title
+        {QPoint(TitleRect(4).right() + 2, 50 * 10 + 5), 10},
+        {QPoint(99, 53), -1},  // left of every title
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(page->RowAt(c.point), c.row) << c.point.x() << ", " << c.point.y();
+    // The same answer as looking at every row.
+    for (int y = 0; y < 50 * 30; y += 7)
+        for (int x : {100, 104, 130, 190}) {
+            int lowest = -1;
+            for (int row = 0; row < page->RowCount() && lowest < 0; ++row)
+                if (TitleRect(row).contains(QPoint(x, y)))
+                    lowest = row;
+            ASSERT_EQ(page->RowAt(QPoint(x, y)), lowest) << x << ", " << y;
+        }
 }
 
 TEST_F(SoftListPageTest, WheelMovesTheHighlightToTheTitleNowUnderThePointer)
 {
-    std::vector<TRecordFields> titles;
-    for (int i = 0; i < 30; ++i)
-        titles.push_back(Title("ABCDEFGHIJ " + std::to_string(i), 1 + i % 7, 1 + i % 13, DayCount(1990, 1, 1), 1000));
-    LoadCatalog(titles);
-    list.Reset();
+    LoadThirtyTitles("ABCDEFGHIJ ");
     Show(list);
     ASSERT_EQ(page->verticalScrollBar()->value(), 0);
 
@@ -328,6 +443,178 @@ TEST_F(SoftListPageTest, WheelMovesTheHighlightToTheTitleNowUnderThePointer)
     page->WheelScroll(Qt::NoModifier, 120);  // back to the top, off the title
     EXPECT_EQ(page->HotRow(), -1);
     EXPECT_EQ(OverrideCursor(), std::nullopt);
+}
+
+// A million rows make 50,000,050 pixels, beyond the tallest widget: the
+// page still scrolls, paints and hit-tests down to the last row.
+TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
+{
+    constexpr int Count = 1000000;
+    std::vector<int32_t> rows(Count);
+    for (int i = 0; i < Count; ++i)
+        rows[static_cast<size_t>(i)] = i % 4;
+    rows.back() = 3;  // 森のデモ: platform 7, a demo
+    page->SetRows(rows);
+    host.repaint();
+    QScrollBar *bar = page->verticalScrollBar();
+    const int view = page->viewport()->height();
+    EXPECT_EQ(bar->maximum(), 100 + 50 * Count + 50 - view);
+    EXPECT_EQ(bar->singleStep(), 8);
+
+    bar->setValue(bar->maximum());
+    host.repaint();
+    const int last = Count - 1;
+    const QRect title = TitleRect(last);
+    // The last row stands right above the empty band at the bottom of the view.
+    EXPECT_EQ(RowsBox()->mapTo(page->viewport(), QPoint(0, title.top() - 3)).y(), view - 100);
+    const QImage rows4 = GrabRows();
+    const int y0 = title.top() - 3;
+    EXPECT_TRUE(ShowsImage(rows4, 55, y0 + 4, DM->ImagePlathome.Image(6)));
+    EXPECT_TRUE(ShowsImage(rows4, RowsBox()->width() - 60, y0 + 3, DM->ImageCM.Image(0)));
+    EXPECT_FALSE(InkBounds(rows4, title, NotWhite).isEmpty());
+
+    std::vector<int32_t> selected;
+    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    MoveTo(title.center());
+    EXPECT_EQ(page->HotRow(), last);
+    QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, title.center());
+    EXPECT_EQ(selected, std::vector<int32_t>{3});
+
+    // The wheel keeps its steps at the bottom: toward the user nothing
+    // moves, away from the user 24 pixels.
+    page->WheelScroll(Qt::NoModifier, -120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    page->WheelScroll(Qt::NoModifier, 120);
+    EXPECT_EQ(bar->value(), bar->maximum() - 24);
+    EXPECT_EQ(TitleRect(last), title.translated(0, 24));
+}
+
+// The keyboard moves the pointer's hot row: the same red title, scrolled
+// into view; Enter opens it.
+TEST_F(SoftListPageTest, KeysMoveTheHotRowAndEnterOpensIt)
+{
+    LoadThirtyTitles("Title ");
+    list.Sort(ComparePlatform);
+    Show(list);
+    std::vector<int32_t> selected;
+    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    QScrollBar *bar = page->verticalScrollBar();
+    const int view = page->viewport()->height();
+    const int pageRows = view / 50;
+
+    const auto press = [&](Qt::Key key) { QTest::keyClick(RowsBox(), key); };
+    const struct {
+        Qt::Key key;
+        int hotRow;
+    } steps[] = {
+        {Qt::Key_Down, 0},  // nothing hot: the first row in view
+        {Qt::Key_Down, 1},
+        {Qt::Key_Up, 0},
+        {Qt::Key_Up, 0},  // stays at the top
+        {Qt::Key_PageDown, pageRows},
+        {Qt::Key_End, 29},
+        {Qt::Key_Down, 29},  // stays at the bottom
+        {Qt::Key_PageUp, 29 - pageRows},
+        {Qt::Key_Home, 0},
+    };
+    for (const auto &step : steps) {
+        press(step.key);
+        ASSERT_EQ(page->HotRow(), step.hotRow) << QKeySequence(step.key).toString().toStdString();
+        // Its band is in view, and its title is red.
+        const int top = 100 + 50 * step.hotRow;
+        EXPECT_GE(top, bar->value());
+        EXPECT_LE(top + 50, bar->value() + view);
+        const QImage rows = GrabRows();
+        EXPECT_FALSE(InkBounds(rows, TitleRect(step.hotRow), [](QColor c) { return c == Qt::red; }).isEmpty());
+    }
+    EXPECT_EQ(bar->value(), 0);
+    press(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(selected, std::vector<int32_t>{list.IndexAt(29)});
+
+    // The pointer takes the same hot row over, and the keys go on from there.
+    MoveTo(TitleRect(27).center());
+    EXPECT_EQ(page->HotRow(), 27);
+    press(Qt::Key_Up);
+    EXPECT_EQ(page->HotRow(), 26);
+    EXPECT_TRUE(InkBounds(GrabRows(), TitleRect(27), [](QColor c) { return c == Qt::red; }).isEmpty());
+    press(Qt::Key_Enter);
+    EXPECT_EQ(selected.back(), list.IndexAt(26));
+}
+
+// Tab reaches the rows box: the row cursor shows at once, with a dotted
+// focus mark around its row that goes with the focus.
+TEST_F(SoftListPageTest, TabFocusesTheRowsWithAVisibleMark)
+{
+    Show(list);
+    const QImage unfocused = GrabRows();
+    auto *before = new QPushButton(QStringLiteral("before"), &host);
+    before->setGeometry(0, 0, 10, 10);
+    before->show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(RowsBox()->hasFocus());
+    EXPECT_EQ(page->HotRow(), 0);
+
+    // Dots on the four edges of the band from (96, 1) to (W - 3, 46).
+    const int right = RowsBox()->width() - 3;
+    const auto markEdges = [right](const QImage &rows) {
+        const auto black = [](QColor c) { return c == Qt::black; };
+        int edges = 0;
+        for (const QRect &edge :
+             {QRect(96, 1, right - 95, 1), QRect(96, 46, right - 95, 1), QRect(96, 1, 1, 46), QRect(right, 1, 1, 46)})
+            edges += !InkBounds(rows, edge, black).isEmpty();
+        return edges;
+    };
+    const QImage focused = GrabRows();
+    EXPECT_EQ(markEdges(focused), 4);
+    EXPECT_EQ(markEdges(unfocused), 0);
+    // Nothing else changed but the red of the hot title.
+    for (int y = 50; y < unfocused.height(); ++y)
+        for (int x = 0; x < unfocused.width(); ++x)
+            ASSERT_EQ(focused.pixel(x, y), unfocused.pixel(x, y)) << x << ", " << y;
+
+    before->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(markEdges(GrabRows()), 0);
+    EXPECT_EQ(page->HotRow(), 0);
+}
+
+// The rows box's handlers report what they throw instead of letting it
+// unwind into Qt.
+TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
+{
+    QStringList reports;
+    SetErrorReportSink([&](const QString &message) { reports << message; });
+    Show(list);
+    page->OnSelectTitle = [](QObject *, int32_t softIndex) {
+        throw std::runtime_error("cannot open title " + std::to_string(softIndex));
+    };
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        QString report;
+    } cases[] = {
+        {"click", [&] { QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, TitleRect(3).center()); },
+         QStringLiteral("cannot open title 3")},
+        {"Enter", [&] { QTest::keyClick(RowsBox(), Qt::Key_Return); }, QStringLiteral("cannot open title 3")},
+        {"paint of a title outside the catalog",
+         [&] {
+             page->SetRows({0, 99});
+             RowsBox()->repaint();
+         },
+         QStringLiteral("99")},
+    };
+    for (const auto &c : cases) {
+        reports.clear();
+        c.act();
+        ASSERT_FALSE(reports.isEmpty()) << c.what;
+        EXPECT_TRUE(reports[0].contains(c.report)) << c.what << ": " << reports[0].toStdString();
+    }
 }
 
 }  // namespace

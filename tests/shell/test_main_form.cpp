@@ -72,8 +72,8 @@ protected:
     std::vector<int> ListedTitles() const
     {
         std::vector<int> titles;
-        for (const TListRow &row : form.SoftListPage->Rows())
-            titles.push_back(row.SoftIndex);
+        for (int row = 0; row < form.SoftListPage->RowCount(); ++row)
+            titles.push_back(form.SoftListPage->SoftIndexOfRow(row));
         return titles;
     }
 
@@ -353,6 +353,61 @@ TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
                               .toImage()
                               .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(screen, Grab(form.SoftListPage->Content(), QRect(rows->pos(), shown.size())));
+}
+
+// Records the screen cursor whenever the watched widget gets the event.
+class TCursorAtEvent : public QObject {
+public:
+    TCursorAtEvent(QWidget *watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+    std::vector<Qt::CursorShape> Shapes;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            Shapes.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+// Searching and sorting show the busy cursor until the list is shown, and
+// never leave it behind, not even when the search fails.
+TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
+{
+    const auto shown = [] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor ? cursor->shape() : Qt::ArrowCursor;
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ShowPage(1);
+    {
+        TCursorAtEvent listShown(form.SoftListPage, QEvent::Show);
+        QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+        ExpectFront(2);
+        EXPECT_EQ(listShown.Shapes, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+        EXPECT_EQ(shown(), Qt::ArrowCursor);
+    }
+    {
+        TCursorAtEvent rowsPainted(form.SoftListPage->Content(), QEvent::Paint);
+        form.N3->trigger();
+        ASSERT_FALSE(rowsPainted.Shapes.empty());
+        EXPECT_EQ(rowsPainted.Shapes[0], Qt::WaitCursor);
+        EXPECT_EQ(shown(), Qt::ArrowCursor);
+    }
+
+    std::vector<Qt::CursorShape> atReport;
+    SetErrorReportSink([&](const QString &) { atReport.push_back(shown()); });
+    form.ShowPage(1);
+    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(atReport, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
+    EXPECT_EQ(shown(), Qt::ArrowCursor);
 }
 
 TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)

@@ -4,6 +4,7 @@
 #include "catalog/FilterRec.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
+#include "catalog/TitleSort.h"
 
 #include <charconv>
 #include <iostream>
@@ -108,22 +109,53 @@ TFindRequest ParseArguments(const TCommandArgs &args)
     return request;
 }
 
+// What the orderings read of a title: its numbers. A found title keeps only
+// these, so a search of a large catalog holds little more than its result.
+struct TSortKeys {
+    int32_t Platform;
+    double ReleaseDate;
+    int32_t Price;
+    int32_t Genre;
+};
+
 }  // namespace
 
-// As the main window runs a search: the working list reset to the whole
-// catalog, filtered with the criteria, then re-ordered when asked.
+// As the main window runs a search (the whole catalog filtered in file
+// order, then re-ordered when asked), reading the catalog file once
+// without keeping the titles the search drops.
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    TSofts catalog;
-    catalog.LoadFromFile(request.CatalogFile);
-    TSoftList list(catalog);
-    list.Reset();
-    list.Filter(TFilterMatcher(request.Criteria));
-    if (request.Ordering)
-        list.Sort(request.Ordering->Compare);
-    for (int p = 0; p < list.Count(); ++p)
-        std::cout << list.IndexAt(p) << '\n';
+    const TFilterMatcher matches(request.Criteria);
+    std::vector<int32_t> found;
+    std::vector<TSortKeys> keys;
+    TSofts::ScanFile(request.CatalogFile, [&](int32_t softNo, const TSoft &title) {
+        if (!matches(title))
+            return;
+        found.push_back(softNo);
+        if (request.Ordering)
+            keys.push_back({title.Platform, title.ReleaseDate, title.Price, title.Genre});
+    });
+
+    std::vector<int32_t> listed = found;
+    if (request.Ordering) {
+        std::vector<TSoft> titles(keys.size());
+        std::vector<const TSoft *> order(keys.size());
+        for (size_t p = 0; p < keys.size(); ++p) {
+            titles[p].Platform = keys[p].Platform;
+            titles[p].ReleaseDate = keys[p].ReleaseDate;
+            titles[p].Price = keys[p].Price;
+            titles[p].Genre = keys[p].Genre;
+            order[p] = &titles[p];
+        }
+        SortTitles(order, request.Ordering->Compare);
+        for (size_t p = 0; p < order.size(); ++p)
+            listed[p] = found[static_cast<size_t>(order[p] - titles.data())];
+    }
+    std::string lines;
+    for (const int32_t softNo : listed)
+        lines.append(std::to_string(softNo)).push_back('\n');
+    std::cout << lines;
     FinishOutput();
     return 0;
 }

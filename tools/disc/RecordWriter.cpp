@@ -4,26 +4,6 @@
 #include <bit>
 #include <stdexcept>
 
-const std::array<TRecordTextField, 8> RecordTextFields = {{
-    {"Title", &TSoft::Title, 0, 255},
-    {"GenreName", &TSoft::GenreName, 280, 255},
-    {"RomInfo", &TSoft::RomInfo, 544, 255},
-    {"Description", &TSoft::Description, 800, 255},
-    {"MediaFiles", &TSoft::MediaFiles, 1056, 255},
-    {"TitlePictureFile", &TSoft::TitlePictureFile, 1312, 64},
-    {"CoverFile", &TSoft::CoverFile, 1377, 64},
-    {"BackCoverFile", &TSoft::BackCoverFile, 1442, 65},
-}};
-
-const std::array<TRecordNumberField, 6> RecordNumberFields = {{
-    {"Platform", &TSoft::Platform, 256},
-    {"Price", &TSoft::Price, 268},
-    {"PriceTax", &TSoft::PriceTax, 272},
-    {"Genre", &TSoft::Genre, 276},
-    {"PrevPrice", &TSoft::PrevPrice, 536},
-    {"PrevPriceTax", &TSoft::PrevPriceTax, 540},
-}};
-
 namespace {
 
 void PutLittleEndian(TRecordBytes &record, size_t offset, uint64_t value, size_t size)
