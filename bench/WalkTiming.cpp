@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     }
     std::printf("first-page-painted-at %.1f\n", EpochMilliseconds());
 
-    MainForm->ShowPage(1);
+    MainForm->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
     {
         using Clock = std::chrono::steady_clock;

@@ -14,6 +14,8 @@
 #include <QResizeEvent>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 constexpr int PanelWidth = 400;
@@ -79,6 +81,25 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     };
     drawCover(FrontPicture, QStringLiteral("表紙"));
     drawCover(BackPicture, QStringLiteral("背表紙"));
+}
+
+std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
+{
+    std::vector<TAccessibleItem> items{{QAccessible::Heading,
+                                        QStringLiteral("パッケージインフォメーション"),
+                                        {},
+                                        QRect(0, 30, PanelWidth, 20),
+                                        false,
+                                        {}}};
+    int y = CoversTop;
+    for (const auto &[picture, caption] :
+         {std::pair{&FrontPicture, QStringLiteral("表紙")}, std::pair{&BackPicture, QStringLiteral("背表紙")}}) {
+        if (picture->height() == 0)
+            continue;
+        items.push_back(PaintedPicture(QPoint((width() - picture->width()) / 2, y), picture->size(), caption));
+        y += picture->height() + CoverGap;
+    }
+    return items;
 }
 
 TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)

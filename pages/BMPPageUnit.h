@@ -14,6 +14,8 @@ public:
     explicit TBMPPanel(QWidget *page);  // 400 × 200
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    // The heading and the covers, named by their captions.
+    std::vector<TAccessibleItem> PaintedItems() const override;
 
     QImage FrontPicture;  // null when the title has none
     QImage BackPicture;

@@ -126,6 +126,7 @@ TDetailPanel::TDetailPanel(QWidget *page) : TExPanel(page)
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
+    titlePicture_->setAccessibleDescription(QStringLiteral("パッケージインフォメーション"));
 }
 
 void TDetailPanel::SetSoftNo(int v)
@@ -142,6 +143,34 @@ void TDetailPanel::SetSoftNo(int v)
         pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
+    titlePicture_->setAccessibleName(Cp932ToQString(Softs.Items(v).Title));
+}
+
+std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
+{
+    if (softNo_ >= Softs.Count())
+        return {};
+    const TSoft &soft = Softs.Items(softNo_);
+    const auto row = [this](int i, const QString &text) {
+        return TAccessibleItem{QAccessible::StaticText, text, {}, QRect(10, infoTop_ + 8 + 20 * i, 380, 20), false, {}};
+    };
+    const QString space = QStringLiteral(" ");
+    return {
+        {QAccessible::Heading, QStringLiteral("ゲームインフォメーション"), {}, QRect(0, 30, SheetWidth, 20), false, {}},
+        {QAccessible::Heading, Cp932ToQString(soft.Title), {}, QRect(0, 60, SheetWidth, infoTop_ - 70), false, {}},
+        row(0, Cp932ToQString(PlatformName(soft.Platform))),
+        row(1, Cp932ToQString(soft.GenreName)),
+        // Read left to right, as the eye does: the price, then the date.
+        row(2,
+            Cp932ToQString(FormatPriceWithChange(soft, true)) + space + Cp932ToQString(FormatReleaseDate(soft, true))),
+        row(3, Cp932ToQString(soft.RomInfo)),
+        {QAccessible::StaticText,
+         FormattedPlainText(soft.Description),
+         {},
+         QRect(0, textTop_, SheetWidth, bottomLineY_ - textTop_),
+         false,
+         {}},
+    };
 }
 
 void TDetailPanel::ArrangeLayout()
@@ -226,8 +255,14 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScro
         CreateLabel(QStringLiteral("次へ"), SheetWidth, true, [this](QObject *sender) { Raise(OnNextTitle, sender); });
     slashLabel_ = CreateLabel(QStringLiteral(" ／ "), nextLabel_->x(), true, {});
     slashLabel_->SetHoverEnabled(false);
+    slashLabel_->setFocusPolicy(Qt::NoFocus);
     prevLabel_ = CreateLabel(QStringLiteral("前へ"), slashLabel_->x(), true,
                              [this](QObject *sender) { Raise(OnPrevTitle, sender); });
+    // Tab reads the sheet as the eye does: the links left to right, then the
+    // picture (the package link); the play buttons follow.
+    setTabOrder(listLabel_, prevLabel_);
+    setTabOrder(prevLabel_, nextLabel_);
+    setTabOrder(nextLabel_, panel_->TitlePicture());
 
     if (Softs.Count() > 0)
         SetSoftNo(0);

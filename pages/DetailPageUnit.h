@@ -25,6 +25,8 @@ public:
     // title's name and description.
     void ArrangeLayout();
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    // The heading, the title, the four information rows and the description.
+    std::vector<TAccessibleItem> PaintedItems() const override;
 
     int InfoTop() const { return infoTop_; }
     int TextTop() const { return textTop_; }

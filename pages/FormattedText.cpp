@@ -155,6 +155,13 @@ private:
     std::string token_;
 };
 
+// The serif face carries the Western character set.
+QString TokenText(std::string_view token, const TTextFont &font)
+{
+    const std::string bytes(token);
+    return font.Serif ? Cp1252ToQString(bytes) : Cp932ToQString(bytes);
+}
+
 // "Times New Roman" resolves to the platform's serif face by the font
 // substitutions registered at start.
 const QString SerifFace = QStringLiteral("Times New Roman");
@@ -178,29 +185,56 @@ public:
         canvas_.setFont(canvasFont);
     }
 
-    int TextWidth(std::string_view token) override { return canvas_.fontMetrics().horizontalAdvance(Text(token)); }
+    int TextWidth(std::string_view token) override
+    {
+        return canvas_.fontMetrics().horizontalAdvance(TokenText(token, font_));
+    }
 
     int TextHeight(std::string_view) override { return canvas_.fontMetrics().height(); }
 
     void DrawToken(std::string_view token, int x, int y) override
     {
-        TextOutShadow(canvas_, x, y, Text(token), Qt::black);
+        TextOutShadow(canvas_, x, y, TokenText(token, font_), Qt::black);
     }
 
 private:
-    // The serif face carries the Western character set.
-    QString Text(std::string_view token) const
-    {
-        const std::string bytes(token);
-        return font_.Serif ? Cp1252ToQString(bytes) : Cp932ToQString(bytes);
-    }
-
     QPainter &canvas_;
     const QFont baseFont_;
     TTextFont font_;
 };
 
+// Collects the drawn tokens as text, one line of the layout per line.
+class TPlainTextSink final : public TFormattedTextSink {
+public:
+    TTextFont Font() const override { return font_; }
+    void SetFont(const TTextFont &font) override { font_ = font; }
+    int TextWidth(std::string_view) override { return 1; }
+    int TextHeight(std::string_view) override { return 1; }
+
+    void DrawToken(std::string_view token, int, int y) override
+    {
+        if (y != lineY_ && !text_.isEmpty())
+            text_ += u'\n';
+        lineY_ = y;
+        text_ += TokenText(token, font_);
+    }
+
+    QString Text() const { return text_; }
+
+private:
+    TTextFont font_;
+    int lineY_ = 0;
+    QString text_;
+};
+
 }  // namespace
+
+QString FormattedPlainText(const std::string &text)
+{
+    TPlainTextSink sink;
+    LayoutFormattedText(sink, text, 0, 0, true);
+    return sink.Text();
+}
 
 int LayoutFormattedText(TFormattedTextSink &sink, std::string_view text, int left, int top, bool draw)
 {

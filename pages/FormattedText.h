@@ -18,6 +18,7 @@
 // the byte after them). A token still pending at the end is not output.
 
 #include <QRect>
+#include <QString>
 
 #include <string>
 #include <string_view>
@@ -55,3 +56,6 @@ int LayoutFormattedText(TFormattedTextSink &sink, std::string_view text, int lef
 // the canvas is as on entry afterwards. The brush is left to the caller
 // (clear while drawing).
 int DrawFormattedText(QPainter &canvas, const std::string &text, const QRect &origin, bool draw);
+
+// The text as a reader hears it: the escapes applied, lines ended by "\n".
+QString FormattedPlainText(const std::string &text);

@@ -2,6 +2,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/MediaPlayer.h"
+#include "platform/TextCodec.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/PlayButtonUnit.h"
 
@@ -13,6 +14,16 @@ namespace {
 constexpr int CommercialImages = 0;
 constexpr int DemoImages = 4;
 constexpr int PictureImages = 8;
+
+// The word each kind of tag shows.
+QString KindWord(int imageBase)
+{
+    switch (imageBase) {
+    case DemoImages: return QStringLiteral("Demo");
+    case PictureImages: return QStringLiteral("Graph");
+    default: return QStringLiteral("CM");
+    }
+}
 
 }  // namespace
 
@@ -53,6 +64,9 @@ void TMediaPanel::BuildButtons()
         if (HasExtension(name, ".BMP"))
             button->ImageBase = PictureImages;
         button->SetImageList(&DM->ImagePlay);
+        // Read as the tag reads; the file tells tags of one kind apart.
+        button->setAccessibleName(KindWord(button->ImageBase));
+        button->setAccessibleDescription(Cp932ToQString(name));
         button->move(width() - button->width(), step * i + 10);
         button->Tag = i;
         button->OnClick = [this](QObject *sender) { PlayButtonClick(sender); };
@@ -78,6 +92,15 @@ void TMediaPanel::PlayButtonClick(QObject *sender)
     player_->Open();
     player_->DisplayRect = QRect(80, 6, 0, 0);
     player_->Play(/*notify=*/true);
+}
+
+void TMediaPanel::StopPlaying()
+{
+    for (TPlayButton *button : buttons_)
+        if (button->Down()) {
+            button->Click();
+            return;
+        }
 }
 
 void TMediaPanel::PlayerNotify(QObject *)

@@ -23,6 +23,9 @@ public:
     // Shows the media of catalog title index: closes the player and builds
     // the buttons anew. An index outside the catalog changes nothing.
     void SetSoft(int index);
+    // What a second click on the pressed button does: stops and closes the
+    // player and raises the button. Nothing when no button is pressed.
+    void StopPlaying();
     // Closing it stops what plays; the buttons are left as they are.
     TMediaPlayer *Player() const { return player_; }
 

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <array>
+
 namespace {
 
 // The characters of text that no CP932 text can hold.
@@ -30,6 +32,41 @@ QString CharactersWithoutCp932Form(const QString &text)
     }
     return missing;
 }
+
+constexpr int PromptSize = 12;
+
+struct TPrompt {
+    QPoint At;
+    QString Text;
+};
+
+// The painted prompts; each but "映像" stands 20 pixels above its control,
+// "映像" right of the check box.
+const std::array<TPrompt, 8> &Prompts()
+{
+    static const std::array<TPrompt, 8> prompts{{
+        {{10, 10}, QStringLiteral("キーワードを入力してください")},
+        {{10, 60}, QStringLiteral("ゲームのジャンルを入力してください")},
+        {{10, 110}, QStringLiteral("機種を入力してください")},
+        {{10, 160}, QStringLiteral("発売年を入力してください")},
+        {{107, 185}, QStringLiteral("\uFF5E")},  // CP932 81 60
+        {{10, 210}, QStringLiteral("価格を入力してください")},
+        {{107, 235}, QStringLiteral("\uFF5E")},
+        {{35, 263}, QStringLiteral("映像")},
+    }};
+    return prompts;
+}
+
+enum TPromptIndex {
+    KeywordPrompt,
+    GenrePrompt,
+    PlatformPrompt,
+    YearPrompt,
+    YearTilde,
+    PricePrompt,
+    PriceTilde,
+    VideoPrompt
+};
 
 }  // namespace
 
@@ -61,6 +98,18 @@ TSearchPanel::TSearchPanel(QWidget *parent) : TExPanel(parent)
     ClearLabel->SetCaption(QStringLiteral("新規に検索を開始するにはここをクリックしてください。"));
     ClearLabel->move(20, 300);
     ClearLabel->OnClick = [this](QObject *) { ClearCriteria(); };
+
+    // Readers name each control by its painted prompt; the two boxes of a
+    // range by the prompt and the end they bound.
+    const auto prompt = [](TPromptIndex index) { return Prompts()[index].Text; };
+    KeywordEdit->setAccessibleName(prompt(KeywordPrompt));
+    GenreBox->setAccessibleName(prompt(GenrePrompt));
+    PlatformBox->setAccessibleName(prompt(PlatformPrompt));
+    YearFromBox->setAccessibleName(prompt(YearPrompt) + QStringLiteral("（から）"));
+    YearToBox->setAccessibleName(prompt(YearPrompt) + QStringLiteral("（まで）"));
+    PriceFromBox->setAccessibleName(prompt(PricePrompt) + QStringLiteral("（から）"));
+    PriceToBox->setAccessibleName(prompt(PricePrompt) + QStringLiteral("（まで）"));
+    VideoCheck->setAccessibleName(prompt(VideoPrompt));
 }
 
 template <typename Names>
@@ -81,26 +130,18 @@ void TSearchPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     TExPanel::BackOnPaint(sender, canvas);
 
     QFont font = canvas.font();
-    SetFontSize(font, 12);
+    SetFontSize(font, PromptSize);
     canvas.setFont(font);
+    for (const TPrompt &prompt : Prompts())
+        TextOutShadow(canvas, prompt.At.x(), prompt.At.y(), prompt.Text, Qt::black);
+}
 
-    struct Prompt {
-        int x, y;
-        QString text;
-    };
-    const QString tilde = QStringLiteral("\uFF5E");  // CP932 81 60
-    const Prompt prompts[] = {
-        {10, 10, QStringLiteral("キーワードを入力してください")},
-        {10, 60, QStringLiteral("ゲームのジャンルを入力してください")},
-        {10, 110, QStringLiteral("機種を入力してください")},
-        {10, 160, QStringLiteral("発売年を入力してください")},
-        {107, 185, tilde},
-        {10, 210, QStringLiteral("価格を入力してください")},
-        {107, 235, tilde},
-        {35, 263, QStringLiteral("映像")},
-    };
-    for (const Prompt &prompt : prompts)
-        TextOutShadow(canvas, prompt.x, prompt.y, prompt.text, Qt::black);
+std::vector<TAccessibleItem> TSearchPanel::PaintedItems() const
+{
+    std::vector<TAccessibleItem> items;
+    for (const TPrompt &prompt : Prompts())
+        items.push_back(PaintedText(font(), PromptSize, prompt.At, prompt.Text));
+    return items;
 }
 
 void TSearchPanel::ClearCriteria()
@@ -125,8 +166,19 @@ void TSearchHeader::BackOnPaint(QWidget *sender, QPainter &canvas)
     QFont font = canvas.font();
     SetFontSize(font, 12);
     canvas.setFont(font);
-    const QString heading = QStringLiteral("ゲーム検索");
-    TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 22, heading, Qt::white);
+    TextOutShadow(canvas, HeadingLeft(canvas.fontMetrics()), 22, Heading, Qt::white);
+}
+
+std::vector<TAccessibleItem> TSearchHeader::PaintedItems() const
+{
+    QFont sized = font();
+    SetFontSize(sized, 12);
+    return {PaintedText(font(), 12, QPoint(HeadingLeft(QFontMetrics(sized)), 22), Heading)};
+}
+
+int TSearchHeader::HeadingLeft(const QFontMetrics &metrics)
+{
+    return 200 - metrics.horizontalAdvance(Heading) / 2;
 }
 
 TSearchPage::TSearchPage(QWidget *mainWindow) : TScrollPage(mainWindow)
@@ -166,6 +218,11 @@ void TSearchPage::GetFilter(TFilterRec &filter) const
     filter.YearFrom = YearLowerBounds(panel_->YearFromBox->currentIndex());
     filter.YearTo = YearUpperBounds(panel_->YearToBox->currentIndex());
     filter.VideoOnly = panel_->VideoCheck->isChecked();
+}
+
+void TSearchPage::TakeFocus()
+{
+    KeywordEdit->Activate();
 }
 
 void TSearchPage::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,7 @@
 #include <string>
 
 class QCheckBox;
+class QFontMetrics;
 class QPushButton;
 class TExComboBox;
 class TExEdit;
@@ -22,6 +23,7 @@ public:
     explicit TSearchPanel(QWidget *parent);  // 360 × 320 at (100, 50)
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    std::vector<TAccessibleItem> PaintedItems() const override;
     // Every control back to its initial state; no search is run.
     void ClearCriteria();
 
@@ -47,6 +49,12 @@ public:
     explicit TSearchHeader(QWidget *parent);  // 400 × 40
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    std::vector<TAccessibleItem> PaintedItems() const override;
+
+private:
+    inline static const QString Heading = QStringLiteral("ゲーム検索");
+    // Centred on x 200 at the heading's 12 points.
+    static int HeadingLeft(const QFontMetrics &metrics);
 };
 
 class TSearchPage : public TScrollPage {
@@ -57,6 +65,9 @@ public:
     // TUserError when the keyword holds a character that no disc
     // text can hold (it has no CP932 form), naming that character.
     void GetFilter(TFilterRec &filter) const;
+
+    // The keyword box: typing goes there at once.
+    void TakeFocus() override;
 
     TSearchPanel *Panel() const { return panel_; }
     TSearchHeader *Header() const { return header_; }

@@ -219,9 +219,21 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
         canvas.fillRect(QRect(QPoint(150, 65), QPoint(width - 70 - 1, 85 - 1)), HeadingBandGray);
 
     SetCanvasFontSize(canvas, 12);
-    const QString count = QStringLiteral("検索結果 %1 件").arg(rows_.size());
+    const QString count = CountText();
     const int textWidth = canvas.fontMetrics().horizontalAdvance(count);
     TextOutShadow(canvas, (width - 80 - textWidth) / 2 + 80, 67, count, Qt::white);
+}
+
+QString TSoftListPage::CountText() const
+{
+    return QStringLiteral("検索結果 %1 件").arg(rows_.size());
+}
+
+std::vector<TAccessibleItem> TSoftListPage::PaintedItems() const
+{
+    TAccessibleItem count = PaintedText(font(), 12, QPoint(0, 67), CountText());
+    count.Rect.moveLeft((BackBox()->width() - 80 - count.Rect.width()) / 2 + 80);
+    return {count};
 }
 
 void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
@@ -390,8 +402,9 @@ bool TSoftListPage::RowsBoxKey(int key)
 
 void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
 {
-    // Arriving by keyboard, the row cursor shows at once.
-    if (reason != Qt::MouseFocusReason && hotRow_ < 0 && RowCount() > 0)
+    // Arriving by Tab, the row cursor shows at once; the page coming to the
+    // front leaves the rows as the pointer left them.
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && hotRow_ < 0 && RowCount() > 0)
         SetHotRow(FirstRowInView());
     else
         rowsBox_->update(FocusMark(hotRow_));

@@ -54,6 +54,8 @@ public:
 
     void DoMouseLeave() override;
     void PageOnPaint(QWidget *sender, QPainter &canvas) override;
+    // The count over the rows.
+    std::vector<TAccessibleItem> PaintedItems() const override;
     // Scrolls, then lets the highlight follow the rows that moved under the pointer.
     void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta) override;
 
@@ -91,6 +93,8 @@ private:
     int FirstRowInView() const;
     void LayOutRows();
     void PlaceContent();
+    // "検索結果 n 件"
+    QString CountText() const;
 
     TRowsBox *rowsBox_ = nullptr;
     std::vector<int32_t> rows_;  // catalog indices, in list order

@@ -25,8 +25,21 @@ void TTitlePanel::BackOnPaint(QWidget *sender, QPainter &canvas)
 {
     TExPanel::BackOnPaint(sender, canvas);
     DM->ImageTitleLogo.Draw(canvas, 0, 0, 0);
-    TextOutCentred(canvas, 340, 70, QStringLiteral("Sorvanto大百科"), 12, Qt::black);
-    TextOutCentred(canvas, 340, 90, QStringLiteral("(そるばんとだいひゃっか)"), 8, Qt::black);
+    TextOutCentred(canvas, 340, 70, ProductTitle, 12, Qt::black);
+    TextOutCentred(canvas, 340, 90, ProductReading, 8, Qt::black);
+}
+
+std::vector<TAccessibleItem> TTitlePanel::PaintedItems() const
+{
+    const auto centred = [this](int topY, const QString &text, int points) {
+        TAccessibleItem item = PaintedText(font(), points, QPoint(0, topY), text);
+        item.Rect.moveLeft(340 - item.Rect.width() / 2);
+        return item;
+    };
+    TAccessibleItem title = centred(70, ProductTitle, 12);
+    title.Role = QAccessible::Heading;
+    return {PaintedPicture(QPoint(0, 0), QSize(DM->ImageTitleLogo.Width(), DM->ImageTitleLogo.Height()), ProductTitle),
+            title, centred(90, ProductReading, 8)};
 }
 
 TTitlePage::TTitlePage(QWidget *mainWindow) : TScrollPage(mainWindow)

@@ -19,6 +19,12 @@ public:
     explicit TTitlePanel(QWidget *parent);  // 480 × 285, white
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    // The title art, the product title and its reading.
+    std::vector<TAccessibleItem> PaintedItems() const override;
+
+private:
+    inline static const QString ProductTitle = QStringLiteral("Sorvanto大百科");
+    inline static const QString ProductReading = QStringLiteral("(そるばんとだいひゃっか)");
 };
 
 class TTitlePage : public TScrollPage {

@@ -2,6 +2,7 @@
 
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
@@ -12,10 +13,12 @@
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -57,7 +60,8 @@ TMainForm::TMainForm()
     CreateComponents();
     WorkList = std::make_unique<TSoftList>(Softs);
     CreatePages();
-    ShowPage(0);
+    CreateShortcuts();
+    ShowPage(TitlePageNumber);
 
     qApp->installEventFilter(this);
     FormCreate();
@@ -68,7 +72,7 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     delete SoftListPage;
     SoftListPage = nullptr;
-    Pages[2] = nullptr;
+    Pages[ListPageNumber] = nullptr;
     WorkList.reset();
 }
 
@@ -131,6 +135,12 @@ void TMainForm::CreateComponents()
     Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
     Cut1 = addItem(EditMenu, u"切り取り(&T)", &TMainForm::Cut1Click);
     Paste1 = addItem(EditMenu, u"貼り付け(&P)", &TMainForm::Paste1Click);
+    // A focused keyword box answers these keys itself; elsewhere they act
+    // on it as the menu does.
+    Undo1->setShortcut(QKeySequence::Undo);
+    Copy1->setShortcut(QKeySequence::Copy);
+    Cut1->setShortcut(QKeySequence::Cut);
+    Paste1->setShortcut(QKeySequence::Paste);
     ViewMenu = new QMenu(this);
     N1 = addItem(ViewMenu, u"機種順に並べ替え", &TMainForm::N1Click);
     N2 = addItem(ViewMenu, u"発売順に並べ替え", &TMainForm::N2Click);
@@ -148,25 +158,25 @@ void TMainForm::CreateComponents()
 void TMainForm::CreatePages()
 {
     TitlePage = new TTitlePage(PageArea);
-    TitlePage->OnStartSearch = [this](QObject *) { ShowPage(1); };
-    Pages[0] = TitlePage;
+    TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
+    Pages[TitlePageNumber] = TitlePage;
 
     SearchPage = new TSearchPage(PageArea);
     SearchPage->OnSearch = [this](QObject *) { RunSearch(); };
-    SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(0); };
-    Pages[1] = SearchPage;
+    SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(TitlePageNumber); };
+    Pages[SearchPageNumber] = SearchPage;
 
     SoftListPage = new TSoftListPage(PageArea);
     SoftListPage->SetList(*WorkList);
     SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
         DetailPage->SetSoftNo(softIndex);
-        ShowPage(3);
+        ShowPage(DetailPageNumber);
     };
-    SoftListPage->OnResearch = [this](QObject *) { ShowPage(1); };
-    Pages[2] = SoftListPage;
+    SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
+    Pages[ListPageNumber] = SoftListPage;
 
     DetailPage = new TDetailPage(PageArea, *WorkList);
-    DetailPage->OnBackToList = [this](QObject *) { ShowPage(2); };
+    DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
         if (previous != -1) {
@@ -183,13 +193,45 @@ void TMainForm::CreatePages()
     };
     DetailPage->OnPackageInfo = [this](QObject *) {
         BMPPage->LoadSoft(DetailPage->SoftNo());
-        ShowPage(4);
+        ShowPage(PackagePageNumber);
     };
-    Pages[3] = DetailPage;
+    Pages[DetailPageNumber] = DetailPage;
 
     BMPPage = new TBMPPage(PageArea);
-    BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(3); };
-    Pages[4] = BMPPage;
+    BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
+    Pages[PackagePageNumber] = BMPPage;
+}
+
+void TMainForm::CreateShortcuts()
+{
+    const auto addShortcut = [this](QList<QKeySequence> keys, const std::function<void()> &run) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [run] { ReportExceptions(run); });
+        return action;
+    };
+    // A disabled button ignores its click: the keys follow the buttons.
+    BackAction = addShortcut({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)},
+                             [this] { PrevButton->click(); });
+    ForwardAction = addShortcut({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)},
+                                [this] { NextButton->click(); });
+    SearchAction = addShortcut({QKeySequence::Find}, [this] { SearchButton->click(); });
+    StartAction = addShortcut({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                              [this] { TitlePage->StartLabel->Click(); });
+    PrevTitleAction =
+        addShortcut({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { DetailPage->PrevLabel()->Click(); });
+    NextTitleAction =
+        addShortcut({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { DetailPage->NextLabel()->Click(); });
+    StopMovieAction =
+        addShortcut({QKeySequence(Qt::Key_Escape)}, [this] { DetailPage->Panel()->MediaPanel()->StopPlaying(); });
+
+    const auto tip = [](TToolbarButton *button, const QString &what, const QString &keys) {
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(what, keys));
+    };
+    tip(PrevButton, QStringLiteral("前のページへ"), QStringLiteral("Alt+←、マウスの戻るボタン"));
+    tip(NextButton, QStringLiteral("次のページへ"), QStringLiteral("Alt+→、マウスの進むボタン"));
+    tip(SearchButton, QStringLiteral("検索ページへ"), SearchAction->shortcut().toString(QKeySequence::NativeText));
 }
 
 void TMainForm::FormCreate()
@@ -199,10 +241,10 @@ void TMainForm::FormCreate()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void TMainForm::ShowPage(int n)
+void TMainForm::ShowPage(TPageNumber n)
 {
     TScrollPage *page = Pages.at(n);
-    PageIndex = static_cast<uint8_t>(n);
+    PageIndex = n;
     DetailPage->StopMedia();
     // Only the page in front shows; raising it also makes it the last child.
     page->show();
@@ -211,10 +253,14 @@ void TMainForm::ShowPage(int n)
         if (other != page)
             other->hide();
 
-    PrevButton->setEnabled(n != 0);
-    NextButton->setEnabled(n != 4);
-    EditButton->setEnabled(n == 1);
-    ViewButton->setEnabled(n == 2);
+    PrevButton->setEnabled(n != TitlePageNumber);
+    NextButton->setEnabled(n != PackagePageNumber);
+    EditButton->setEnabled(n == SearchPageNumber);
+    ViewButton->setEnabled(n == ListPageNumber);
+    StartAction->setEnabled(n == TitlePageNumber);
+    for (QAction *detailKey : {PrevTitleAction, NextTitleAction, StopMovieAction})
+        detailKey->setEnabled(n == DetailPageNumber);
+    page->TakeFocus();
 }
 
 void TMainForm::RunSearch()
@@ -227,7 +273,7 @@ void TMainForm::RunSearch()
     // MatchesFilter for every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
-    ShowPage(2);
+    ShowPage(ListPageNumber);
 }
 
 TScrollPage *TMainForm::FrontPage() const
@@ -248,19 +294,19 @@ bool TMainForm::MatchesFilter(const TSoft &title) const
 
 void TMainForm::PrevButtonClick()
 {
-    ShowPage(PageIndex - 1);
+    ShowPage(static_cast<TPageNumber>(PageIndex - 1));
 }
 
 void TMainForm::NextButtonClick()
 {
-    if (PageIndex == 3)
+    if (PageIndex == DetailPageNumber)
         BMPPage->LoadSoft(DetailPage->SoftNo());
-    ShowPage(PageIndex + 1);
+    ShowPage(static_cast<TPageNumber>(PageIndex + 1));
 }
 
 void TMainForm::SearchButtonClick()
 {
-    ShowPage(1);
+    ShowPage(SearchPageNumber);
 }
 
 void TMainForm::Exit1Click()
@@ -347,6 +393,14 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (delta != 0)
             FormMouseWheel(wheel->modifiers(), delta);
         return true;  // no widget scrolls on its own
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::BackButton || button == Qt::ForwardButton) {
+            (button == Qt::BackButton ? PrevButton : NextButton)->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

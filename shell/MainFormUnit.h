@@ -21,6 +21,9 @@ class TSoftListPage;
 class TTitlePage;
 class TToolbarButton;
 
+// The five pages, numbered in the order the window creates them.
+enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber };
+
 class TMainForm : public QWidget {
 public:
     TMainForm();
@@ -52,6 +55,17 @@ public:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
     QAction *N5 = nullptr;
+    // Keyboard paths, on the window: Alt+Left and Alt+Right (as the mouse's
+    // back and forward buttons) press Prev and Next, Ctrl+F Search; Enter
+    // on the title page starts; on the detail page Ctrl+PageUp and
+    // Ctrl+PageDown step through the list, Escape stops a movie.
+    QAction *BackAction = nullptr;
+    QAction *ForwardAction = nullptr;
+    QAction *SearchAction = nullptr;
+    QAction *StartAction = nullptr;
+    QAction *PrevTitleAction = nullptr;
+    QAction *NextTitleAction = nullptr;
+    QAction *StopMovieAction = nullptr;
     // The client area below the two bars; the pages' parent.
     QWidget *PageArea = nullptr;
 
@@ -62,11 +76,12 @@ public:
     TDetailPage *DetailPage = nullptr;
     TTitlePage *TitlePage = nullptr;
     TBMPPage *BMPPage = nullptr;
-    uint8_t PageIndex = 0;
+    TPageNumber PageIndex = TitlePageNumber;
     std::array<TScrollPage *, 5> Pages{};
 
-    // The only place where the page in front changes.
-    void ShowPage(int n);
+    // The only place where the page in front changes; the focus goes to
+    // the page that comes to the front.
+    void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
     bool MatchesFilter(const TSoft &title) const;
@@ -95,6 +110,7 @@ protected:
 private:
     void CreateComponents();
     void CreatePages();
+    void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();
     void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);

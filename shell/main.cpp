@@ -1,6 +1,7 @@
 // Sorvanto大百科: started from the root folder of a disc, which holds
 // DBFile, bmp/ and avi/. The program takes no arguments.
 
+#include "pages/PageAccessibility.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "shell/CatalogLoading.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     TApplication application(argc, argv);
     RegisterFontSubstitutions();
+    InstallAccessibility();
     // libmpv parses numbers with the C locale's decimal point.
     std::setlocale(LC_NUMERIC, "C");
 

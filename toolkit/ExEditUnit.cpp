@@ -60,6 +60,15 @@ TExEdit::TExEdit(QWidget *panel, int left, int top) : QLineEdit(panel)
     faceBox_->setGeometry(left, top, width() + FaceMargin, this->height() + FaceMargin);
     faceBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { PaintFace(sender, canvas); };
     faceBox_->OnClick = [this](QObject *) { Activate(); };
+    faceBox_->setFocusPolicy(Qt::TabFocus);
+    faceBox_->installEventFilter(this);
+    {
+        // Qt 6.4 moves nothing when the first widget ends the window's tab
+        // chain, as the new face does: a stop after it for the move.
+        QWidget after(panel);
+        after.setFocusPolicy(Qt::TabFocus);
+        setTabOrder(faceBox_, this);
+    }
     // The edit box lies over its face while it shows.
     raise();
     hide();
@@ -109,6 +118,25 @@ void TExEdit::focusOutEvent(QFocusEvent *event)
     // another window taking the activation leaves the focus here to return.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         hide();
+}
+
+bool TExEdit::focusNextPrevChild(bool next)
+{
+    if (next || !faceBox_)
+        return QLineEdit::focusNextPrevChild(next);
+    faceBox_->setFocusPolicy(Qt::NoFocus);
+    const bool moved = QLineEdit::focusNextPrevChild(next);
+    faceBox_->setFocusPolicy(Qt::TabFocus);
+    return moved;
+}
+
+bool TExEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == faceBox_ && event->type() == QEvent::FocusIn) {
+        show();
+        setFocus(static_cast<QFocusEvent *>(event)->reason());
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void TExEdit::PaintFace(QWidget *sender, QPainter &canvas)

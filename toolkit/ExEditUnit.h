@@ -7,6 +7,8 @@
 class QPainter;
 class TPaintBox;
 
+// The face stands in for the hidden edit box in the tab order, right before
+// it: reaching the face by Tab activates the edit box.
 class TExEdit : public QLineEdit {
 public:
     // Face at (left, top) on the panel, edit box at (left + 4, top + 4),
@@ -27,6 +29,10 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Shift+Tab leaves past the face, which would hand the focus back.
+    bool focusNextPrevChild(bool next) override;
+    // Tab onto the face activates the edit box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PaintFace(QWidget *sender, QPainter &canvas);

@@ -6,9 +6,12 @@
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 // ---- TExGraphicControl ----
 
@@ -18,6 +21,8 @@ TExGraphicControl::TExGraphicControl(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(65, 17);
     SetHoverEnabled(true);
+    // A click must not take the focus from the keyword box.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TExGraphicControl::SetHover(bool value)
@@ -78,6 +83,46 @@ void TExGraphicControl::mouseReleaseEvent(QMouseEvent *event)
         ReportExceptions([this] { Click(); });
 }
 
+void TExGraphicControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!press || event->modifiers() & ~Qt::KeypadModifier) {
+        event->ignore();  // arrows and page keys go on to scroll the page
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        ReportExceptions([this] { Click(); });
+}
+
+void TExGraphicControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TExGraphicControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TExGraphicControl::PaintFocusMark(QPainter &canvas) const
+{
+    if (!hasFocus())
+        return;
+    // Every other pixel of the outline, as the platform's focus rectangle.
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    QList<QPoint> dots;
+    for (int x = 0; x <= right; x += 2)
+        dots << QPoint(x, 0) << QPoint(x, bottom);
+    for (int y = 0; y <= bottom; y += 2)
+        dots << QPoint(0, y) << QPoint(right, y);
+    canvas.setPen(QPen(Qt::black, 1));
+    canvas.drawPoints(dots.data(), static_cast<int>(dots.size()));
+}
+
 void TExGraphicControl::Click()
 {
     Raise(OnClick, this);
@@ -94,6 +139,10 @@ void TExLabel::SetCaption(const QString &caption)
     caption_ = caption;
     AdjustBounds();
     repaint();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void TExLabel::SetFontSize(int points)
@@ -168,16 +217,27 @@ void TExLabel::paintEvent(QPaintEvent *)
         canvas.fillRect(0, height() - 1, width(), 1, Qt::red);
     // The caption's colour is its state's, never the font's.
     DrawShadowText(canvas, caption_, r, Hover() ? Qt::red : Qt::black);
+    PaintFocusMark(canvas);
+}
+
+QString TExLabel::SpokenCaption() const
+{
+    return caption_.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts).join(u' ');
 }
 
 // ---- TExImage ----
 
-TExImage::TExImage(QWidget *parent) : TExGraphicControl(parent) {}
+TExImage::TExImage(QWidget *parent) : TExGraphicControl(parent)
+{
+    setFocusPolicy(Qt::NoFocus);  // until it holds a picture
+}
 
 void TExImage::SetBitmap(const QImage &source)
 {
     bitmap_ = source;
     resize(bitmap_.size());
+    // Without a picture there is nothing to reach.
+    setFocusPolicy(bitmap_.isNull() ? Qt::NoFocus : Qt::TabFocus);
     update();
 }
 
@@ -190,4 +250,5 @@ void TExImage::paintEvent(QPaintEvent *)
         canvas.setBrush(Qt::NoBrush);
         canvas.drawRect(0, 0, width() - 1, height() - 1);
     }
+    PaintFocusMark(canvas);
 }

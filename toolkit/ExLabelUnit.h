@@ -9,7 +9,9 @@
 class TImageList;
 
 // A control that tracks whether the pointer is over it. Its enter and leave
-// notices stay with it: the page under it does not see them.
+// notices stay with it: the page under it does not see them. Tab reaches it
+// (a click does not take the focus); while focused it shows a dotted focus
+// mark, and Space or Enter click it.
 class TExGraphicControl : public QWidget {
 public:
     explicit TExGraphicControl(QWidget *parent);  // 65 × 17, opaque
@@ -26,14 +28,20 @@ public:
     virtual void HoverChanged();
 
     TNotifyEvent OnClick;
+    // A left-button press and release over the control, Space or Enter while
+    // it has the focus, or a screen reader's press: raises OnClick.
+    virtual void Click();
 
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    // A left-button press and release over the control: raises OnClick.
-    virtual void Click();
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Dotted, on the outermost pixels, while the control has the focus.
+    void PaintFocusMark(QPainter &canvas) const;
 
 private:
     bool hover_ = false;
@@ -48,6 +56,8 @@ public:
     explicit TExLabel(QWidget *parent);
 
     QString Caption() const { return caption_; }
+    // The caption as read out: its lines joined by a space.
+    QString SpokenCaption() const;
     void SetCaption(const QString &caption);
     // Font.Size: the face stays the inherited one.
     void SetFontSize(int points);

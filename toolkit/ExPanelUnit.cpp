@@ -17,9 +17,15 @@ TExPanel::TExPanel(QWidget *parent) : QWidget(parent)
     backBox_ = new TPaintBox(this);
     backBox_->setGeometry(rect());
     backBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { BackOnPaint(sender, canvas); };
+    backBox_->OnDescribe = [this] { return PaintedItems(); };
 }
 
 void TExPanel::BackOnPaint(QWidget *, QPainter &) {}
+
+std::vector<TAccessibleItem> TExPanel::PaintedItems() const
+{
+    return {};
+}
 
 QWidget *TExPanel::BackBox() const
 {

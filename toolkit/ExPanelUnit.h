@@ -1,7 +1,11 @@
 #pragma once
 // The base of every painted panel: white, borderless, painted by BackOnPaint.
 
+#include "AccessibleUnit.h"
+
 #include <QWidget>
+
+#include <vector>
 
 class QPainter;
 class TPaintBox;
@@ -12,6 +16,9 @@ public:
 
     // Paints the whole face on sender (the BackBox); the base draws nothing.
     virtual void BackOnPaint(QWidget *sender, QPainter &canvas);
+    // The texts and pictures BackOnPaint draws, for screen readers, in
+    // BackBox coordinates; the base paints nothing.
+    virtual std::vector<TAccessibleItem> PaintedItems() const;
     QWidget *BackBox() const;
 
 protected:

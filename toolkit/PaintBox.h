@@ -3,6 +3,7 @@
 // operation, and reports clicks. Pages and panels paint their backgrounds
 // with it; the keyword box paints its face with it.
 
+#include "AccessibleUnit.h"
 #include "Events.h"
 
 #include <QWidget>
@@ -20,6 +21,8 @@ public:
     std::function<void(QWidget *sender, QPainter &canvas)> OnPaint;
     // A left-button press and release over the box.
     TNotifyEvent OnClick;
+    // What the box paints, for screen readers.
+    std::function<std::vector<TAccessibleItem>()> OnDescribe;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "toolkit/DMUnit.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 TPlayButton::TPlayButton(QWidget *parent) : TExGraphicControl(parent)
@@ -11,8 +12,16 @@ TPlayButton::TPlayButton(QWidget *parent) : TExGraphicControl(parent)
 
 void TPlayButton::SetDown(bool value)
 {
+    const bool changed = value != down_;
     down_ = value;
     repaint();
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State pressed;
+        pressed.checked = true;
+        pressed.pressed = true;
+        QAccessibleStateChangeEvent notice(this, pressed);
+        QAccessible::updateAccessibility(&notice);
+    }
 }
 
 void TPlayButton::SetImageList(const TImageList *list)
@@ -35,4 +44,5 @@ void TPlayButton::paintEvent(QPaintEvent *)
         return;
     QPainter canvas(this);
     imageList_->Draw(canvas, 0, 0, ImageBase + (Hover() ? 1 : 0) + (down_ ? 2 : 0));
+    PaintFocusMark(canvas);
 }

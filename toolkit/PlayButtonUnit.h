@@ -14,11 +14,11 @@ public:
     // The first of its four images: normal, hovered, pressed, pressed and hovered.
     int ImageBase = 0;
     int Tag = 0;
+    // Raises OnClick with Down still old, then toggles Down and repaints.
+    void Click() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Raises OnClick with Down still old, then toggles Down and repaints.
-    void Click() override;
 
 private:
     bool down_ = false;

@@ -5,8 +5,10 @@
 #include "toolkit/HouseColours.h"
 #include "toolkit/PaintBox.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,6 +21,12 @@ constexpr int LineStep = 8;
 // their content by it.
 constexpr int ScrollBarExtent = 16;
 
+bool IsEnterKey(QEvent *event)
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
 }  // namespace
 
 TScrollPage::TScrollPage(QWidget *mainWindow) : QScrollArea(mainWindow)
@@ -28,6 +36,9 @@ TScrollPage::TScrollPage(QWidget *mainWindow) : QScrollArea(mainWindow)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
+    // The page is no stop of the tab order, and a click on its painted
+    // background leaves the focus where it is.
+    setFocusPolicy(Qt::NoFocus);
 
     for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()}) {
         bar->setSingleStep(LineStep);
@@ -43,6 +54,7 @@ TScrollPage::TScrollPage(QWidget *mainWindow) : QScrollArea(mainWindow)
     // First child of the content, so every later child lies above it.
     backBox_ = new TPaintBox(content_);
     backBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { PageOnPaint(sender, canvas); };
+    backBox_->OnDescribe = [this] { return PaintedItems(); };
 
     extentMarker_ = new QWidget(content_);
     extentMarker_->setGeometry(0, 0, 8, 8);
@@ -68,6 +80,11 @@ void TScrollPage::PageOnPaint(QWidget *sender, QPainter &canvas)
     canvas.setBrush(Qt::white);
 }
 
+std::vector<TAccessibleItem> TScrollPage::PaintedItems() const
+{
+    return {};
+}
+
 void TScrollPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
 {
     QScrollBar *bar = shift.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
@@ -80,6 +97,16 @@ void TScrollPage::SetPageHeight(int y)
 {
     extentMarker_->move(extentMarker_->x(), y - extentMarker_->height());
     UpdateExtent();
+}
+
+void TScrollPage::TakeFocus()
+{
+    for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() && next->focusPolicy() & Qt::TabFocus) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 QWidget *TScrollPage::Content() const
@@ -151,6 +178,13 @@ bool TScrollPage::eventFilter(QObject *watched, QEvent *event)
                 backBox_->setGeometry(content_->rect());
         } else if (widget->parentWidget() == content_ && widget != backBox_) {
             UpdateExtent();
+        }
+        break;
+    case QEvent::KeyPress:
+        // Enter presses a focused button, as Space does.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && IsEnterKey(event)) {
+            button->click();
+            return true;
         }
         break;
     case QEvent::Enter: PointerEntered(widget, static_cast<QEnterEvent *>(event)->position().toPoint()); break;

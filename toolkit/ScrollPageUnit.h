@@ -2,8 +2,12 @@
 // The base of the five pages: a scrolling page with the yellow strip, white
 // background and small logo.
 
+#include "AccessibleUnit.h"
+
 #include <QPointer>
 #include <QScrollArea>
+
+#include <vector>
 
 class QPainter;
 class TPaintBox;
@@ -21,10 +25,16 @@ public:
     virtual void DoMouseLeave();
     // Paints the background on sender (the BackBox).
     virtual void PageOnPaint(QWidget *sender, QPainter &canvas);
+    // The texts PageOnPaint draws, for screen readers; the base background
+    // (strip and logo) is decoration and tells nothing.
+    virtual std::vector<TAccessibleItem> PaintedItems() const;
     // Only the sign of wheelDelta matters: 3 lines back, else 2 lines on.
     virtual void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta);
     // The content reaches down at least to y.
     void SetPageHeight(int y);
+    // Coming to the front: the focus goes to the page's first control in
+    // the tab order, not as by Tab (none: nothing changes).
+    virtual void TakeFocus();
 
     // The scrolled area: children of the page are placed on it, in page
     // client coordinates that move with the scroll position.

@@ -212,6 +212,33 @@ TEST_F(MediaPanelTest, SecondClickOnThePlayingButtonStopsIt)
     EXPECT_TRUE(FilmAtVideoCorner());
 }
 
+TEST_F(MediaPanelTest, StopPlayingActsAsASecondClickOnThePressedButton)
+{
+    LoadPlayableTitles();
+    panel->SetSoft(0);
+    panel->StopPlaying();  // nothing pressed: nothing happens
+    EXPECT_EQ(panel->Player()->Mode(), TMediaMode::Closed);
+
+    Click(1);
+    ASSERT_TRUE(WaitForVideo());
+    panel->StopPlaying();
+    EXPECT_EQ(DownButtons(), 0);
+    EXPECT_EQ(panel->Player()->Mode(), TMediaMode::Closed);
+    EXPECT_TRUE(FilmAtVideoCorner());
+}
+
+TEST_F(MediaPanelTest, ReadersHearTheTagsWordAndTheFile)
+{
+    LoadCatalog({"01.AVI\r\nOP.AVI\r\nSHOT.BMP"});
+    panel->SetSoft(0);
+    const QString words[] = {QStringLiteral("CM"), QStringLiteral("Demo"), QStringLiteral("Graph")};
+    const QString files[] = {QStringLiteral("01.AVI"), QStringLiteral("OP.AVI"), QStringLiteral("SHOT.BMP")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Button(i)->accessibleName(), words[i]);
+        EXPECT_EQ(Button(i)->accessibleDescription(), files[i]);
+    }
+}
+
 TEST_F(MediaPanelTest, ClickOnAnotherButtonSwitchesToItsFile)
 {
     LoadPlayableTitles();

@@ -44,12 +44,15 @@ inline double DayCount(int year, unsigned month, unsigned day)
 }
 
 // The main window's page area: a shown top-level window with the window font.
+// Like the main window, which gives the focus to the page in front, it keeps
+// the focus itself: no control takes it when the window shows.
 class TPageHost : public QWidget {
 public:
     explicit TPageHost(QSize size)
     {
         setFont(WindowFont());
         resize(size);
+        setFocus();
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
     }

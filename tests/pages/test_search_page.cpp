@@ -1,5 +1,7 @@
 #include "pages/SearchPageUnit.h"
 
+#include "pages/PageAccessibility.h"
+
 #include "PageTestSupport.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
@@ -8,6 +10,8 @@
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -301,6 +305,138 @@ TEST_F(SearchPageTest, HeaderIsWhiteAboveADarkBandWithTheCentredHeading)
     EXPECT_GE(ink.left(), 200 - width / 2);
     EXPECT_LE(ink.right(), 200 - width / 2 + width);
     EXPECT_GE(ink.top(), 22);
+}
+
+// The page in an active window, so that keys and focus work as for a user.
+class SearchPageKeyboardTest : public SearchPageTest {
+protected:
+    // As at start: before any control exists.
+    static void SetUpTestSuite()
+    {
+        SearchPageTest::SetUpTestSuite();
+        InstallAccessibility();
+    }
+
+    void SetUp() override
+    {
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+
+    static QWidget *Focus() { return QApplication::focusWidget(); }
+};
+
+TEST_F(SearchPageKeyboardTest, ComingToTheFrontPutsTheFocusInTheKeywordBox)
+{
+    page->TakeFocus();
+    EXPECT_EQ(Focus(), panel->KeywordEdit);
+    EXPECT_TRUE(panel->KeywordEdit->isVisible());
+    QTest::keyClicks(Focus(), QStringLiteral("golf"));
+    EXPECT_EQ(panel->KeywordEdit->text(), QStringLiteral("golf"));
+}
+
+TEST_F(SearchPageKeyboardTest, TabAndShiftTabCycleFromTheKeywordBox)
+{
+    page->TakeFocus();
+    const std::vector<QWidget *> cycle = {panel->KeywordEdit,  panel->RunButton,   panel->GenreBox,
+                                          panel->PlatformBox,  panel->YearFromBox, panel->YearToBox,
+                                          panel->PriceFromBox, panel->PriceToBox,  panel->VideoCheck,
+                                          panel->ClearLabel,   page->BackLabel,    panel->KeywordEdit};
+    for (size_t i = 1; i < cycle.size(); ++i) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        ASSERT_EQ(Focus(), cycle[i]) << "stop " << i;
+    }
+    EXPECT_TRUE(panel->KeywordEdit->isVisible());
+    for (size_t i = cycle.size() - 1; i-- > 0;) {
+        QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(Focus(), cycle[i]) << "stop " << i;
+    }
+    // Every stop but the keyword box hides it again, and the face shows.
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    EXPECT_TRUE(panel->KeywordEdit->isHidden());
+}
+
+TEST_F(SearchPageKeyboardTest, ClickOnThePaintedBackgroundKeepsTheKeywordBox)
+{
+    page->TakeFocus();
+    // On the prompt "機種を入力してください".
+    QTest::mouseClick(panel->BackBox(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 115));
+    EXPECT_EQ(Focus(), panel->KeywordEdit);
+    EXPECT_TRUE(panel->KeywordEdit->isVisible());
+    QTest::keyClick(Focus(), Qt::Key_A);
+    EXPECT_EQ(panel->KeywordEdit->text(), QStringLiteral("a"));
+    // Nor does the page's own background outside the panel.
+    QTest::mouseClick(page->BackBox(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 200));
+    EXPECT_EQ(Focus(), panel->KeywordEdit);
+}
+
+TEST_F(SearchPageKeyboardTest, EnterAndSpacePressTheFocusedButtons)
+{
+    int searches = 0;
+    page->OnSearch = [&](QObject *) { ++searches; };
+    panel->RunButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->RunButton, Qt::Key_Return);
+    QTest::keyClick(panel->RunButton, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(panel->RunButton, Qt::Key_Space);
+    EXPECT_EQ(searches, 3);
+
+    panel->VideoCheck->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->VideoCheck, Qt::Key_Return);
+    EXPECT_TRUE(panel->VideoCheck->isChecked());
+    QTest::keyClick(panel->VideoCheck, Qt::Key_Space);
+    EXPECT_FALSE(panel->VideoCheck->isChecked());
+
+    // Enter on the focused clear label clears.
+    panel->KeywordEdit->setText(QStringLiteral("x"));
+    panel->ClearLabel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->ClearLabel, Qt::Key_Return);
+    EXPECT_TRUE(panel->KeywordEdit->text().isEmpty());
+    EXPECT_EQ(searches, 3);
+}
+
+TEST_F(SearchPageKeyboardTest, ReadersNameEachControlByItsPaintedPrompt)
+{
+    const struct {
+        QWidget *control;
+        QAccessible::Role role;
+        QString name;
+    } controls[] = {
+        {panel->KeywordEdit, QAccessible::EditableText, QStringLiteral("キーワードを入力してください")},
+        {panel->RunButton, QAccessible::Button, QStringLiteral("検索")},
+        {panel->GenreBox, QAccessible::ComboBox, QStringLiteral("ゲームのジャンルを入力してください")},
+        {panel->PlatformBox, QAccessible::ComboBox, QStringLiteral("機種を入力してください")},
+        {panel->YearFromBox, QAccessible::ComboBox, QStringLiteral("発売年を入力してください（から）")},
+        {panel->YearToBox, QAccessible::ComboBox, QStringLiteral("発売年を入力してください（まで）")},
+        {panel->PriceFromBox, QAccessible::ComboBox, QStringLiteral("価格を入力してください（から）")},
+        {panel->PriceToBox, QAccessible::ComboBox, QStringLiteral("価格を入力してください（まで）")},
+        {panel->VideoCheck, QAccessible::CheckBox, QStringLiteral("映像")},
+        {panel->ClearLabel, QAccessible::Link, QStringLiteral("新規に検索を開始するにはここをクリックしてください。")},
+        {page->BackLabel, QAccessible::Link, QStringLiteral("タイトルに戻る")},
+    };
+    for (const auto &entry : controls) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(entry.control);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), entry.role) << entry.name.toStdString();
+        EXPECT_EQ(reader->text(QAccessible::Name), entry.name);
+    }
+
+    // A choice box's value is the chosen item.
+    QAccessibleInterface *genre = QAccessible::queryAccessibleInterface(panel->GenreBox);
+    EXPECT_EQ(genre->text(QAccessible::Value), QStringLiteral("指定なし"));
+    panel->GenreBox->setCurrentIndex(3);
+    EXPECT_EQ(genre->text(QAccessible::Value), Cp932ToQString(GenreNames[3]));
+    EXPECT_EQ(genre->text(QAccessible::Name), QStringLiteral("ゲームのジャンルを入力してください"));
+
+    // The painted texts themselves: the prompts and the heading.
+    QAccessibleInterface *prompts = QAccessible::queryAccessibleInterface(panel->BackBox());
+    ASSERT_EQ(prompts->childCount(), 8);
+    EXPECT_EQ(prompts->child(2)->text(QAccessible::Name), QStringLiteral("機種を入力してください"));
+    EXPECT_EQ(prompts->child(7)->text(QAccessible::Name), QStringLiteral("映像"));
+    const QPoint prompt = panel->BackBox()->mapToGlobal(QPoint(10, 110));
+    EXPECT_EQ(prompts->child(2)->rect().topLeft(), prompt);
+    QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(page->Header()->BackBox());
+    ASSERT_EQ(heading->childCount(), 1);
+    EXPECT_EQ(heading->child(0)->text(QAccessible::Name), QStringLiteral("ゲーム検索"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
@@ -15,6 +16,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/PlayButtonUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -255,7 +258,7 @@ TEST_P(MainFormTransitionTest, ShowsThePageOfTheStateTable)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ShowPage(GetParam().from);
+    form.ShowPage(static_cast<TPageNumber>(GetParam().from));
     Cause(GetParam().cause);
 
     const int n = GetParam().to;
@@ -285,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
 {
-    form.ShowPage(2);
+    form.ShowPage(ListPageNumber);
     form.SoftListPage->OnSelectTitle(form.SoftListPage, 4);
     EXPECT_EQ(form.DetailPage->SoftNo(), 4);
     ExpectFront(3);
@@ -294,7 +297,7 @@ TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
 TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
 {
     TSearchPanel *panel = form.SearchPage->Panel();
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
     panel->YearFromBox->setCurrentIndex(8);   // 1990年
     panel->YearToBox->setCurrentIndex(9);     // 1991年
@@ -331,7 +334,7 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
     EXPECT_EQ(back.copy(band), expected);
 
     // Next from the list shows a detail page; Prev leads back to the criteria.
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     EXPECT_EQ(panel->KeywordEdit->text(), QStringLiteral("ﾃﾆｽ"));
     EXPECT_EQ(panel->YearToBox->currentIndex(), 9);
 }
@@ -340,7 +343,7 @@ TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ShowPage(2);
+    form.ShowPage(ListPageNumber);
     QCoreApplication::processEvents();
 
     form.N3->trigger();
@@ -385,7 +388,7 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     {
         TCursorAtEvent listShown(form.SoftListPage, QEvent::Show);
         QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
@@ -403,7 +406,7 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
 
     std::vector<Qt::CursorShape> atReport;
     SetErrorReportSink([&](const QString &) { atReport.push_back(shown()); });
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
     QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
     EXPECT_EQ(atReport, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
@@ -414,10 +417,10 @@ TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)
 {
     QStringList reports;
     SetErrorReportSink([&](const QString &message) { reports << message; });
-    form.ShowPage(2);
+    form.ShowPage(ListPageNumber);
     form.N3->trigger();
     const std::vector<int> listed = ListedTitles();
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
 
     form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
     QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
@@ -431,7 +434,7 @@ TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)
 
 TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
 {
-    form.ShowPage(2);
+    form.ShowPage(ListPageNumber);
     form.N3->trigger();  // by price: 0, 2, 3, 5 (4800), 1 (5800), 4 (9800)
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 2, 3, 5, 1, 4}));
     form.RunSearch();
@@ -440,7 +443,7 @@ TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
 
 TEST_F(MainFormTest, ResortKeepsTheDetailTitleAndStepsInTheNewOrder)
 {
-    form.ShowPage(2);
+    form.ShowPage(ListPageNumber);
     form.SoftListPage->OnSelectTitle(form.SoftListPage, 2);
     ASSERT_EQ(form.DetailPage->SoftNo(), 2);
 
@@ -504,7 +507,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     EXPECT_EQ(discForm.PageIndex, 4);
     EXPECT_EQ(discForm.BMPPage->Panel()->FrontPicture.size(), QSize(60, 40));
 
-    discForm.ShowPage(2);
+    discForm.ShowPage(ListPageNumber);
     discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
     QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
     EXPECT_TRUE(discForm.BMPPage->Panel()->FrontPicture.isNull());
@@ -517,7 +520,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     LoadCatalog({broken});
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
-    discForm.ShowPage(2);
+    discForm.ShowPage(ListPageNumber);
     discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
     EXPECT_NO_THROW(discForm.NextButton->click());
     SetErrorReportSink({});
@@ -533,7 +536,7 @@ TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.resize(600, 400);  // the search page (400 high) no longer fits
-    form.ShowPage(1);
+    form.ShowPage(SearchPageNumber);
     QScrollBar *bar = form.SearchPage->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 16);
 
@@ -597,6 +600,151 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
 
     form.Exit1->trigger();
     EXPECT_FALSE(form.isVisible());
+}
+
+// The window shown and active, driven by keys as a user drives it.
+class MainFormKeyboardTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // A key as the user types it: to the focused widget, or the window.
+    void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &form, key, modifiers);
+    }
+
+    void PressMouse(Qt::MouseButton button, QWidget *over)
+    {
+        QTest::mousePress(over, button, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(over, button, Qt::NoModifier, QPoint(5, 5));
+    }
+};
+
+TEST_F(MainFormKeyboardTest, ShortcutsAndMouseButtonsGoWhereTheButtonsGo)
+{
+    const struct {
+        TPageNumber from;
+        std::function<void()> cause;
+        TPageNumber to;
+    } cases[] = {
+        {ListPageNumber, [&] { Type(Qt::Key_Left, Qt::AltModifier); }, SearchPageNumber},
+        {SearchPageNumber, [&] { Type(Qt::Key_Right, Qt::AltModifier); }, ListPageNumber},
+        {TitlePageNumber, [&] { Type(Qt::Key_Left, Qt::AltModifier); }, TitlePageNumber},  // Prev is disabled
+        {PackagePageNumber, [&] { Type(Qt::Key_Right, Qt::AltModifier); }, PackagePageNumber},
+        {DetailPageNumber, [&] { Type(Qt::Key_F, Qt::ControlModifier); }, SearchPageNumber},
+        {TitlePageNumber, [&] { Type(Qt::Key_Return); }, SearchPageNumber},
+        {TitlePageNumber, [&] { Type(Qt::Key_Enter, Qt::KeypadModifier); }, SearchPageNumber},
+        {ListPageNumber, [&] { PressMouse(Qt::BackButton, form.SoftListPage->viewport()); }, SearchPageNumber},
+        {ListPageNumber, [&] { PressMouse(Qt::ForwardButton, form.ToolPanel); }, DetailPageNumber},
+        {TitlePageNumber, [&] { PressMouse(Qt::BackButton, form.TitlePage->viewport()); }, TitlePageNumber},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        form.ShowPage(cases[i].from);
+        cases[i].cause();
+        ExpectFront(cases[i].to);
+    }
+}
+
+TEST_F(MainFormKeyboardTest, EnterStartsOnlyOnTheTitlePageElsewhereItPressesTheFocusedLink)
+{
+    for (TPageNumber page : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber}) {
+        form.ShowPage(page);
+        EXPECT_FALSE(form.StartAction->isEnabled()) << int(page);
+    }
+    // The detail page's first link, リストに戻る, has the focus.
+    form.ShowPage(DetailPageNumber);
+    Type(Qt::Key_Return);
+    ExpectFront(ListPageNumber);
+}
+
+TEST_F(MainFormKeyboardTest, TheFocusGoesToThePageInFront)
+{
+    const struct {
+        TPageNumber page;
+        QWidget *focus;
+    } cases[] = {
+        {SearchPageNumber, form.SearchPage->KeywordEdit},
+        {TitlePageNumber, form.TitlePage->StartLabel},
+        {ListPageNumber, form.SoftListPage->RowsBox()},
+        {DetailPageNumber, form.DetailPage->ListLabel()},
+        {PackagePageNumber, form.BMPPage->Panel()->GameInfoLabel()},
+        {SearchPageNumber, form.SearchPage->KeywordEdit},
+    };
+    for (const auto &c : cases) {
+        form.ShowPage(c.page);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << int(c.page);
+    }
+    // Typing on arrival at the search page goes into the keyword box.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("golf"));
+    EXPECT_EQ(form.SearchPage->KeywordEdit->text(), QStringLiteral("golf"));
+}
+
+TEST_F(MainFormKeyboardTest, DetailPageTabsThroughTheLinksAndStepsThroughTheList)
+{
+    form.ShowPage(ListPageNumber);
+    form.SoftListPage->OnSelectTitle(form.SoftListPage, 0);  // title 0 has one movie
+    ASSERT_EQ(form.DetailPage->SoftNo(), 0);
+    const std::vector<QWidget *> stops = {
+        form.DetailPage->ListLabel(), form.DetailPage->PrevLabel(), form.DetailPage->NextLabel(),
+        form.DetailPage->Panel()->MediaPanel()->Buttons().at(0), form.DetailPage->ListLabel()};
+    for (size_t i = 1; i < stops.size(); ++i) {
+        Type(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), stops[i]) << i;
+    }
+    // Enter on the focused next link steps as its click does.
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.DetailPage->NextLabel());
+    Type(Qt::Key_Return);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 1);
+
+    Type(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 2);
+    Type(Qt::Key_PageUp, Qt::ControlModifier);
+    Type(Qt::Key_PageUp, Qt::ControlModifier);
+    Type(Qt::Key_PageUp, Qt::ControlModifier);  // at the first title: nowhere
+    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+    ExpectFront(DetailPageNumber);
+
+    // Only on the detail page.
+    form.ShowPage(ListPageNumber);
+    Type(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+}
+
+TEST_F(MainFormKeyboardTest, KeysAFocusedLinkDoesNotTakeScrollThePage)
+{
+    form.resize(600, 400);  // the search page (400 high) no longer fits
+    form.ShowPage(SearchPageNumber);
+    QScrollBar *bar = form.SearchPage->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 8);
+    form.SearchPage->Panel()->ClearLabel->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    Type(Qt::Key_PageDown);
+    const int down = bar->value();
+    EXPECT_GT(down, 0);
+    Type(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), down - 8);  // one line
+    EXPECT_EQ(QApplication::focusWidget(), form.SearchPage->Panel()->ClearLabel);
+}
+
+TEST_F(MainFormKeyboardTest, ShortcutsShowInTooltipsAndMenus)
+{
+    EXPECT_TRUE(form.PrevButton->toolTip().contains(QStringLiteral("Alt+←")))
+        << form.PrevButton->toolTip().toStdString();
+    EXPECT_TRUE(form.NextButton->toolTip().contains(QStringLiteral("Alt+→")));
+    EXPECT_TRUE(form.SearchButton->toolTip().contains(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(form.Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(form.Copy1->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(form.Cut1->shortcut(), QKeySequence(QKeySequence::Cut));
+    EXPECT_EQ(form.Paste1->shortcut(), QKeySequence(QKeySequence::Paste));
 }
 
 }  // namespace

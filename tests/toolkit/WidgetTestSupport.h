@@ -34,8 +34,11 @@ public:
     }
 
     // Shown, exposed and active, so that focus and pointer notices work.
+    // Like the main window, which gives the focus to the page in front, the
+    // host keeps the focus itself: no control takes it by the activation.
     void ShowActive()
     {
+        setFocus();
         show();
         activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));

@@ -1,0 +1,171 @@
+// The pages' painted parts as a screen reader finds them through QAccessible:
+// the list rows, the count, the detail sheet, the covers, the title art.
+#include "PageTestSupport.h"
+#include "catalog/SoftUnit.h"
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/PageAccessibility.h"
+#include "pages/SoftListPageUnit.h"
+#include "pages/TitlePageUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAccessibleInterface *Reader(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+std::vector<QString> ChildNames(QAccessibleInterface *parent)
+{
+    std::vector<QString> names;
+    for (int i = 0; i < parent->childCount(); ++i)
+        names.push_back(parent->child(i)->text(QAccessible::Name));
+    return names;
+}
+
+class PageReadersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        EnsureDataModule();
+        InstallAccessibility();
+    }
+
+    static bool LoadTitles()
+    {
+        const struct {
+            const char *title;
+            int platform, genre;
+            double date;
+            int price;
+        } titles[] = {{"テニス物語", 1, 3, DayCount(1990, 4, 1), 4800},
+                      {"ゴルフ", 2, 5, 0, 0},
+                      {"森", 7, 13, DayCount(1995, 12, 24), 12800}};
+        std::vector<TRecordFields> records;
+        for (const auto &t : titles) {
+            TRecordFields &record = records.emplace_back();
+            record.Title = Sjis(t.title);
+            record.Platform = t.platform;
+            record.Genre = t.genre;
+            record.ReleaseDate = t.date;
+            record.Price = t.price;
+            record.PriceTax = 1;
+        }
+        records[0].MediaFiles = "01.AVI\rOP.AVI";
+        records[0].Description = Sjis("一行目\r二行目");
+        records[0].RomInfo = Sjis("8M");
+        LoadCatalog(records);
+        return true;
+    }
+
+    bool loaded = LoadTitles();
+    TPageHost host{QSize(700, 400)};
+};
+
+TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
+{
+    TSoftListPage *page = Shown(new TSoftListPage(&host));
+    TSoftList list(Softs);
+    page->SetList(list);
+    QAccessibleInterface *rows = Reader(page->RowsBox());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->role(), QAccessible::List);
+    ASSERT_EQ(rows->childCount(), 3);
+
+    QAccessibleInterface *first = rows->child(0);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("テニス物語"));
+    const QString description = first->text(QAccessible::Description);
+    for (const QString &part :
+         {QStringLiteral("Demo"), QStringLiteral("CM"), QStringLiteral("1990/04/01"), QStringLiteral("4,800")})
+        EXPECT_TRUE(description.contains(part)) << description.toStdString();
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Description).count(QStringLiteral("未定")), 2);
+    EXPECT_EQ(first->rect(),
+              QRect(page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).topLeft()), page->TitleRectOfRow(0).size()));
+    const QPoint onSecond = rows->child(1)->rect().center();
+    EXPECT_EQ(rows->childAt(onSecond.x(), onSecond.y()), rows->child(1));
+    const QPoint besideTitle = page->RowsBox()->mapToGlobal(QPoint(20, 60));
+    EXPECT_EQ(rows->childAt(besideTitle.x(), besideTitle.y()), nullptr);
+
+    // The hot row reads as selected.
+    EXPECT_FALSE(first->state().selected);
+    QMouseEvent move(QEvent::MouseMove, page->TitleRectOfRow(0).center(),
+                     page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).center()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(page->RowsBox(), &move);
+    ASSERT_EQ(page->HotRow(), 0);
+    EXPECT_TRUE(first->state().selected);
+
+    // Pressing a row opens its title.
+    int32_t opened = -1;
+    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { opened = softIndex; };
+    rows->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, 2);
+
+    // A new list reads afresh: row 0 is now the other title.
+    list.Filter([](const TSoft &title) { return title.Platform == 7; });
+    page->SetList(list);
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("森"));
+    EXPECT_EQ(ChildNames(Reader(page->BackBox())), std::vector<QString>{QStringLiteral("検索結果 1 件")});
+}
+
+TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
+{
+    TSoftList workList(Softs);
+    TDetailPage *page = Shown(new TDetailPage(&host, workList));
+    QAccessibleInterface *sheet = Reader(page->Panel()->BackBox());
+    const std::vector<QString> names = ChildNames(sheet);
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names[0], QStringLiteral("ゲームインフォメーション"));
+    EXPECT_EQ(names[1], QStringLiteral("テニス物語"));
+    EXPECT_EQ(sheet->child(1)->role(), QAccessible::Heading);
+    EXPECT_TRUE(names[4].contains(QStringLiteral("4,800"))) << names[4].toStdString();
+    EXPECT_TRUE(names[4].contains(QStringLiteral("1990/04/01")));
+    EXPECT_EQ(names[5], QStringLiteral("8M"));
+    EXPECT_EQ(names[6], QStringLiteral("一行目\n二行目"));
+
+    // The links read as links, by their captions.
+    EXPECT_EQ(Reader(page->PrevLabel())->role(), QAccessible::Link);
+    EXPECT_EQ(Reader(page->NextLabel())->text(QAccessible::Name), QStringLiteral("次へ"));
+    EXPECT_EQ(Reader(page->SlashLabel())->role(), QAccessible::StaticText);
+    EXPECT_EQ(page->SlashLabel()->focusPolicy(), Qt::NoFocus);
+
+    // Another title reads at once.
+    page->SetSoftNo(1);
+    EXPECT_EQ(sheet->child(1)->text(QAccessible::Name), QStringLiteral("ゴルフ"));
+}
+
+TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)
+{
+    TBMPPage *page = Shown(new TBMPPage(&host));
+    EXPECT_EQ(ChildNames(Reader(page->Panel()->BackBox())),
+              std::vector<QString>{QStringLiteral("パッケージインフォメーション")});
+
+    page->Panel()->FrontPicture = QImage(300, 200, QImage::Format_RGB32);
+    page->Panel()->BackPicture = QImage(300, 150, QImage::Format_RGB32);
+    QAccessibleInterface *panel = Reader(page->Panel()->BackBox());
+    ASSERT_EQ(panel->childCount(), 3);
+    EXPECT_EQ(panel->child(1)->text(QAccessible::Name), QStringLiteral("表紙"));
+    EXPECT_EQ(panel->child(1)->role(), QAccessible::Graphic);
+    EXPECT_EQ(panel->child(1)->rect(), QRect(page->Panel()->BackBox()->mapToGlobal(QPoint(50, 70)), QSize(300, 200)));
+    EXPECT_EQ(panel->child(2)->text(QAccessible::Name), QStringLiteral("背表紙"));
+    EXPECT_EQ(panel->child(2)->rect().topLeft(), page->Panel()->BackBox()->mapToGlobal(QPoint(50, 300)));
+}
+
+TEST_F(PageReadersTest, TitlePageReadsItsArtTitleAndStartLink)
+{
+    TTitlePage *page = Shown(new TTitlePage(&host));
+    EXPECT_EQ(ChildNames(Reader(page->Panel()->BackBox())),
+              (std::vector<QString>{QStringLiteral("Sorvanto大百科"), QStringLiteral("Sorvanto大百科"),
+                                    QStringLiteral("(そるばんとだいひゃっか)")}));
+    EXPECT_EQ(Reader(page->StartLabel)->text(QAccessible::Name),
+              QStringLiteral("検索を開始するには ここを押してください"));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Screen readers: the painted controls and the painted texts and pictures
+// of the pages, told to Qt's accessibility layer (exported over AT-SPI on
+// Linux) with their role, their Japanese text as the screen shows it, their
+// state and the press action.
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+// One thing a widget paints that a reader should find: a text, a picture,
+// a list row.
+struct TAccessibleItem {
+    QAccessible::Role Role = QAccessible::StaticText;
+    QString Name;
+    QString Description;
+    QRect Rect;                   // in the painting widget's coordinates
+    bool Hot = false;             // highlighted as the pointer's or the keyboard's choice
+    std::function<void()> Press;  // empty: nothing to press
+};
+
+// A single line of text drawn at `at` (top-left) in `font` at `points`.
+TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QString &text);
+// A picture of `size` drawn at `at`.
+TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name);
+
+// Installs the interfaces of the toolkit's controls (hover labels, pictures,
+// play buttons, paint boxes). Safe to call more than once.
+void InstallToolkitAccessibility();
+
+// A widget whose accessible children are painted items, made on demand and
+// kept while they stand for the same thing, so that a list of any length
+// costs nothing until a reader asks for a row.
+class TAccessibleItemHost : public QAccessibleWidget {
+public:
+    TAccessibleItemHost(QWidget *widget, QAccessible::Role role);
+    ~TAccessibleItemHost() override;
+
+    virtual int ItemCount() const = 0;
+    virtual TAccessibleItem Item(int index) const = 0;
+    // The item under point (widget coordinates); -1 for none. Looks at every
+    // item: hosts of long lists answer from their layout.
+    virtual int ItemAt(QPoint point) const;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+private:
+    mutable std::unordered_map<int, QAccessible::Id> children_;
+};
