@@ -119,10 +119,11 @@ void DrawRule(QPainter &canvas, int y)
 
 }  // namespace
 
-TDetailPanel::TDetailPanel(QWidget *page) : TExPanel(page)
+TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot)
+    : TExPanel(page), softs_(softs), discRoot_(std::move(discRoot))
 {
     setGeometry(StripWidth, 10, SheetWidth, 600);
-    mediaPanel_ = new TMediaPanel(this);
+    mediaPanel_ = new TMediaPanel(this, softs_, discRoot_);
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
@@ -137,7 +138,7 @@ void TDetailPanel::SetSoftNo(int v)
     QImage picture;
     pictureError_.clear();
     try {
-        LoadDiscPicture(picture, TPictureKind::Bitmap, Softs.Items(v).TitlePictureFile);
+        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
         pictureError_ = ReportText(error);
@@ -175,7 +176,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 
 void TDetailPanel::ArrangeLayout()
 {
-    const TSoft &soft = Softs.Items(softNo_);
+    const TSoft &soft = softs_.Items(softNo_);
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QFont font = BackBox()->font();
@@ -207,9 +208,9 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     SetCanvasFontSize(canvas, 12);
     const QString heading = QStringLiteral("ゲームインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
-    if (softNo_ >= Softs.Count())
+    if (softNo_ >= softs_.Count())
         return;  // an empty catalog: the sheet stays blank
-    const TSoft &soft = Softs.Items(softNo_);
+    const TSoft &soft = softs_.Items(softNo_);
 
     SetCanvasFontSize(canvas, 16);
     const QSize picture = titlePicture_->Bitmap().size();
@@ -244,9 +245,11 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     DrawRule(canvas, bottomLineY_);
 }
 
-TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScrollPage(mainWindow), workList_(workList)
+TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
+                         const std::filesystem::path &discRoot)
+    : TScrollPage(mainWindow), workList_(workList)
 {
-    panel_ = new TDetailPanel(Content());
+    panel_ = new TDetailPanel(Content(), softs, discRoot);
     panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
 
     listLabel_ =
@@ -264,7 +267,7 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScro
     setTabOrder(prevLabel_, nextLabel_);
     setTabOrder(nextLabel_, panel_->TitlePicture());
 
-    if (Softs.Count() > 0)
+    if (softs.Count() > 0)
         SetSoftNo(0);
 }
 

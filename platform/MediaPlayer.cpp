@@ -49,10 +49,10 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b)
            });
 }
 
-// Looks a disc name such as ".\avi\OP.AVI" up below the working directory:
+// Looks a disc name such as ".\avi\OP.AVI" up below the disc's root folder:
 // leading "." folders are skipped, the first folder must be the media folder,
 // and the rest is a name inside it.
-TDiscFileLookup LookUpMediaFile(const std::string &discName)
+TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
@@ -62,7 +62,7 @@ TDiscFileLookup LookUpMediaFile(const std::string &discName)
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
     if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
         return {TDiscFileState::LeavesFolder, {}};
-    return LookUpDiscFile(".", TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+    return LookUpDiscFile(discRoot, TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
 }
 
 // The name as the program names it (".\\avi\\OP.AVI"): CP932 like all disc
@@ -97,7 +97,8 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner) : QObject(owner)
+TMediaPlayer::TMediaPlayer(QObject *owner, std::filesystem::path discRoot)
+    : QObject(owner), discRoot_(std::move(discRoot))
 {
     try {
         handle_ = CreateMpvPlayer(nullAudio);
@@ -139,7 +140,7 @@ TMediaPlayer::~TMediaPlayer()
 void TMediaPlayer::Open()
 {
     Close();
-    const TDiscFileLookup lookup = LookUpMediaFile(FileName);
+    const TDiscFileLookup lookup = LookUpMediaFile(discRoot_, FileName);
     const QString name = ShownName(FileName);
     const std::string reason = "media file " + name.toStdString();
     switch (lookup.State) {

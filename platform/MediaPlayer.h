@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,7 +31,8 @@ class TMediaPlayer : public QObject {
 public:
     // Create it once the application object exists: it puts back the C
     // numeric locale that libmpv needs and the application replaced.
-    explicit TMediaPlayer(QObject *owner);
+    // Files are looked up below discRoot.
+    TMediaPlayer(QObject *owner, std::filesystem::path discRoot);
     ~TMediaPlayer() override;
 
     // Players created afterwards send their sound nowhere instead of to the
@@ -88,6 +90,7 @@ private:
     void DropFrame();
     void Command(const char *const *args, uint64_t replyId);
 
+    std::filesystem::path discRoot_;
     mpv_handle *handle_ = nullptr;
     mpv_render_context *renderContext_ = nullptr;
     std::atomic<bool> pumpQueued_{false};

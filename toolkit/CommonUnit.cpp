@@ -5,8 +5,6 @@
 #include "platform/Messages.h"
 #include "toolkit/HouseColours.h"
 
-#include <filesystem>
-
 namespace {
 
 // Left and top aligned, tabs expanded, "&" marking a mnemonic, no word wrap;
@@ -32,9 +30,10 @@ void SetTextColour(QPainter &canvas, const QColor &color)
 
 }  // namespace
 
-bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &fileName)
+bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
+                     const std::string &fileName)
 {
-    const TDiscFileLookup file = LookUpDiscFile(std::filesystem::current_path(), TDiscFolder::Bitmaps, fileName);
+    const TDiscFileLookup file = LookUpDiscFile(discRoot, TDiscFolder::Bitmaps, fileName);
     if (file.State == TDiscFileState::Missing || file.State == TDiscFileState::LeavesFolder)
         return false;
     const std::string name = std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "\\" + Cp932ToUtf8(fileName);

@@ -105,20 +105,16 @@ protected:
         TMediaPlayer::SetNullAudio(true);
     }
 
-    void SetUp() override { previous_ = fs::current_path(); }
-
     void TearDown() override
     {
         program.reset();
-        fs::current_path(previous_);
         EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{});
     }
 
     // Starts the program on the disc, as it starts from the disc's root.
     void Open(const TTestDisc &disc)
     {
-        fs::current_path(disc.Root());
-        program = std::make_unique<TProgram>();
+        program = std::make_unique<TProgram>(disc.Root());
         // The detail and package pages' construction show title 0.
         CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
     }
@@ -362,9 +358,6 @@ protected:
     std::unique_ptr<TProgram> program;
     std::map<std::string, TPictureFile> pictures;
     std::map<std::string, TOutcome> media;
-
-private:
-    fs::path previous_;
 };
 
 TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
@@ -646,8 +639,7 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
         SCOPED_TRACE(std::to_string(catalog.size()) + " bytes");
         TTestDisc empty;
         empty.WriteFile("DBFile", catalog);
-        fs::current_path(empty.Root());
-        program = std::make_unique<TProgram>();
+        program = std::make_unique<TProgram>(empty.Root());
         EXPECT_EQ(Softs.Count(), 0);
 
         TMainForm &form = program->Form();

@@ -75,7 +75,7 @@ protected:
         return WaitUntil([&] { return DrawnRect(player) == where; });
     }
 
-    TMediaPlayer player{nullptr};
+    TMediaPlayer player{nullptr, MediaDiscRoot()};
     int notifications = 0;
     std::vector<QString> errors;
 };
@@ -155,8 +155,9 @@ TEST_F(MediaPlayerTest, OpenFindsNamesInTheMediaFolderWhateverTheirCase)
 TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
-    std::filesystem::create_directory("bmp");
-    std::filesystem::copy_file("avi/01CM.AVI", "bmp/01CM.AVI", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directory(MediaDiscRoot() / "bmp");
+    std::filesystem::copy_file(MediaDiscRoot() / "avi/01CM.AVI", MediaDiscRoot() / "bmp/01CM.AVI",
+                               std::filesystem::copy_options::overwrite_existing);
     struct TCase {
         const char *FileName;
         const char *Named;  // as the message names it, UTF-8
@@ -249,8 +250,9 @@ TEST_F(MediaPlayerTest, FramesWiderOnScreenThanAPictureMayBeAreRefusedBeforeOneI
 TEST_F(MediaPlayerTest, PlaylistIsNotFollowedOutOfTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
-    const auto outside = std::filesystem::absolute("OUTSIDE.AVI");
-    std::filesystem::copy_file("avi/01CM.AVI", outside, std::filesystem::copy_options::overwrite_existing);
+    const auto outside = MediaDiscRoot() / "OUTSIDE.AVI";
+    std::filesystem::copy_file(MediaDiscRoot() / "avi/01CM.AVI", outside,
+                               std::filesystem::copy_options::overwrite_existing);
     WriteMediaFile("LIST.AVI", "#EXTM3U\n" + outside.string() + "\n");
     player.FileName = ".\\avi\\LIST.AVI";
     player.Open();
@@ -267,7 +269,7 @@ TEST_F(MediaPlayerTest, PictureStaysOnShowUntilStopped)
     ASSERT_TRUE(FrameShown(QRect(80, 6, 120, 90)));
 
     // A movie played to its end meanwhile is the clock.
-    TMediaPlayer clock(nullptr);
+    TMediaPlayer clock(nullptr, MediaDiscRoot());
     clock.FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
     clock.Open();
     clock.Play(false);

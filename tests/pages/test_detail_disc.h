@@ -1,7 +1,6 @@
 #pragma once
-// A small disc made by a test: a temporary folder that is the working
-// directory while the test runs, its scrambled pictures under bmp/, and the
-// catalog Softs loaded from records the test builds.
+// A small disc made by a test: a temporary folder, its scrambled pictures
+// under bmp/, and the catalog Softs loaded from records the test builds.
 
 #include "catalog/SoftUnit.h"
 #include "platform/DiscFiles.h"
@@ -27,10 +26,9 @@
 
 class TTestDisc {
 public:
-    TTestDisc() : previous_(std::filesystem::current_path())
+    TTestDisc()
     {
         std::filesystem::create_directory(folder_ / "bmp");
-        std::filesystem::current_path(folder_.Path());
         if (!DM)
             DM = new TDM;
     }
@@ -39,9 +37,9 @@ public:
     {
         std::istringstream nothing;
         Softs.LoadFromStream(nothing);
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
     }
+
+    const std::filesystem::path &Root() const { return folder_.Path(); }
 
     void LoadCatalog(const std::vector<TRecordFields> &titles) const
     {
@@ -69,8 +67,7 @@ public:
     }
 
 private:
-    std::filesystem::path previous_;
-    TTempFolder folder_;  // removed after the working directory is restored
+    TTempFolder folder_;
 };
 
 // A record of the title with the fields `fill` sets; the others as a

@@ -64,7 +64,7 @@ void LoadCover(const std::string &name)
 {
     ReportExceptions([&] {
         QImage picture;
-        LoadDiscPicture(picture, TPictureKind::Jpeg, name);
+        LoadDiscPicture(fs::current_path(), picture, TPictureKind::Jpeg, name);
     });
 }
 
@@ -179,7 +179,7 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
         reports.clear();
         for (const fs::path &entry : fs::directory_iterator(disc.Path()))
             fs::remove_all(entry);
-        TMediaPlayer player(nullptr);
+        TMediaPlayer player(nullptr, disc.Path());
         c.Fail(*this, player);
         ASSERT_EQ(reports.size(), 1) << reports.join(" | ").toStdString();
         const QStringList lines = reports[0].split(QLatin1Char('\n'));

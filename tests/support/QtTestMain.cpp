@@ -1,5 +1,5 @@
 #include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
+#include "toolkit/ProgramStart.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,12 @@ class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 // GUI tests run without a display: the offscreen platform unless one is chosen.
-// The application is the program's own, so exceptions from event handlers
-// reach the error report as they do in the program.
+// The start is the program's own, so exceptions from event handlers reach the
+// error report as they do in the program.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
-    TApplication app(argc, argv);
-    RegisterFontSubstitutions();
+    TProgramStart start(argc, argv, TScreen::Offscreen);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "tests/support/ScreenCursorShape.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QEnterEvent>
@@ -46,12 +47,6 @@ void SendLeave(QWidget *widget)
 {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &leave);
-}
-
-Qt::CursorShape ScreenCursorShape()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
 class ExLabelTest : public ::testing::Test {
