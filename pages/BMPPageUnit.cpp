@@ -4,6 +4,7 @@
 #include "pages/CoverViewerUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/Messages.h"
 #include "platform/ScreenCursor.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
@@ -15,8 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -28,17 +29,16 @@ constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
-// does not decode is left null and its error added to errors.
-void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, std::string &errors)
+// cannot be shown is left null and the report's text of its error added to
+// errors.
+void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, QStringList &errors)
 {
     picture = QImage();
     try {
         LoadDiscPicture(discRoot, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
-        if (!errors.empty())
-            errors += '\n';
-        errors += error.what();
+        errors += ReportText(error);
     }
 }
 
@@ -118,11 +118,7 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(StripWidth, 0);
-    try {
-        LoadSoft(0);
-    } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
-    }
+    ReportExceptions([this] { LoadSoft(0); });
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
     panel_->BackBox()->setMouseTracking(true);
     panel_->BackBox()->installEventFilter(this);
@@ -130,9 +126,11 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
 
 void TBMPPage::LoadSoft(int index)
 {
-    const TSoft &soft = softs_.Items(index);
+    // An empty catalog is an empty encyclopedia: the sheet has no covers.
+    const TSoft empty;
+    const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
     softNo_ = index;
-    std::string errors;
+    QStringList errors;
 
     int bottom = CoversTop;
     LoadCover(discRoot_, panel_->FrontPicture, soft.CoverFile, errors);
@@ -145,8 +143,8 @@ void TBMPPage::LoadSoft(int index)
     panel_->resize(panel_->width(), bottom + 10);
     SetPageHeight(bottom + 50);
 
-    if (!errors.empty())
-        throw std::runtime_error(errors);
+    if (!errors.isEmpty())
+        throw TUserError(errors.join(QStringLiteral("\n\n")), {});
 }
 
 void TBMPPage::resizeEvent(QResizeEvent *event)

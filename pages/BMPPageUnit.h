@@ -42,8 +42,8 @@ public:
 
     // Loads both covers of catalog title index and sizes the panel and the
     // page; does not repaint. A cover that exists but does not decode is
-    // left out, and once the page is laid out without it, std::runtime_error
-    // names every such file.
+    // left out, and once the page is laid out without it, TUserError names
+    // every such file. In an empty catalog the page has no covers.
     void LoadSoft(int index);
 
     TNotifyEvent OnBackToDetail;

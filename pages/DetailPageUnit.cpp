@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
@@ -140,7 +141,7 @@ void TDetailPanel::SetSoftNo(int v)
         LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
-        pictureError_ = QString::fromUtf8(error.what());
+        pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
     titlePicture_->setAccessibleName(Cp932ToQString(Softs.Items(v).Title));

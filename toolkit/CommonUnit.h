@@ -14,8 +14,8 @@
 
 // Loads "bmp/<fileName>" below the disc's root folder, unscrambled, into
 // picture. False (picture untouched) when no such file exists or the name
-// leaves the folder; throws std::runtime_error naming the file when it
-// exists but does not decode.
+// leaves the folder; throws TUserError naming the file when it exists but is
+// no regular file, cannot be read or does not decode.
 bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
                      const std::string &fileName);
 

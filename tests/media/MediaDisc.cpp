@@ -74,6 +74,10 @@ std::string ClipName(TClip clip)
         name = "PIC.BMP";
         WriteClip(name, TClipKind::Picture);
         break;
+    case TClip::Tall:
+        name = "TALL.AVI";
+        WriteClip(name, TClipKind::Tall);
+        break;
     case TClip::Unplayable:
         name = "BAD.AVI";
         WriteMediaFile(name, std::string(50, 'x') + "\nThis is no movie.\n");

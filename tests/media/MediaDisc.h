@@ -12,6 +12,7 @@ enum class TClip {
     MSVideo1,    // a demo: 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,     // 120 × 90 BMP
     Unplayable,  // text, no media format
+    Tall,        // 64 × 16,384 frames shown 256 times as wide
 };
 
 // The disc's root folder, for the whole test program.

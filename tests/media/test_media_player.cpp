@@ -208,6 +208,45 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(MediaPlayerTest, AHandlerThatThrowsIsReportedAndNeverReachesQt)
+{
+    player.OnNotify = [this](QObject *) {
+        ++notifications;
+        throw std::runtime_error("the end-of-play handler failed");
+    };
+    Open(TClip::Cinepak);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("the end-of-play handler failed"))) << errors[0].toStdString();
+    EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
+
+    // The events that came after the failure are still delivered.
+    Open(TClip::MSVideo1);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(MediaPlayerTest, FramesWiderOnScreenThanAPictureMayBeAreRefusedBeforeOneIsRendered)
+{
+    const std::string name = ClipName(TClip::Tall);
+    player.FileName = ".\\avi\\" + name;
+    player.Open();  // its header claims only 64 x 16,384
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_TRUE(errors[0].contains(QString::fromStdString(name))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("大きすぎる"))) << errors[0].toStdString();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(player.Mode(), TMediaMode::Closed);
+    Spin(std::chrono::milliseconds(200));
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+
+    Open(TClip::Cinepak);
+    player.Play(true);
+    EXPECT_TRUE(FrameShown(MovieRect));
+}
+
 TEST_F(MediaPlayerTest, PlaylistIsNotFollowedOutOfTheMediaFolder)
 {
     ClipName(TClip::Cinepak);

@@ -7,6 +7,7 @@
 #include "pages/MediaPanelUnit.h"
 #include "platform/DiscFiles.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "shell/CatalogLoading.h"
 #include "shell/CommandLine.h"
 #include "shell/MainFormUnit.h"
@@ -176,8 +177,9 @@ TEST_F(DiscFolderTest, FolderWithoutCatalogIsNamed)
     program.setWorkingDirectory(QString::fromStdString(Disc().string()));  // a disc, yet not the one named
     program.setReadChannel(QProcess::StandardError);
     program.start(QStringLiteral(SORVANTO_PROGRAM), {QStringLiteral("../空の フォルダ")});
-    const QString expected = QStringLiteral("sorvanto: cannot open catalog file ")
-                             + QString::fromStdString((Disc() / "../空の フォルダ" / "DBFile").string());
+    const QString expected = QStringLiteral("sorvanto: ")
+                             + MessageText(TMessage::CatalogMissing,
+                                           {QString::fromStdString((Disc() / "../空の フォルダ" / "DBFile").string())});
     QString err;
     while (!err.contains(expected) && program.waitForReadyRead(30000))
         err += QString::fromUtf8(program.readAllStandardError());

@@ -16,6 +16,8 @@ enum class TClipKind {
     Cinepak,   // 160 × 120, 1 s, Cinepak video and PCM sound
     MSVideo1,  // 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,   // 120 × 90 BMP, as the media folder holds pictures
+    Tall,      // 64 × 16,384 MJPEG frames whose aspect ratio widens them on screen beyond the
+               // pixels a picture may have
 };
 
 inline void RunFfmpeg(const QStringList &arguments)
@@ -46,6 +48,10 @@ inline std::vector<uint8_t> EncodeClip(TClipKind kind)
         break;
     case TClipKind::Picture:
         RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});
+        break;
+    case TClipKind::Tall:
+        RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:size=64x16384:rate=5:duration=1", "-vf", "setsar=256/1", "-c:v",
+                   "mjpeg", "-q:v", "20", out});
         break;
     }
     QFile file(out);

@@ -83,11 +83,13 @@ TEST_F(LoadDiscPictureTest, NoFileNoFolderNoEscape)
     fs::create_directory(Root() / "bmp/SUB");
     WritePicture("../OUTSIDE.BMP", Encoded(Sample(), "BMP"));
     const QImage sentinel(3, 3, QImage::Format_RGB32);
-    for (const std::string name : {"MISSING.BMP", "", "SUB", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
+    for (const std::string name : {"MISSING.BMP", "", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
         QImage picture = sentinel;
         EXPECT_FALSE(LoadDiscPicture(Root(), picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
         EXPECT_EQ(picture, sentinel) << "left untouched: " << name;
     }
+    // A folder is there, but is no picture: said so, not taken for missing.
+    EXPECT_THAT(ErrorOf(TPictureKind::Bitmap, "SUB"), ::testing::HasSubstr("フォルダなので"));
 }
 
 TEST_F(LoadDiscPictureTest, BitmapComesBackAsScrambledAndTheFileStays)
