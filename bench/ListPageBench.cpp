@@ -12,12 +12,12 @@
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "pages/SoftListPageUnit.h"
-#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
-#include "toolkit/DMUnit.h"
+#include "toolkit/ProgramStart.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,7 +54,7 @@ void ListPage_SetListAndPaint(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QWidget> area = PageArea();
-        auto *page = new TSoftListPage(area.get());
+        auto *page = new TSoftListPage(area.get(), Softs);
         page->show();
         state.ResumeTiming();
         page->SetList(list);
@@ -71,7 +71,7 @@ void ListPage_SetListAndRepaint(benchmark::State &state)
 {
     const TSoftList list = FirstTitles(static_cast<int>(state.range(0)));
     std::unique_ptr<QWidget> area = PageArea();
-    auto *page = new TSoftListPage(area.get());
+    auto *page = new TSoftListPage(area.get(), Softs);
     page->show();
     page->SetList(list);
     area->repaint();
@@ -104,15 +104,13 @@ BENCHMARK(ListLimit_Filter)->Arg(1000)->Arg(CatalogCount)->Unit(benchmark::kMill
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    RegisterFontSubstitutions();
+    TProgramStart start(argc, argv, TScreen::Offscreen);
     std::istringstream catalog(SyntheticCatalog(CatalogCount, DemoDiscFileNames()));
     Softs.LoadFromStream(catalog);
-    DM = new TDM;
+    start.CreateDataModule();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete DM;
     return 0;
 }

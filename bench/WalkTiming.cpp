@@ -1,6 +1,6 @@
-// sorvanto-walk-timing: started in a disc's folder as the program is, it
-// walks the steps a new user takes and prints when each one was on the
-// screen, in milliseconds:
+// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the working
+// directory without one), as the program is started, it walks the steps a new user takes and prints when each one was
+// on the screen, in milliseconds:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
 //   search      from pressing 検索 with untouched criteria to the painted list
@@ -11,19 +11,17 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
-#include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
-#include "toolkit/DMUnit.h"
+#include "toolkit/ProgramStart.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -60,13 +58,12 @@ private:
 
 int main(int argc, char **argv)
 {
-    TApplication application(argc, argv);
-    RegisterFontSubstitutions();
-    std::setlocale(LC_NUMERIC, "C");  // as the program: libmpv reads numbers so
-    if (!LoadCatalogFile("DBFile"))
+    TProgramStart start(argc, argv, TScreen::Desktop);
+    const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
+    if (!LoadCatalogFile((disc / "DBFile").string()))
         return 1;
-    DM = new TDM;
-    MainForm = new TMainForm;
+    start.CreateDataModule();
+    MainForm = new TMainForm(Softs, disc);
     {
         TPaintWait firstPage(MainForm->TitlePage->BackBox());
         MainForm->show();
@@ -95,6 +92,5 @@ int main(int argc, char **argv)
         }
     }
     delete MainForm;
-    delete DM;
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "SoftUnit.h"
 
 #include "RecordLayout.h"
+#include "RegularFile.h"
 #include "Tables.h"
 #include "jstrm.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +13,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -133,14 +135,13 @@ namespace {
 // Opens the catalog file for reading; throws naming the path and the reason.
 std::ifstream OpenCatalogFile(const std::string &fileName)
 {
+    // A FIFO would block the stream's open for ever, a folder or a device
+    // holds no records: only a regular file is opened.
+    ::close(OpenRegularFile(fileName));
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
-        throw std::runtime_error("cannot open catalog file " + fileName + ": " + SystemReason(errno));
-    // A directory opens, then reports a size of its own invention.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(fileName, ignored))
-        throw std::runtime_error("cannot read catalog file " + fileName + ": " + SystemReason(EISDIR));
+        throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
     return file;
 }
 

@@ -57,7 +57,8 @@ bool HasExtension(std::string_view name, std::string_view upperExtension);
 class TSofts {
 public:
     // Replaces the catalog with the records of the file; throws
-    // std::runtime_error naming the path and the system's reason.
+    // std::runtime_error naming the path and the system's reason (a
+    // TFileError when it is missing or not a regular file).
     void LoadFromFile(const std::string &fileName);
     // Replaces the catalog with the records from the stream's position on; a
     // partial record at the end is ignored. Throws std::runtime_error naming

@@ -1,18 +1,23 @@
 #include "BMPPageUnit.h"
 
 #include "catalog/SoftUnit.h"
+#include "pages/CoverViewerUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/Messages.h"
+#include "platform/ScreenCursor.h"
+#include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -23,17 +28,16 @@ constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
-// does not decode is left null and its error added to errors.
-void LoadCover(QImage &picture, const std::string &fileName, std::string &errors)
+// cannot be shown is left null and the report's text of its error added to
+// errors.
+void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, QStringList &errors)
 {
     picture = QImage();
     try {
-        LoadDiscPicture(picture, TPictureKind::Jpeg, fileName);
+        LoadDiscPicture(discRoot, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
-        if (!errors.empty())
-            errors += '\n';
-        errors += error.what();
+        errors += ReportText(error);
     }
 }
 
@@ -58,21 +62,30 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     const QString heading = QStringLiteral("パッケージインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
 
-    int y = CoversTop;
-    const auto drawCover = [&](const QImage &picture, const QString &caption) {
+    const auto drawCover = [&](const QImage &picture, TCoverSide side, const QString &caption) {
         if (picture.height() == 0)
             return;
-        const int left = (width - picture.width()) / 2;
-        canvas.drawImage(left, y, picture);
-        DM->ImageSigil.Draw(canvas, left + picture.width() - DM->ImageSigil.Width(),
-                            y + picture.height() - DM->ImageSigil.Height(), 0);
+        const QRect place = CoverRect(side);
+        canvas.drawImage(place.topLeft(), picture);
+        DM->ImageSigil.Draw(canvas, place.right() + 1 - DM->ImageSigil.Width(),
+                            place.bottom() + 1 - DM->ImageSigil.Height(), 0);
         SetCanvasFontSize(canvas, 9);
         TextOutShadow(canvas, (picture.width() + width) / 2 - canvas.fontMetrics().horizontalAdvance(caption),
-                      y - CaptionRise, caption, Qt::black);
-        y += picture.height() + CoverGap;
+                      place.top() - CaptionRise, caption, Qt::black);
     };
-    drawCover(FrontPicture, QStringLiteral("表紙"));
-    drawCover(BackPicture, QStringLiteral("背表紙"));
+    drawCover(FrontPicture, TCoverSide::Front, QStringLiteral("表紙"));
+    drawCover(BackPicture, TCoverSide::Back, QStringLiteral("背表紙"));
+}
+
+QRect TBMPPanel::CoverRect(TCoverSide side) const
+{
+    const QImage &picture = side == TCoverSide::Front ? FrontPicture : BackPicture;
+    if (picture.height() == 0)
+        return {};
+    int y = CoversTop;
+    if (side == TCoverSide::Back && FrontPicture.height() != 0)
+        y += FrontPicture.height() + CoverGap;
+    return QRect((BackBox()->width() - picture.width()) / 2, y, picture.width(), picture.height());
 }
 
 std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
@@ -83,47 +96,47 @@ std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
                                         QRect(0, 30, PanelWidth, 20),
                                         false,
                                         {}}};
-    int y = CoversTop;
-    for (const auto &[picture, caption] :
-         {std::pair{&FrontPicture, QStringLiteral("表紙")}, std::pair{&BackPicture, QStringLiteral("背表紙")}}) {
-        if (picture->height() == 0)
-            continue;
-        items.push_back(PaintedPicture(QPoint((width() - picture->width()) / 2, y), picture->size(), caption));
-        y += picture->height() + CoverGap;
+    for (const auto &[side, caption] : {std::pair{TCoverSide::Front, QStringLiteral("表紙")},
+                                        std::pair{TCoverSide::Back, QStringLiteral("背表紙")}}) {
+        const QRect place = CoverRect(side);
+        if (!place.isEmpty())
+            items.push_back(PaintedPicture(place.topLeft(), place.size(), caption));
     }
     return items;
 }
 
-TBMPPage::TBMPPage(QWidget *mainWindow) : TScrollPage(mainWindow)
+TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)
+    : TScrollPage(mainWindow), softs_(softs), discRoot_(std::move(discRoot))
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(PanelAreaLeft, 0);
-    try {
-        LoadSoft(0);
-    } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
-    }
+    ReportExceptions([this] { LoadSoft(0); });
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
+    panel_->BackBox()->setMouseTracking(true);
+    panel_->BackBox()->installEventFilter(this);
 }
 
 void TBMPPage::LoadSoft(int index)
 {
-    const TSoft &soft = Softs.Items(index);
-    std::string errors;
+    // An empty catalog is an empty encyclopedia: the sheet has no covers.
+    const TSoft empty;
+    const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
+    softNo_ = index;
+    QStringList errors;
 
     int bottom = CoversTop;
-    LoadCover(panel_->FrontPicture, soft.CoverFile, errors);
+    LoadCover(discRoot_, panel_->FrontPicture, soft.CoverFile, errors);
     if (!panel_->FrontPicture.isNull())
         bottom = panel_->FrontPicture.height() + CoversTop;
-    LoadCover(panel_->BackPicture, soft.BackCoverFile, errors);
+    LoadCover(discRoot_, panel_->BackPicture, soft.BackCoverFile, errors);
     if (!panel_->BackPicture.isNull())
         bottom += panel_->BackPicture.height() + CoverGap;
 
     panel_->resize(panel_->width(), bottom + 10);
     SetPageHeight(bottom + 50);
 
-    if (!errors.empty())
-        throw std::runtime_error(errors);
+    if (!errors.isEmpty())
+        throw TUserError(errors.join(QStringLiteral("\n\n")), {});
 }
 
 void TBMPPage::resizeEvent(QResizeEvent *event)
@@ -131,4 +144,55 @@ void TBMPPage::resizeEvent(QResizeEvent *event)
     TScrollPage::resizeEvent(event);
     if (panel_)
         panel_->move(CentredRightOf(PanelAreaLeft, width(), panel_->width()), panel_->y());
+}
+
+void TBMPPage::ViewCover(TCoverSide side)
+{
+    const bool front = side == TCoverSide::Front;
+    const QImage &picture = front ? panel_->FrontPicture : panel_->BackPicture;
+    if (picture.isNull())
+        return;
+    if (!viewer_)
+        viewer_ = new TCoverViewer(this);
+    const QString caption = front ? QStringLiteral("表紙") : QStringLiteral("背表紙");
+    viewer_->ShowCover(picture, Cp932ToQString(softs_.Items(softNo_).Title) + QStringLiteral(" - ") + caption);
+}
+
+std::optional<TCoverSide> TBMPPage::CoverAt(QPoint point) const
+{
+    for (const TCoverSide side : {TCoverSide::Front, TCoverSide::Back})
+        if (panel_->CoverRect(side).contains(point))
+            return side;
+    return std::nullopt;
+}
+
+void TBMPPage::SetCoverHot(bool hot)
+{
+    if (hot != coverHot_)
+        SetScreenCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    coverHot_ = hot;
+}
+
+bool TBMPPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (panel_ && watched == panel_->BackBox())
+        ReportExceptions([&] { CoverEvent(event); });
+    return TScrollPage::eventFilter(watched, event);
+}
+
+void TBMPPage::CoverEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        SetCoverHot(CoverAt(static_cast<QMouseEvent *>(event)->position().toPoint()).has_value());
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide: SetCoverHot(false); break;
+    case QEvent::MouseButtonRelease:
+        if (const auto *click = static_cast<QMouseEvent *>(event); click->button() == Qt::LeftButton)
+            if (const auto side = CoverAt(click->position().toPoint()))
+                ViewCover(*side);
+        break;
+    default: break;
+    }
 }

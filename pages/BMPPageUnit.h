@@ -7,13 +7,22 @@
 
 #include <QImage>
 
+#include <filesystem>
+#include <optional>
+
+class TCoverViewer;
 class TExLabel;
+class TSofts;
+
+enum class TCoverSide { Front, Back };
 
 class TBMPPanel : public TExPanel {
 public:
     explicit TBMPPanel(QWidget *page);  // 400 × 200
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+    // Where the cover is drawn on the panel; empty when the title has none.
+    QRect CoverRect(TCoverSide side) const;
     // The heading and the covers, named by their captions.
     std::vector<TAccessibleItem> PaintedItems() const override;
 
@@ -27,22 +36,40 @@ private:
 
 class TBMPPage : public TScrollPage {
 public:
-    // Shows the covers of catalog title 0.
-    explicit TBMPPage(QWidget *mainWindow);
+    // Shows the covers of title 0 of softs, read below discRoot; softs must
+    // outlive the page.
+    TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot);
 
     // Loads both covers of catalog title index and sizes the panel and the
     // page; does not repaint. A cover that exists but does not decode is
-    // left out, and once the page is laid out without it, std::runtime_error
-    // names every such file.
+    // left out, and once the page is laid out without it, TUserError names
+    // every such file. In an empty catalog the page has no covers.
     void LoadSoft(int index);
 
     TNotifyEvent OnBackToDetail;
 
     TBMPPanel *Panel() const { return panel_; }
+    // Shows the cover in the cover viewer, a window of its own; a click on a
+    // cover does the same.
+    void ViewCover(TCoverSide side);
+    // Null until a cover was first viewed.
+    TCoverViewer *Viewer() const { return viewer_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The covers on the panel's face: the hand cursor over them, a click
+    // views them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void CoverEvent(QEvent *event);
+    std::optional<TCoverSide> CoverAt(QPoint point) const;
+    void SetCoverHot(bool hot);
+
+    const TSofts &softs_;
+    std::filesystem::path discRoot_;
     TBMPPanel *panel_ = nullptr;
+    int softNo_ = 0;
+    bool coverHot_ = false;
+    TCoverViewer *viewer_ = nullptr;
 };

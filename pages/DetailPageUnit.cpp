@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
@@ -110,10 +111,11 @@ void DrawRule(QPainter &canvas, int y)
 
 }  // namespace
 
-TDetailPanel::TDetailPanel(QWidget *page) : TExPanel(page)
+TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot)
+    : TExPanel(page), softs_(softs), discRoot_(std::move(discRoot))
 {
     setGeometry(PanelAreaLeft, 10, SheetWidth, 600);
-    mediaPanel_ = new TMediaPanel(this);
+    mediaPanel_ = new TMediaPanel(this, softs_, discRoot_);
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
@@ -128,10 +130,10 @@ void TDetailPanel::SetSoftNo(int v)
     QImage picture;
     pictureError_.clear();
     try {
-        LoadDiscPicture(picture, TPictureKind::Bitmap, Softs.Items(v).TitlePictureFile);
+        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
-        pictureError_ = QString::fromUtf8(error.what());
+        pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
     titlePicture_->setAccessibleName(Cp932ToQString(Softs.Items(v).Title));
@@ -166,7 +168,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 
 void TDetailPanel::ArrangeLayout()
 {
-    const TSoft &soft = Softs.Items(softNo_);
+    const TSoft &soft = softs_.Items(softNo_);
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QFont font = BackBox()->font();
@@ -198,9 +200,9 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     SetCanvasFontSize(canvas, 12);
     const QString heading = QStringLiteral("ゲームインフォメーション");
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
-    if (softNo_ >= Softs.Count())
+    if (softNo_ >= softs_.Count())
         return;  // an empty catalog: the sheet stays blank
-    const TSoft &soft = Softs.Items(softNo_);
+    const TSoft &soft = softs_.Items(softNo_);
 
     SetCanvasFontSize(canvas, 16);
     const QSize picture = titlePicture_->Bitmap().size();
@@ -235,9 +237,11 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     DrawRule(canvas, bottomLineY_);
 }
 
-TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScrollPage(mainWindow), workList_(workList)
+TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
+                         const std::filesystem::path &discRoot)
+    : TScrollPage(mainWindow), workList_(workList)
 {
-    panel_ = new TDetailPanel(Content());
+    panel_ = new TDetailPanel(Content(), softs, discRoot);
     panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
 
     listLabel_ =
@@ -255,7 +259,7 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSoftList &workList) : TScro
     setTabOrder(prevLabel_, nextLabel_);
     setTabOrder(nextLabel_, panel_->TitlePicture());
 
-    if (Softs.Count() > 0)
+    if (softs.Count() > 0)
         SetSoftNo(0);
 }
 

@@ -8,14 +8,19 @@
 
 #include <QString>
 
+#include <filesystem>
+
 class TExImage;
 class TExLabel;
 class TMediaPanel;
 class TSoftList;
+class TSofts;
 
 class TDetailPanel : public TExPanel {
 public:
-    explicit TDetailPanel(QWidget *page);  // at (100, 10), 400 × 600
+    // At (100, 10), 400 × 600: the titles of softs, their files below
+    // discRoot; softs must outlive the panel.
+    TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot);
 
     int SoftNo() const { return softNo_; }
     // Shows catalog title v: rebuilds the media buttons and loads the title
@@ -38,6 +43,8 @@ public:
     const QString &PictureError() const { return pictureError_; }
 
 private:
+    const TSofts &softs_;
+    std::filesystem::path discRoot_;
     int softNo_ = 0;
     int infoTop_ = 0;
     int textTop_ = 0;
@@ -49,9 +56,10 @@ private:
 
 class TDetailPage : public TScrollPage {
 public:
-    // Shows catalog title 0. workList is the main window's working list; it
-    // must outlive the page.
-    TDetailPage(QWidget *mainWindow, const TSoftList &workList);
+    // Shows title 0 of softs, its files read below discRoot. workList is the
+    // main window's working list over softs; both must outlive the page.
+    TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
+                const std::filesystem::path &discRoot);
 
     int SoftNo() const;
     // Shows catalog title v (a valid index) without repainting; a title

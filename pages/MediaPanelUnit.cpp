@@ -27,7 +27,8 @@ QString KindWord(int imageBase)
 
 }  // namespace
 
-TMediaPanel::TMediaPanel(QWidget *parent) : TExPanel(parent), player_(new TMediaPlayer(this))
+TMediaPanel::TMediaPanel(QWidget *parent, const TSofts &softs, const std::filesystem::path &discRoot)
+    : TExPanel(parent), softs_(softs), player_(new TMediaPlayer(this, discRoot))
 {
     player_->Display = BackBox();
     player_->OnNotify = [this](QObject *sender) { PlayerNotify(sender); };
@@ -35,7 +36,7 @@ TMediaPanel::TMediaPanel(QWidget *parent) : TExPanel(parent), player_(new TMedia
 
 void TMediaPanel::SetSoft(int index)
 {
-    if (index < 0 || index >= Softs.Count())
+    if (index < 0 || index >= softs_.Count())
         return;
     ClearButtons();
     softIndex_ = index;
@@ -52,7 +53,7 @@ void TMediaPanel::ClearButtons()
 
 void TMediaPanel::BuildButtons()
 {
-    mediaList_ = MediaFileNames(Softs.Items(softIndex_).MediaFiles);
+    mediaList_ = MediaFileNames(softs_.Items(softIndex_).MediaFiles);
     const int count = static_cast<int>(mediaList_.size());
     const int step = count < 8 ? 25 : 20;
     for (int i = 0; i < count; ++i) {

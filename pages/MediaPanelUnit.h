@@ -5,16 +5,20 @@
 
 #include "toolkit/ExPanelUnit.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 class QObject;
 class TMediaPlayer;
 class TPlayButton;
+class TSofts;
 
 class TMediaPanel : public TExPanel {
 public:
-    explicit TMediaPanel(QWidget *parent);
+    // The titles of softs, their files on the disc below discRoot; softs
+    // must outlive the panel.
+    TMediaPanel(QWidget *parent, const TSofts &softs, const std::filesystem::path &discRoot);
 
     // Put before every file name of a title; the detail sheet sets the disc's
     // media folder, ".\avi\". Empty after construction.
@@ -42,6 +46,7 @@ private:
     void PlayButtonClick(QObject *sender);
     void PlayerNotify(QObject *sender);
 
+    const TSofts &softs_;
     std::vector<std::string> mediaList_;
     int softIndex_ = 0;
     std::vector<TPlayButton *> buttons_;

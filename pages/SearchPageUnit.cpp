@@ -3,6 +3,7 @@
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 
 #include <array>
-#include <stdexcept>
 
 namespace {
 
@@ -207,10 +207,8 @@ void TSearchPage::GetFilter(TFilterRec &filter) const
     const QString keyword = panel_->KeywordEdit->text();
     const std::optional<std::string> bytes = QStringToCp932(keyword);
     if (!bytes) {
-        throw std::runtime_error(
-            QStringLiteral("キーワードの「%1」はディスクの文字 (CP932) にない文字なので、検索できません。")
-                .arg(CharactersWithoutCp932Form(keyword))
-                .toStdString());
+        throw TUserError(TMessage::KeywordWithoutCp932, {CharactersWithoutCp932Form(keyword)},
+                         "the keyword has no CP932 form");
     }
     filter.Keyword = *bytes;
     filter.GenreFilter = panel_->GenreBox->currentIndex();

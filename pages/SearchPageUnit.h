@@ -62,7 +62,7 @@ public:
     explicit TSearchPage(QWidget *mainWindow);
 
     // Writes the criteria of the controls into filter. Throws
-    // std::runtime_error when the keyword holds a character that no disc
+    // TUserError when the keyword holds a character that no disc
     // text can hold (it has no CP932 form), naming that character.
     void GetFilter(TFilterRec &filter) const;
 

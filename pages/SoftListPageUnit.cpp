@@ -97,7 +97,8 @@ private:
     TSoftListPage *page_;
 };
 
-TSoftListPage::TSoftListPage(QWidget *mainWindow) : TScrollPage(mainWindow), titleSizes_(Softs)
+TSoftListPage::TSoftListPage(QWidget *mainWindow, const TSofts &softs)
+    : TScrollPage(mainWindow), softs_(softs), titleSizes_(softs)
 {
     // The page positions its content itself: the rows can be taller than
     // any widget, so the scroll area must not size its bars by the content.
@@ -195,7 +196,7 @@ int TSoftListPage::RowAt(QPoint point) const
     const int first = std::max(0, (inRows.y() - TitleTop - (MaxTitleBytes + 1) * lineBound) / RowHeight);
     for (int i = first; i <= last; ++i) {
         const int top = RowHeight * i + TitleTop;
-        if (top + LinesBound(Softs.Items(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
+        if (top + LinesBound(softs_.Items(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
             continue;
         if (TitleRectInRows(i).contains(inRows))
             return i;
@@ -242,7 +243,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowTop(row);
     const int32_t softIndex = rows_[static_cast<size_t>(row)];
-    const TSoft &soft = Softs.Items(softIndex);
+    const TSoft &soft = softs_.Items(softIndex);
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -307,7 +308,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
         return;
     SetCanvasFontSize(canvas, TitlePoints);
     const QRect rect = TitleRectOfRow(row);
-    DrawShadowText(canvas, Cp932ToQString(Softs.Items(rows_[static_cast<size_t>(row)]).Title), rect,
+    DrawShadowText(canvas, Cp932ToQString(softs_.Items(rows_[static_cast<size_t>(row)]).Title), rect,
                    hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);

@@ -23,7 +23,8 @@ using TSelectTitleEvent = std::function<void(QObject *sender, int32_t softIndex)
 // and hit-tests the rows that stand in it at that position.
 class TSoftListPage : public TScrollPage {
 public:
-    explicit TSoftListPage(QWidget *mainWindow);
+    // Lists titles of softs, which must outlive the page.
+    TSoftListPage(QWidget *mainWindow, const TSofts &softs);
 
     // The rows of the list, in list order (the page keeps no reference to
     // the list). Measures no title and does not repaint; the hot row becomes
@@ -96,6 +97,7 @@ private:
     // "検索結果 n 件"
     QString CountText() const;
 
+    const TSofts &softs_;
     TRowsBox *rowsBox_ = nullptr;
     std::vector<int32_t> rows_;  // catalog indices, in list order
     int hotRow_ = -1;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
-#include <system_error>
+#include <mutex>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -46,34 +46,84 @@ std::string FoldCase(const std::string &name)
     return folded;
 }
 
-enum class TEntryKind { Folder, File };
+// The names of one folder by their folded form, each list in byte order.
+using TFolderIndex = std::unordered_map<std::string, std::vector<std::string>>;
 
-bool IsKind(const fs::path &path, TEntryKind kind)
+TFolderIndex ReadFolderIndex(const fs::path &folder)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec)
-        return false;
-    return kind == TEntryKind::Folder ? fs::is_directory(status) : fs::is_regular_file(status);
-}
-
-// The entry of `folder` named `component`: exactly, or else the first name in
-// byte order that differs only in letter case.
-std::optional<fs::path> FindEntry(const fs::path &folder, const std::string &component, TEntryKind kind)
-{
-    if (IsKind(folder / component, kind))
-        return folder / component;
-    const std::string wanted = FoldCase(component);
-    std::optional<std::string> best;
+    TFolderIndex index;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entryName = it->path().filename().string();
-        if (FoldCase(entryName) == wanted && (!best || entryName < *best) && IsKind(it->path(), kind))
-            best = entryName;
+        std::string name = it->path().filename().string();
+        index[FoldCase(name)].push_back(std::move(name));
     }
-    if (!best)
-        return std::nullopt;
-    return folder / *best;
+    for (auto &[folded, names] : index)
+        std::sort(names.begin(), names.end());
+    return index;
+}
+
+// Names that differ from `component` only in letter case, in byte order.
+// A folder is read once and its index kept while its change time stays: a
+// lookup of N names in a folder of M files costs about N + M.
+std::vector<std::string> CaseVariants(const fs::path &folder, const std::string &component)
+{
+    struct TKept {
+        dev_t Device;
+        ino_t Inode;
+        timespec Changed;
+        TFolderIndex Index;
+    };
+    static std::mutex guard;
+    static std::unordered_map<std::string, TKept> kept;
+    constexpr size_t MaxKeptFolders = 64;
+
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return {};
+    const std::lock_guard lock(guard);
+    auto found = kept.find(folder.string());
+    const bool current = found != kept.end() && found->second.Device == info.st_dev
+                         && found->second.Inode == info.st_ino && found->second.Changed.tv_sec == info.st_ctim.tv_sec
+                         && found->second.Changed.tv_nsec == info.st_ctim.tv_nsec;
+    if (!current) {
+        if (kept.size() >= MaxKeptFolders)
+            kept.clear();
+        found = kept.insert_or_assign(folder.string(),
+                                      TKept{info.st_dev, info.st_ino, info.st_ctim, ReadFolderIndex(folder)})
+                    .first;
+    }
+    const auto names = found->second.Index.find(FoldCase(component));
+    return names == found->second.Index.end() ? std::vector<std::string>{} : names->second;
+}
+
+enum class TEntryKind { Folder, File };
+
+struct TEntry {
+    fs::path Path;
+    TFileKind Kind;
+};
+
+// The entry of `folder` named `component`: exactly, or else the first name
+// in byte order that differs only in letter case. A file is a regular file
+// when one of the names is; otherwise the first entry of another kind (not
+// a folder where a folder is wanted), for the caller to refuse.
+std::optional<TEntry> FindEntry(const fs::path &folder, const std::string &component, TEntryKind want)
+{
+    std::optional<TEntry> otherKind;
+    const auto take = [&](const fs::path &path) {
+        const TFileKind kind = KindOfFile(path);
+        if (kind == (want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular))
+            return true;
+        if (want == TEntryKind::File && kind != TFileKind::Missing && !otherKind)
+            otherKind = TEntry{path, kind};
+        return false;
+    };
+    if (take(folder / component))
+        return TEntry{folder / component, want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular};
+    for (const std::string &name : CaseVariants(folder, component))
+        if (name != component && take(folder / name))
+            return TEntry{folder / name, want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular};
+    return otherKind;
 }
 
 bool LiesWithin(const fs::path &file, const fs::path &folder)
@@ -129,19 +179,21 @@ TDiscFileLookup LookUpDiscFile(const fs::path &discRoot, TDiscFolder folder, con
         return {TDiscFileState::LeavesFolder, {}};
 
     const auto base = FindEntry(discRoot, DiscFolderName(folder), TEntryKind::Folder);
-    if (!base)
+    if (!base || !LiesWithin(base->Path, discRoot))
         return {};
-    fs::path current = *base;
+    TEntry current = *base;
     for (size_t i = 0; i < components->size(); ++i) {
         const bool last = i + 1 == components->size();
-        const auto entry = FindEntry(current, (*components)[i], last ? TEntryKind::File : TEntryKind::Folder);
+        const auto entry = FindEntry(current.Path, (*components)[i], last ? TEntryKind::File : TEntryKind::Folder);
         if (!entry)
             return {};
         current = *entry;
     }
-    if (!LiesWithin(current, *base))
+    if (!LiesWithin(current.Path, base->Path))
         return {TDiscFileState::LeavesFolder, {}};
-    return {TDiscFileState::Found, current};
+    const TDiscFileState state =
+        current.Kind == TFileKind::Regular ? TDiscFileState::Found : TDiscFileState::NotRegular;
+    return {state, current.Path, current.Kind};
 }
 
 std::optional<fs::path> ResolveDiscFile(const fs::path &discRoot, TDiscFolder folder, const std::string &name)
@@ -154,22 +206,16 @@ std::optional<fs::path> ResolveDiscFile(const fs::path &discRoot, TDiscFolder fo
 
 std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
 {
-    const auto fail = [&file](int error) {
-        throw std::runtime_error("Cannot read " + file.string() + ": " + std::generic_category().message(error));
-    };
-    const auto tooLarge = [&file, maxBytes](int fd) {
+    const int fd = OpenRegularFile(file);
+    const auto fail = [&](TFileError::TProblem problem, int error) {
         ::close(fd);
-        throw std::runtime_error("Cannot read " + file.string() + ": it holds more than " + std::to_string(maxBytes)
-                                 + " bytes");
+        throw TFileError(problem, file, TFileKind::Regular, error, maxBytes);
     };
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
     std::vector<uint8_t> bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         if (static_cast<uintmax_t>(info.st_size) > maxBytes)
-            tooLarge(fd);
+            fail(TFileError::TooLarge, 0);
         bytes.reserve(static_cast<size_t>(info.st_size));
     }
     uint8_t chunk[65536];
@@ -180,15 +226,36 @@ std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            fail(error);
+            fail(TFileError::Unreadable, errno);
         }
         // The size told by fstat may be wrong (a file that grows, a special file).
         if (static_cast<uintmax_t>(n) > maxBytes - bytes.size())
-            tooLarge(fd);
+            fail(TFileError::TooLarge, 0);
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
+    return bytes;
+}
+
+std::vector<uint8_t> ReadFileStart(const fs::path &file, size_t size)
+{
+    const int fd = OpenRegularFile(file);
+    std::vector<uint8_t> bytes(size);
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, size - filled);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw TFileError(TFileError::Unreadable, file, TFileKind::Regular, error);
+        }
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }

@@ -2,6 +2,8 @@
 // The disc's folders and its picture scramble, shared by the program and the
 // disc tool. No Qt: plain files and bytes.
 
+#include "catalog/RegularFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -21,11 +23,12 @@ enum class TDiscFolder { Bitmaps, Media };  // "bmp", "avi"
 const char *DiscFolderName(TDiscFolder folder);
 
 // What became of a name looked up inside its folder.
-enum class TDiscFileState { Found, Missing, LeavesFolder };
+enum class TDiscFileState { Found, Missing, LeavesFolder, NotRegular };
 
 struct TDiscFileLookup {
     TDiscFileState State = TDiscFileState::Missing;
-    std::filesystem::path Path;  // the regular file, when Found
+    std::filesystem::path Path;           // the file, when Found or NotRegular
+    TFileKind Kind = TFileKind::Missing;  // what Path is
 };
 
 // Looks a file name read from the catalog up inside its folder below
@@ -33,12 +36,15 @@ struct TDiscFileLookup {
 // empty component, or a symbolic link that leads out of the folder, leaves
 // the folder. Each component is taken by its exact name when that exists,
 // otherwise by a name that differs only in the letter case of ASCII letters
-// (discs mounted on Linux change case). Only regular files are found; an
+// (discs mounted on Linux change case); each folder's names are read once
+// and kept while the folder is unchanged. A name that is there but is no
+// regular file (a folder, a FIFO, a device) is NotRegular. The folder itself
+// must lie inside the disc: one that is a link leading out is missing. An
 // empty name is Missing. Never throws.
 TDiscFileLookup LookUpDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder, const std::string &name);
 
-// The found file of LookUpDiscFile, or empty when it is missing or the name
-// would leave its folder.
+// The found file of LookUpDiscFile, or empty when it is missing, no regular
+// file, or the name would leave its folder.
 std::optional<std::filesystem::path> ResolveDiscFile(const std::filesystem::path &discRoot, TDiscFolder folder,
                                                      const std::string &name);
 
@@ -51,8 +57,13 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
 // components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);
 
-// The whole content of a file; throws std::runtime_error naming the file and
-// the system's reason, or when it holds more than maxBytes (nothing is
-// allocated for such a file).
+// The whole content of a regular file; throws TFileError naming the file
+// and the reason: missing, no regular file (refused without waiting on it),
+// unreadable, or holding more than maxBytes (nothing is allocated for such a
+// file).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &file,
                                    uintmax_t maxBytes = std::numeric_limits<uintmax_t>::max());
+
+// The first bytes of a regular file, at most `size` of them; throws as
+// ReadWholeFile does.
+std::vector<uint8_t> ReadFileStart(const std::filesystem::path &file, size_t size);

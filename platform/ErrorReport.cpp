@@ -1,11 +1,18 @@
 #include "platform/ErrorReport.h"
 
+#include "platform/Messages.h"
+
+#include <QLabel>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
 namespace {
+
+const QString ProgramName = QStringLiteral("Sorvanto大百科");
+constexpr int MaxMessageWidth = 480;
 
 std::function<void(const QString &message)> &ErrorSink()
 {
@@ -29,11 +36,21 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void ReportError(const QString &message)
 {
+    // One line on standard error too, for a program started from a terminal.
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    std::fprintf(stderr, "sorvanto: %s\n", line.toUtf8().constData());
     if (ErrorSink()) {
         ErrorSink()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
+    QMessageBox box(QMessageBox::Critical, ProgramName, message, QMessageBox::Ok, QApplication::activeWindow());
+    // Long names wrap instead of widening the box to the screen's edge.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setMaximumWidth(MaxMessageWidth);
+    }
+    box.exec();
 }
 
 void ReportCurrentException()
@@ -41,9 +58,9 @@ void ReportCurrentException()
     try {
         throw;
     } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
+        ReportError(ReportText(error));
     } catch (...) {
-        ReportError(QStringLiteral("An unknown error occurred."));
+        ReportError(MessageText(TMessage::UnexpectedError));
     }
 }
 

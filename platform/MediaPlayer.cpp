@@ -2,6 +2,9 @@
 
 #include "platform/DiscFiles.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+#include "platform/MpvSetup.h"
+#include "platform/PictureDecoder.h"
 #include "platform/TextCodec.h"
 
 #include <mpv/client.h>
@@ -13,8 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -25,10 +27,14 @@ namespace fs = std::filesystem;
 namespace {
 
 bool nullAudio = false;
+bool soundOffTold = false;
 
 // Reply ids of the observed properties.
 constexpr uint64_t DisplayWidth = 1;
 constexpr uint64_t DisplayHeight = 2;
+constexpr uint64_t CodedWidth = 3;
+constexpr uint64_t CodedHeight = 4;
+constexpr uint64_t SoundOutput = 5;
 
 bool IsSeparator(char c)
 {
@@ -43,10 +49,10 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b)
            });
 }
 
-// Looks a disc name such as ".\avi\OP.AVI" up below the working directory:
+// Looks a disc name such as ".\avi\OP.AVI" up below the disc's root folder:
 // leading "." folders are skipped, the first folder must be the media folder,
 // and the rest is a name inside it.
-TDiscFileLookup LookUpMediaFile(const std::string &discName)
+TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
@@ -56,26 +62,33 @@ TDiscFileLookup LookUpMediaFile(const std::string &discName)
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
     if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
         return {TDiscFileState::LeavesFolder, {}};
-    return LookUpDiscFile(".", TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+    return LookUpDiscFile(discRoot, TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
 }
 
-// File names are CP932 like all disc text; messages are UTF-8.
-std::string MessageName(const std::string &fileName)
+// The name as the program names it (".\\avi\\OP.AVI"): CP932 like all disc
+// text, shown in UTF-8.
+QString ShownName(const std::string &fileName)
 {
-    return Cp932ToQString(fileName).toStdString();
+    return Cp932ToQString(fileName);
 }
 
-void CheckMpv(int status, const char *what)
+TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> &size)
 {
-    if (status < 0)
-        throw std::runtime_error(std::string("The media player cannot start: ") + what + ": "
-                                 + mpv_error_string(status));
+    return {TMessage::MediaTooLarge,
+            {name, QString::number(size.first), QString::number(size.second), QString::number(MaxPicturePixels)},
+            "media file " + name.toStdString() + ": frames of " + std::to_string(size.first) + " x "
+                + std::to_string(size.second) + " pixels"};
+}
+
+bool TooLarge(const std::pair<int64_t, int64_t> &size)
+{
+    return ExceedsPictureLimit(size.first, size.second);
 }
 
 }  // namespace
 
 struct TMediaPlayer::TPlayEnd {
-    enum { None, EndOfFile, Failure } Kind = None;
+    enum { None, EndOfFile, Failure, TooLarge } Kind = None;
     std::string Reason;  // libmpv's, for a failure
 };
 
@@ -84,42 +97,30 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner) : QObject(owner)
+TMediaPlayer::TMediaPlayer(QObject *owner, std::filesystem::path discRoot)
+    : QObject(owner), discRoot_(std::move(discRoot))
 {
-    std::setlocale(LC_NUMERIC, "C");
-    handle_ = mpv_create();
-    if (!handle_)
-        throw std::runtime_error("The media player cannot start: libmpv could not be created");
-    const std::pair<const char *, const char *> options[] = {
-        {"vo", "libmpv"},
-        {"hwdec", "no"},
-        {"idle", "yes"},
-        {"keep-open", "no"},
-        {"audio-fallback-to-null", "yes"},
-        {"config", "no"},
-        // A picture stays on show until it is stopped.
-        {"image-display-duration", "inf"},
-        // A file is played itself, never followed to the files it names
-        // (playlists, edit lists): nothing outside the media folder is read.
-        {"access-references", "no"},
-    };
     try {
-        for (const auto &[name, value] : options)
-            CheckMpv(mpv_set_option_string(handle_, name, value), name);
-        if (nullAudio)
-            CheckMpv(mpv_set_option_string(handle_, "ao", "null"), "ao");
-        CheckMpv(mpv_initialize(handle_), "initialize");
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        CheckMpv(mpv_render_context_create(&renderContext_, handle_, params), "render context");
-    } catch (...) {
+        handle_ = CreateMpvPlayer(nullAudio);
+    } catch (const std::exception &error) {
+        throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+    }
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int status = mpv_render_context_create(&renderContext_, handle_, params);
+    if (status < 0) {
         mpv_terminate_destroy(handle_);
-        throw;
+        throw TUserError(TMessage::PlayerCannotStart, {},
+                         std::string("libmpv's render context: ") + mpv_error_string(status));
     }
     mpv_observe_property(handle_, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
     mpv_observe_property(handle_, DisplayHeight, "dheight", MPV_FORMAT_INT64);
+    // The size the file claims, known before a frame has been decoded.
+    mpv_observe_property(handle_, CodedWidth, "width", MPV_FORMAT_INT64);
+    mpv_observe_property(handle_, CodedHeight, "height", MPV_FORMAT_INT64);
+    mpv_observe_property(handle_, SoundOutput, "current-ao", MPV_FORMAT_STRING);
 
     // libmpv calls these on its own threads: they only queue a pump.
     const auto wakeup = [](void *player) { static_cast<TMediaPlayer *>(player)->QueuePump(); };
@@ -139,15 +140,28 @@ TMediaPlayer::~TMediaPlayer()
 void TMediaPlayer::Open()
 {
     Close();
-    const TDiscFileLookup lookup = LookUpMediaFile(FileName);
-    const std::string name = MessageName(FileName);
-    if (lookup.State == TDiscFileState::LeavesFolder)
-        throw std::runtime_error("Media file " + name + " lies outside the folder " + DiscFolderName(TDiscFolder::Media)
-                                 + "/");
-    if (lookup.State == TDiscFileState::Missing)
-        throw std::runtime_error("Media file " + name + " not found");
-    if (::access(lookup.Path.c_str(), R_OK) != 0)
-        throw std::runtime_error("Media file " + name + " cannot be read: " + std::strerror(errno));
+    const TDiscFileLookup lookup = LookUpMediaFile(discRoot_, FileName);
+    const QString name = ShownName(FileName);
+    const std::string reason = "media file " + name.toStdString();
+    switch (lookup.State) {
+    case TDiscFileState::LeavesFolder:
+        throw TUserError(TMessage::MediaOutsideFolder, {name},
+                         reason + " lies outside the folder " + DiscFolderName(TDiscFolder::Media) + "/");
+    case TDiscFileState::Missing: throw TUserError(TMessage::MediaMissing, {name}, reason + " not found");
+    case TDiscFileState::NotRegular:
+        throw TUserError(TMessage::MediaNotRegular, {name, FileKindText(lookup.Kind)},
+                         reason + " is " + FileKindName(lookup.Kind) + ", not a regular file");
+    case TDiscFileState::Found: break;
+    }
+    std::vector<uint8_t> start;
+    try {
+        start = ReadFileStart(lookup.Path, FrameHeaderBytes);
+    } catch (const TFileError &error) {
+        throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
+    }
+    // Refused before libmpv's demuxer decodes a frame to learn about it.
+    if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
+        throw TooLargeError(name, *size);
     // Absolute, so that libmpv never reads the name as a protocol or a URL.
     path_ = fs::absolute(lookup.Path).string();
     mode_ = TMediaMode::Stopped;
@@ -160,6 +174,7 @@ void TMediaPlayer::Play(bool notify)
     const char *args[] = {"loadfile", path_.c_str(), nullptr};
     loadRequest_ = ++lastRequest_;
     playlistEntry_ = 0;
+    displaySize_ = codedSize_ = {0, 0};
     Command(args, loadRequest_);
     mode_ = TMediaMode::Playing;
     notify_ = notify;
@@ -200,7 +215,7 @@ void TMediaPlayer::QueuePump()
 {
     if (!pumpQueued_.exchange(true))
         QMetaObject::invokeMethod(
-            this, [this] { Pump(); }, Qt::QueuedConnection);
+            this, [this] { ReportExceptions([this] { Pump(); }); }, Qt::QueuedConnection);
 }
 
 // Drains libmpv's events, then shows a frame that has become ready. The end
@@ -227,13 +242,26 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto &property = *static_cast<const mpv_event_property *>(event.data);
+        if (event.reply_userdata == SoundOutput) {
+            if (property.format == MPV_FORMAT_STRING)
+                TellWhenSoundIsOff(*static_cast<const char *const *>(property.data));
+            break;
+        }
         const int64_t value = property.format == MPV_FORMAT_INT64 ? *static_cast<const int64_t *>(property.data) : 0;
-        if (event.reply_userdata == DisplayWidth)
-            SetVideoSize(value, videoSize_.height());
-        else if (event.reply_userdata == DisplayHeight)
-            SetVideoSize(videoSize_.width(), value);
+        switch (event.reply_userdata) {
+        case DisplayWidth: displaySize_.first = value; break;
+        case DisplayHeight: displaySize_.second = value; break;
+        case CodedWidth: codedSize_.first = value; break;
+        case CodedHeight: codedSize_.second = value; break;
+        default: break;
+        }
+        SetVideoSize(displaySize_.first, displaySize_.second);
+        // Refused before a frame of that size is rendered into memory.
+        if (mode_ == TMediaMode::Playing && (TooLarge(displaySize_) || TooLarge(codedSize_)))
+            return {TPlayEnd::TooLarge, {}};
         break;
     }
+    case MPV_EVENT_LOG_MESSAGE: PrintLogMessage(*static_cast<const mpv_event_log_message *>(event.data)); break;
     case MPV_EVENT_COMMAND_REPLY: {
         // Plays that were stopped or replaced have a reply id of the past.
         if (mode_ != TMediaMode::Playing || event.reply_userdata != loadRequest_)
@@ -263,22 +291,49 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
 
 void TMediaPlayer::FinishPlay(const TPlayEnd &end)
 {
-    const bool failed = end.Kind == TPlayEnd::Failure;
+    const bool failed = end.Kind != TPlayEnd::EndOfFile;
     const bool notify = notify_;
-    // libmpv has ended the play itself; a file it cannot play is closed.
+    // libmpv has ended a play that failed itself; one refused here is
+    // stopped. A file that cannot be played is closed.
+    if (end.Kind == TPlayEnd::TooLarge) {
+        const char *args[] = {"stop", nullptr};
+        Command(args, 0);
+    }
+    const std::pair<int64_t, int64_t> size = TooLarge(displaySize_) ? displaySize_ : codedSize_;
     EndPlay(failed ? TMediaMode::Closed : TMediaMode::Stopped);
     // Later events are drained after the announcements.
     QueuePump();
     if (notify && OnNotify)
         OnNotify(this);
-    if (failed)
-        ReportError(QString::fromStdString("Media file " + MessageName(FileName) + " cannot be played: " + end.Reason));
+    const QString name = ShownName(FileName);
+    if (end.Kind == TPlayEnd::TooLarge)
+        throw TooLargeError(name, size);
+    if (end.Kind == TPlayEnd::Failure)
+        throw TUserError(TMessage::MediaNotPlayable, {name},
+                         "media file " + name.toStdString() + " cannot be played: " + end.Reason);
+}
+
+void TMediaPlayer::TellWhenSoundIsOff(const char *output)
+{
+    if (nullAudio || soundOffTold || std::strcmp(output, "null") != 0)
+        return;
+    soundOffTold = true;
+    std::fprintf(stderr, "sorvanto: %s\n", MessageText(TMessage::SoundOff).toUtf8().constData());
+}
+
+// libmpv's warnings and errors go to standard error, but not those of
+// probing the sound outputs: what came of that is told once, above.
+void TMediaPlayer::PrintLogMessage(const mpv_event_log_message &message)
+{
+    if (IsSoundOutputMessage(message.prefix))
+        return;
+    std::fprintf(stderr, "sorvanto: libmpv [%s] %s: %s", message.prefix, message.level, message.text);
 }
 
 void TMediaPlayer::SetVideoSize(int64_t width, int64_t height)
 {
-    const auto clamp = [](int64_t v) { return v > 0 && v <= 16384 ? static_cast<int>(v) : 0; };
-    videoSize_ = QSize(clamp(width), clamp(height));
+    const auto fits = [](int64_t v) { return v > 0 && v <= 16384 ? static_cast<int>(v) : 0; };
+    videoSize_ = TooLarge({width, height}) ? QSize() : QSize(fits(width), fits(height));
 }
 
 void TMediaPlayer::RenderDueFrame()

@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 struct mpv_event;
+struct mpv_event_log_message;
 struct mpv_handle;
 struct mpv_render_context;
 class QPainter;
@@ -28,7 +31,8 @@ class TMediaPlayer : public QObject {
 public:
     // Create it once the application object exists: it puts back the C
     // numeric locale that libmpv needs and the application replaced.
-    explicit TMediaPlayer(QObject *owner);
+    // Files are looked up below discRoot.
+    TMediaPlayer(QObject *owner, std::filesystem::path discRoot);
     ~TMediaPlayer() override;
 
     // Players created afterwards send their sound nowhere instead of to the
@@ -44,16 +48,19 @@ public:
     // at the rectangle's; its width and height are not used.
     QRect DisplayRect;
     // Raised on the user-interface thread when a play that asked for it
-    // ends: at the end of its file, or when libmpv cannot play the file (the
-    // player is then closed, and libmpv's reason goes to the error report
-    // right after). Never for Stop or Close.
+    // ends: at the end of its file, or when the file cannot be played (the
+    // player is then closed, and the reason goes to the error report right
+    // after): libmpv cannot play it, or its frames would have more pixels
+    // than a picture may (refused before one is rendered). Never for Stop or
+    // Close.
     std::function<void(QObject *sender)> OnNotify;
 
     TMediaMode Mode() const { return mode_; }
 
-    // Closes what is open, then opens FileName. Throws std::runtime_error
-    // naming the file when it is missing, unreadable or outside the media
-    // folder; the player is then closed.
+    // Closes what is open, then opens FileName. Throws TUserError naming the
+    // file when it is missing, no regular file, unreadable, outside the
+    // media folder, or when its header claims frames of more pixels than a
+    // picture may have; the player is then closed.
     void Open();
     // Plays the open file from its start; notify asks for OnNotify at the end
     // of this play. Throws std::logic_error when nothing is open.
@@ -77,10 +84,13 @@ private:
     void RenderDueFrame();
     bool RenderInto(QImage &image);
     void SetVideoSize(int64_t width, int64_t height);
+    static void TellWhenSoundIsOff(const char *output);
+    static void PrintLogMessage(const mpv_event_log_message &message);
     void EndPlay(TMediaMode mode);
     void DropFrame();
     void Command(const char *const *args, uint64_t replyId);
 
+    std::filesystem::path discRoot_;
     mpv_handle *handle_ = nullptr;
     mpv_render_context *renderContext_ = nullptr;
     std::atomic<bool> pumpQueued_{false};
@@ -92,7 +102,9 @@ private:
     uint64_t lastRequest_ = 0;
     int64_t playlistEntry_ = 0;  // libmpv's id of the current play, once known
 
-    QSize videoSize_;
+    // As libmpv reports them: on screen (aspect applied) and as coded.
+    std::pair<int64_t, int64_t> displaySize_{0, 0}, codedSize_{0, 0};
+    QSize videoSize_;  // empty when no frame is to be rendered
     bool frameDue_ = false;
     QImage frame_;  // null when no frame is on show
 };

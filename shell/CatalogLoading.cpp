@@ -2,9 +2,9 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "platform/ScreenCursor.h"
 
-#include <cstdio>
 #include <exception>
 
 bool LoadCatalogFile(const std::string &fileName)
@@ -14,8 +14,7 @@ bool LoadCatalogFile(const std::string &fileName)
         Softs.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "sorvanto: %s\n", error.what());
-        ReportError(QString::fromUtf8(error.what()));
+        ReportError(ReportText(CatalogFailure(QString::fromStdString(fileName), error)));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/CreditFormUnit.h"
 
+#include "Version.h"
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
@@ -45,7 +46,7 @@ void TCreditForm::FormPaint(QPainter &canvas)
 {
     DM->ImageCreditLogo.Draw(canvas, 10, 10, 0);
     TextOutShadow(canvas, 170, 30, QStringLiteral("Sorvanto大百科"), Qt::black);
-    TextOutShadow(canvas, 170, 50, QStringLiteral("バージョン 1.00"), Qt::black);
+    TextOutShadow(canvas, 170, 50, QStringLiteral("バージョン ") + QLatin1String(SORVANTO_VERSION), Qt::black);
     DM->ImageSigil.Draw(canvas, 160, 80, 0);
     TextOutShadow(canvas, 190, 90, QStringLiteral("Sorvanto Encyclopaedia"), Qt::black);
 }

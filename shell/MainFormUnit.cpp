@@ -50,7 +50,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -58,8 +58,8 @@ TMainForm::TMainForm()
     setMinimumSize(MinimumOuterSize);
 
     CreateComponents();
-    WorkList = std::make_unique<TSoftList>(Softs);
-    CreatePages();
+    WorkList = std::make_unique<TSoftList>(softs);
+    CreatePages(softs, discRoot);
     CreateShortcuts();
     ShowPage(TitlePageNumber);
 
@@ -155,7 +155,7 @@ void TMainForm::CreateComponents()
     HelpButton->SetDropDownMenu(HelpMenu);
 }
 
-void TMainForm::CreatePages()
+void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
 {
     TitlePage = new TTitlePage(PageArea);
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
@@ -166,7 +166,7 @@ void TMainForm::CreatePages()
     SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(TitlePageNumber); };
     Pages[SearchPageNumber] = SearchPage;
 
-    SoftListPage = new TSoftListPage(PageArea);
+    SoftListPage = new TSoftListPage(PageArea, softs);
     SoftListPage->SetList(*WorkList);
     SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
         DetailPage->SetSoftNo(softIndex);
@@ -175,7 +175,7 @@ void TMainForm::CreatePages()
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
     Pages[ListPageNumber] = SoftListPage;
 
-    DetailPage = new TDetailPage(PageArea, *WorkList);
+    DetailPage = new TDetailPage(PageArea, softs, *WorkList, discRoot);
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
@@ -197,7 +197,7 @@ void TMainForm::CreatePages()
     };
     Pages[DetailPageNumber] = DetailPage;
 
-    BMPPage = new TBMPPage(PageArea);
+    BMPPage = new TBMPPage(PageArea, softs, discRoot);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
     Pages[PackagePageNumber] = BMPPage;
 }

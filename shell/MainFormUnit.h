@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 class QAction;
@@ -26,7 +27,9 @@ enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, 
 
 class TMainForm : public QWidget {
 public:
-    TMainForm();
+    // Over the catalog softs of the disc in discRoot; softs must outlive the
+    // window.
+    TMainForm(const TSofts &softs, const std::filesystem::path &discRoot);
     ~TMainForm() override;
 
     // Components, by the names the handlers use.
@@ -109,7 +112,7 @@ protected:
 
 private:
     void CreateComponents();
-    void CreatePages();
+    void CreatePages(const TSofts &softs, const std::filesystem::path &discRoot);
     void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();

@@ -1,36 +1,66 @@
-// Sorvanto大百科: started from the root folder of a disc, which holds
-// DBFile, bmp/ and avi/. The program takes no arguments.
+// Sorvanto大百科: sorvanto [DISC_FOLDER] opens the disc in that folder, which
+// holds DBFile, bmp/ and avi/; without one, the disc in the working
+// directory.
 
+#include "catalog/SoftUnit.h"
 #include "pages/PageAccessibility.h"
-#include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
 #include "shell/CatalogLoading.h"
-#include "shell/CreditFormUnit.h"
-#include "shell/MainFormUnit.h"
-#include "toolkit/DMUnit.h"
+#include "shell/CommandLine.h"
+#include "shell/ProgramWindows.h"
+#include "toolkit/ProgramStart.h"
 
-#include <clocale>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Arguments(int argc, char **argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// The toolkit's own options (-platform, -style...) begin with one dash.
+bool MayHoldToolkitOptions(const std::vector<std::string> &args)
+{
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string &arg) { return arg.size() > 1 && arg[0] == '-' && arg[1] != '-'; });
+}
+
+int Fail(const TCommandLine &arguments)
+{
+    std::fprintf(stderr, "sorvanto: %s (try sorvanto --help)\n", arguments.Error.c_str());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
-    TApplication application(argc, argv);
-    RegisterFontSubstitutions();
+    // Help, version and wrong arguments need no display: they answer before
+    // the application object exists, unless the toolkit's options may be
+    // what is wrong.
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
+    const TCommandLine early = ParseCommandLine(Arguments(argc, argv), workingDirectory);
+    if (early.Action == TCommandAction::ShowHelp || early.Action == TCommandAction::ShowVersion) {
+        std::fputs((early.Action == TCommandAction::ShowHelp ? HelpText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
+    if (early.Action == TCommandAction::Fail && !MayHoldToolkitOptions(Arguments(argc, argv)))
+        return Fail(early);
+
+    TProgramStart start(argc, argv, TScreen::Desktop);
     InstallAccessibility();
-    // libmpv parses numbers with the C locale's decimal point.
-    std::setlocale(LC_NUMERIC, "C");
+    // The application took its own options out of argv.
+    const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);
+    if (arguments.Action == TCommandAction::Fail)
+        return Fail(arguments);
 
-    if (!LoadCatalogFile("DBFile"))
+    if (!LoadCatalogFile((arguments.DiscRoot / "DBFile").string()))
         return 1;  // no window
-
-    DM = new TDM;
-    MainForm = new TMainForm;
-    CreditForm = new TCreditForm(MainForm);
-    MainForm->show();
-
-    const int status = application.exec();
-
-    delete CreditForm;
-    delete MainForm;
-    delete DM;
-    return status;
+    start.CreateDataModule();
+    const TProgramWindows windows(Softs, arguments.DiscRoot);
+    return start.Exec();
 }

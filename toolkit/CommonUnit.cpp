@@ -2,9 +2,8 @@
 
 #include "catalog/Cp932.h"
 #include "platform/DiscFiles.h"
+#include "platform/Messages.h"
 #include "toolkit/HouseColours.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -31,15 +30,22 @@ void SetTextColour(QPainter &canvas, const QColor &color)
 
 }  // namespace
 
-bool LoadDiscPicture(QImage &picture, TPictureKind kind, const std::string &fileName)
+bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
+                     const std::string &fileName)
 {
-    const auto file = ResolveDiscFile(std::filesystem::current_path(), TDiscFolder::Bitmaps, fileName);
-    if (!file)
+    const TDiscFileLookup file = LookUpDiscFile(discRoot, TDiscFolder::Bitmaps, fileName);
+    if (file.State == TDiscFileState::Missing || file.State == TDiscFileState::LeavesFolder)
         return false;
-    std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
-    ScrambleBytes(bytes);
-    picture =
-        DecodePicture(kind, bytes, std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "/" + Cp932ToUtf8(fileName));
+    const std::string name = std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "\\" + Cp932ToUtf8(fileName);
+    try {
+        if (file.State == TDiscFileState::NotRegular)
+            throw TFileError(TFileError::NotRegular, file.Path, file.Kind);
+        std::vector<uint8_t> bytes = ReadWholeFile(file.Path, MaxPictureFileBytes);
+        ScrambleBytes(bytes);
+        picture = DecodePicture(kind, bytes, name);
+    } catch (const std::exception &error) {
+        throw PictureFailure(QString::fromStdString(name), error);
+    }
     return true;
 }
 

@@ -132,7 +132,9 @@ bool TExEdit::focusNextPrevChild(bool next)
 
 bool TExEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == faceBox_ && event->type() == QEvent::FocusIn) {
+    // The type first: while the face is being destroyed it is no TPaintBox any
+    // more, and reading the guarded pointer would downcast it.
+    if (event->type() == QEvent::FocusIn && watched == faceBox_) {
         show();
         setFocus(static_cast<QFocusEvent *>(event)->reason());
     }

@@ -5,12 +5,10 @@
 // was reported or the memory grew by more than the bound after the first
 // thousand operations (not checked in a build with AddressSanitizer).
 
-#include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
 #include "tests/hostile/MainWindowDriver.h"
 #include "tests/hostile/Soak.h"
-#include "toolkit/DMUnit.h"
+#include "toolkit/ProgramStart.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,10 +18,7 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    RegisterFontSubstitutions();
+    TProgramStart start(argc, argv, TScreen::Offscreen);
 
     const std::filesystem::path disc = argc > 1 ? argv[1] : SORVANTO_DEMO_DISC;
     const int operations = argc > 2 ? std::atoi(argv[2]) : 10000;
@@ -32,19 +27,18 @@ int main(int argc, char **argv)
                      static_cast<long long>(SoakWarmUp));
         return 2;
     }
-    std::filesystem::current_path(disc);
     TMediaPlayer::SetNullAudio(true);
-    DM = new TDM;
+    start.CreateDataModule();
     TErrorLog log;
-    TProgram program;
+    TProgram program(disc);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     const TSoakReport report = RunSoak(program, operations, [&](int step) {
         if (step % 1000 == 0)
             std::printf("%6d operations  %7lld KiB resident\n", step, static_cast<long long>(ResidentKiB()));
         return log.Messages().empty();
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     const int64_t growth = report.PeakRssKiB - report.RssAfterWarmUpKiB;
     std::printf("%d operations in %.1f s: %d plays, %d stops, %d title changes, %d page changes\n",

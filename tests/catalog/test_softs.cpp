@@ -4,6 +4,8 @@
 #include "catalog/Tables.h"
 #include "catalog/jstrm.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -350,9 +352,13 @@ TEST_F(TCatalogFile, LoadsTheRecordsOfTheFile)
 
 TEST_F(TCatalogFile, FailureNamesThePathAndTheReason)
 {
+    const std::string fifo = (dir_ / "DBFile").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no writer: opening it to read would wait for ever
     const std::pair<std::string, std::string> cases[] = {
         {(dir_ / "missing").string(), "No such file or directory"},
-        {dir_.string(), "Is a directory"},
+        {dir_.string(), "it is a folder, not a regular file"},
+        {fifo, "it is a FIFO (named pipe), not a regular file"},
+        {"/dev/zero", "it is a character device, not a regular file"},
     };
     for (const auto &[path, reason] : cases) {
         TSofts catalog;

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -43,6 +48,38 @@ std::vector<uint8_t> Scrambled(std::vector<uint8_t> bytes)
 {
     ScrambleBytes(bytes);
     return bytes;
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, double fraction)
+{
+    bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * fraction));
+    return bytes;
+}
+
+// A one-second Cinepak movie with sound, encoded by the ffmpeg command once
+// per process.
+const std::vector<uint8_t> &MovieBytes()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        TTempFolder scratch;
+        const fs::path movie = scratch / "movie.avi";
+        const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=1 -f lavfi "
+                                    "-i sine=duration=1:sample_rate=11025 -c:v cinepak -max_strips 1 "
+                                    "-max_extra_cb_iterations 0 -c:a pcm_s16le -ac 1 "
+                                    + movie.string();
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("ffmpeg failed: " + command);
+        return ReadWholeFile(movie);
+    }();
+    return bytes;
+}
+
+// Makes a FIFO in place of the file: reading it would wait for a writer.
+void ReplaceByFifo(const fs::path &file)
+{
+    fs::remove(file);
+    if (::mkfifo(file.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a FIFO at " + file.string());
 }
 
 class DiscTool : public ::testing::Test {
@@ -298,17 +335,18 @@ TEST_F(DiscTool, CheckIsQuietOnACleanDisc)
     title["Genre"] = 0;
     title["TitlePictureFile"] = "T.BMP";
     title["CoverFile"] = "C.JPG";
-    title["MediaFiles"] = "1CM.AVI\r\n\r\nSHOT.BMP\r\n";  // blank lines name nothing
+    title["MediaFiles"] = "1CM.AVI\r\nSHOT.BMP\r\n";  // a line break at the end starts no line
     WriteSource(json{title});
     folder.Write("source/bmp/T.BMP", EncodeBmp(MakeTestImage(8, 8)));
     folder.Write("source/bmp/C.JPG", EncodeJpeg(MakeTestImage(8, 8)));
-    folder.Write("source/avi/1CM.AVI", "movie");
+    folder.Write("source/avi/1CM.AVI", MovieBytes());
     folder.Write("source/avi/SHOT.BMP", EncodeBmp(MakeTestImage(8, 8)));
     ASSERT_EQ(Build().Status, 0);
 
     const TToolRun run = Check();
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out + run.Err, "");
+    EXPECT_EQ(run.Out, "checked 1 title: no problems\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
@@ -323,13 +361,19 @@ TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
         folder.Write("source/bmp/T" + std::to_string(i) + ".BMP", EncodeBmp(MakeTestImage(8, 8)));
         folder.Write("source/bmp/C" + std::to_string(i) + ".JPG", EncodeJpeg(MakeTestImage(8, 8)));
         folder.Write("source/bmp/B" + std::to_string(i) + ".JPG", EncodeJpeg(MakeTestImage(8, 8)));
-        folder.Write("source/avi/M" + std::to_string(i) + ".AVI", "movie");
+        folder.Write("source/avi/M" + std::to_string(i) + ".AVI", MovieBytes());
         titles.push_back(title);
     }
     titles[5]["Platform"] = 8;
     titles[5]["Genre"] = 14;
     titles[5]["GenreName"] = "独自ジャンル";
     titles[6]["Platform"] = -1;
+    titles[1]["MediaFiles"] = "M1.AVI\r\nJ1.BMP";
+    titles[5]["MediaFiles"] = "M5.AVI\r\n\r\nM5.AVI";
+    titles[6]["MediaFiles"] = "H6.BMP\nF6.AVI";
+    folder.Write("source/avi/J1.BMP", EncodeJpeg(MakeTestImage(8, 8)));  // a JPEG by another name
+    folder.Write("source/avi/H6.BMP", BitmapClaiming(16000, 16000));     // a kilobyte claiming 256 megapixels
+    folder.Write("source/avi/F6.AVI", MovieBytes());
     WriteSource(titles);
     ASSERT_EQ(Build().Status, 0);
 
@@ -339,6 +383,18 @@ TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
     folder.Write("disc/bmp/B3.JPG", EncodeJpeg(MakeTestImage(8, 8)));             // left unscrambled
     folder.Write("disc/bmp/T4.BMP", Scrambled(EncodeJpeg(MakeTestImage(8, 8))));  // a JPEG as title picture
     fs::remove(Disc() / "avi/M4.AVI");
+    // Pictures that show only in part or not at all, files that are no files.
+    folder.Write("disc/bmp/T5.BMP", Scrambled(Truncated(EncodeBmp(MakeTestImage(64, 64)), 0.6)));
+    folder.Write("disc/bmp/C5.JPG", Scrambled(Truncated(EncodeJpeg(MakeTestImage(64, 64)), 0.6)));
+    ReplaceByFifo(Disc() / "bmp/B5.JPG");
+    fs::remove(Disc() / "bmp/T6.BMP");
+    fs::create_directories(Disc() / "bmp/T6.BMP");
+    folder.Write("disc/bmp/C6.JPG", Scrambled(ScanBomb(256, 2000)));
+    folder.Write("disc/bmp/B6.JPG", Scrambled(JpegClaiming(5000, 4000)));
+    // Media that cannot be played whole.
+    folder.Write("disc/avi/M2.AVI", "movie");
+    folder.Write("disc/avi/M3.AVI", Truncated(MovieBytes(), 0.4));
+    ReplaceByFifo(Disc() / "avi/F6.AVI");
     // ...and records no build writes: names that leave their folders, bytes
     // that are no CP932, a link out of the disc.
     TSoft escaping;
@@ -369,6 +425,18 @@ TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
         {"title 3 (\"title3\"), BackCoverFile: Picture B3.JPG cannot be decoded: "},
         {"title 4 (\"title4\"), TitlePictureFile: Picture T4.BMP cannot be decoded: "},
         {"title 4 (\"title4\"), MediaFiles: \"M4.AVI\" is missing from the avi folder"},
+        {"title 1 (\"title1\"), MediaFiles: \"J1.BMP\" is named .BMP but holds no BMP picture"},
+        {"title 2 (\"title2\"), MediaFiles: \"M2.AVI\" is named .AVI but holds no AVI movie"},
+        {"title 3 (\"title3\"), MediaFiles: \"M3.AVI\" "},
+        {"title 5 (\"title5\"), TitlePictureFile: Picture T5.BMP cannot be decoded: the pixel data ends early"},
+        {"title 5 (\"title5\"), CoverFile: Picture C5.JPG cannot be decoded: "},
+        {"title 5 (\"title5\"), BackCoverFile: \"B5.JPG\" is a FIFO (named pipe), not a regular file"},
+        {"title 5 (\"title5\"), MediaFiles: line 2 is blank"},
+        {"title 6 (\"title6\"), TitlePictureFile: \"T6.BMP\" is a folder, not a regular file"},
+        {"title 6 (\"title6\"), CoverFile: Picture C6.JPG cannot be decoded: ", "scans"},
+        {"title 6 (\"title6\"), BackCoverFile: Picture B6.JPG is too large: 5000 x 4000"},
+        {"title 6 (\"title6\"), MediaFiles: \"H6.BMP\" has frames of 16000 x 16000 pixels"},
+        {"title 6 (\"title6\"), MediaFiles: \"F6.AVI\" is a FIFO (named pipe), not a regular file"},
         {"title 5 (\"title5\"), Platform: code 8 has no entry in the platform table"},
         {"title 5 (\"title5\"), Genre: code 14 has no entry in the genre table"},
         {"title 6 (\"title6\"), Platform: code -1 has no entry in the platform table"},
@@ -380,7 +448,10 @@ TEST_F(DiscTool, CheckReportsEveryProblemOfABrokenDiscOnALineOfItsOwn)
     };
     const TToolRun run = Check();
     EXPECT_EQ(run.Status, 1) << run.Err;
-    const std::vector<std::string> lines = run.OutLines();
+    std::vector<std::string> lines = run.OutLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "checked 9 titles: " + std::to_string(expected.size()) + " problems found");
+    lines.pop_back();
     EXPECT_EQ(lines.size(), expected.size()) << run.Out;
     for (const auto &parts : expected) {
         const auto matches = std::count_if(lines.begin(), lines.end(), [&](const std::string &line) {
@@ -409,12 +480,67 @@ TEST_F(DiscTool, CheckOfADiscThatCannotBeReadExits2)
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
 }
 
+TEST_F(DiscTool, EveryCommandRefusesACatalogThatIsNoRegularFileAtOnce)
+{
+    fs::create_directories(Disc());
+    ReplaceByFifo(Disc() / "DBFile");  // no writer: opening it to read would wait for ever
+    fs::create_directories(folder / "folder-disc/DBFile");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", (Disc() / "DBFile").string()},
+        {"find", (Disc() / "DBFile").string(), "--keyword", "x"},
+        {"check", Disc().string()},
+        {"scramble", (Disc() / "DBFile").string(), (folder / "out.bin").string()},
+        {"check", (folder / "folder-disc").string()},
+        {"dump", "/dev/zero"},
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const auto start = std::chrono::steady_clock::now();
+        const TToolRun run = Tool(command);
+        // A read that waits never returns; the bound leaves room for a busy machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find("not a regular file"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST_F(DiscTool, CheckLooksUpThousandsOfNamesOfAnotherCaseInABigFolder)
+{
+    // 3,000 titles name their pictures in lower case; bmp/ holds 20,000
+    // files in upper case.
+    constexpr int Titles = 3000, Files = 20000;
+    const std::vector<uint8_t> picture = Scrambled(EncodeBmp(MakeTestImage(4, 4)));
+    char name[32];
+    for (int i = 0; i < Files; ++i) {
+        std::snprintf(name, sizeof name, "disc/bmp/PIC%05d.BMP", i);
+        folder.Write(name, picture);
+    }
+    std::ofstream catalog(Disc() / "DBFile", std::ios::binary);
+    for (int i = 0; i < Titles; ++i) {
+        TSoft soft;
+        soft.Title = "title" + std::to_string(i);
+        soft.Platform = 1;
+        soft.Genre = 1;
+        std::snprintf(name, sizeof name, "pic%05d.bmp", i * (Files / Titles));
+        soft.TitlePictureFile = name;
+        const TRecordBytes record = WriteRecord(soft);
+        catalog.write(reinterpret_cast<const char *>(record.data()), record.size());
+    }
+    catalog.close();
+
+    const TToolRun run = Check();
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(run.Out, "checked 3000 titles: no problems\n");
+}
+
 TEST(DemoDisc, IsCleanAndHoldsWhatADemoShows)
 {
     TTempFolder scratch;
     const TToolRun check = RunDiscTool({"check", SORVANTO_DEMO_DISC}, scratch.Path());
     EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
-    EXPECT_EQ(check.Out + check.Err, "");
+    EXPECT_EQ(check.Out, "checked 320 titles: no problems\n");
+    EXPECT_EQ(check.Err, "");
 
     const TToolRun dump = RunDiscTool({"dump", std::string(SORVANTO_DEMO_DISC) + "/DBFile"}, scratch.Path());
     ASSERT_EQ(dump.Status, 0) << dump.Err;

@@ -1,9 +1,17 @@
 #include "platform/DiscFiles.h"
 #include "tests/support/TempFolder.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <numeric>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -65,8 +73,9 @@ TEST_F(DiscNames, LookUpTakesExactNamesThenCaseInsensitiveOnesAndStaysInItsFolde
         {"Exact.BMP", TDiscFolder::Media, TDiscFileState::Missing, nullptr},
         {"missing.bmp", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
         {"", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
-        {"folder.bmp", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
-        {"Sub", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
+        {"folder.bmp", TDiscFolder::Bitmaps, TDiscFileState::NotRegular, nullptr},
+        {"FOLDER.BMP", TDiscFolder::Bitmaps, TDiscFileState::NotRegular, nullptr},
+        {"Sub", TDiscFolder::Bitmaps, TDiscFileState::NotRegular, nullptr},
         {"Exact.BMP\\x", TDiscFolder::Bitmaps, TDiscFileState::Missing, nullptr},
         {"..\\DBFile", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
         {"../DBFile", TDiscFolder::Bitmaps, TDiscFileState::LeavesFolder, nullptr},
@@ -142,12 +151,58 @@ TEST(DiscNameLinks, ALinkThatLeadsOutOfTheFolderLeavesIt)
     EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "dangling.bmp").State, TDiscFileState::Missing);
 }
 
-TEST(DiscNameLinks, AFolderThatIsALinkIsTheFolder)
+TEST(DiscNameLinks, AFolderThatIsALinkIsTheFolderOnlyInsideTheDisc)
 {
     TTempFolder disc, elsewhere;
     elsewhere.Write("pictures/a.bmp", "picture");
-    fs::create_symlink(elsewhere / "pictures", disc / "bmp");
-    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "a.bmp").State, TDiscFileState::Found);
+    disc.Write("pictures/b.avi", "movie");
+    fs::create_symlink(elsewhere / "pictures", disc / "bmp");  // the machine's files
+    fs::create_symlink("pictures", disc / "avi");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "a.bmp").State, TDiscFileState::Missing);
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Media, "b.avi").State, TDiscFileState::Found);
+
+    fs::remove(disc / "bmp");
+    fs::create_symlink("/", disc / "bmp");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "etc\\passwd").State, TDiscFileState::Missing);
+}
+
+TEST(DiscNameKinds, ANameThatIsNoRegularFileTellsItsKind)
+{
+    TTempFolder disc;
+    disc.Write("bmp/REAL.BMP", "picture");
+    ASSERT_EQ(::mkfifo((disc / "bmp/PIPE.BMP").c_str(), 0600), 0);
+    fs::create_directories(disc / "bmp/FOLDER.BMP");
+    fs::create_symlink("/dev/null", disc / "bmp/DEVICE.BMP");  // leads out of the folder
+    ASSERT_EQ(::mkfifo((disc / "bmp/twin.bmp").c_str(), 0600), 0);
+    disc.Write("bmp/TWIN.BMP", "picture");  // a regular file of another case wins
+
+    const std::tuple<const char *, TDiscFileState, TFileKind> cases[] = {
+        {"PIPE.BMP", TDiscFileState::NotRegular, TFileKind::Fifo},
+        {"pipe.bmp", TDiscFileState::NotRegular, TFileKind::Fifo},
+        {"folder.bmp", TDiscFileState::NotRegular, TFileKind::Folder},
+        {"DEVICE.BMP", TDiscFileState::LeavesFolder, TFileKind::Missing},
+        {"twin.bmp", TDiscFileState::Found, TFileKind::Regular},
+        {"real.bmp", TDiscFileState::Found, TFileKind::Regular},
+    };
+    for (const auto &[name, state, kind] : cases) {
+        SCOPED_TRACE(name);
+        const TDiscFileLookup lookup = LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, name);
+        EXPECT_EQ(lookup.State, state);
+        EXPECT_EQ(lookup.Kind, kind);
+    }
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "twin.bmp").Path, disc / "bmp/TWIN.BMP");
+}
+
+TEST(DiscNameCase, AFolderIsReadOnceAndAgainWhenItChanges)
+{
+    TTempFolder disc;
+    disc.Write("bmp/FIRST.BMP", "picture");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "first.bmp").State, TDiscFileState::Found);
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "second.bmp").State, TDiscFileState::Missing);
+    disc.Write("bmp/SECOND.BMP", "picture");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "second.bmp").State, TDiscFileState::Found);
+    fs::remove(disc / "bmp/FIRST.BMP");
+    EXPECT_EQ(LookUpDiscFile(disc.Path(), TDiscFolder::Bitmaps, "first.bmp").State, TDiscFileState::Missing);
 }
 
 TEST(DiscNameMissingDisc, FindsNothing)
@@ -195,7 +250,7 @@ TEST(ReadWholeFile, AFileThatCannotBeReadNamesItselfAndTheReason)
     fs::create_directories(folder / "folder");
     const std::pair<fs::path, const char *> cases[] = {
         {folder / "missing.bin", "No such file or directory"},
-        {folder / "folder", "Is a directory"},
+        {folder / "folder", "it is a folder, not a regular file"},
     };
     for (const auto &[file, reason] : cases) {
         try {
@@ -206,4 +261,43 @@ TEST(ReadWholeFile, AFileThatCannotBeReadNamesItselfAndTheReason)
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
+{
+    TTempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);  // no writer: reading would wait for ever
+    fs::create_directories(folder / "folder");
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder / "socket").string();
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    const std::pair<fs::path, TFileKind> cases[] = {
+        {folder / "pipe", TFileKind::Fifo},
+        {folder / "folder", TFileKind::Folder},
+        {folder / "socket", TFileKind::Socket},
+        {"/dev/zero", TFileKind::CharacterDevice},  // endless
+    };
+    for (const auto &[file, kind] : cases) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(KindOfFile(file), kind);
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
+                                 std::function<void()>([&] { ReadFileStart(file, 16); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const TFileError &error) {
+                EXPECT_EQ(error.Problem, TFileError::NotRegular);
+                EXPECT_EQ(error.Kind, kind);
+                EXPECT_NE(std::string(error.what()).find(FileKindName(kind)), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+    ::close(server);
 }

@@ -1,14 +1,19 @@
 #include "platform/DiscFiles.h"
 #include "platform/PictureDecoder.h"
+#include "tests/support/CmykJpeg.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <tuple>
 
 namespace {
+
+using TBytes = std::vector<uint8_t>;
 
 std::string DecodeError(TPictureKind kind, const std::vector<uint8_t> &bytes, const std::string &name)
 {
@@ -18,6 +23,12 @@ std::string DecodeError(TPictureKind kind, const std::vector<uint8_t> &bytes, co
         return error.what();
     }
     return "";
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, double fraction)
+{
+    bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * fraction));
+    return bytes;
 }
 
 bool NearlyEqual(QRgb a, QRgb b)
@@ -111,6 +122,108 @@ TEST(PictureDecoder, BadPicturesRaiseAnErrorNamingTheFileAndTheReason)
         ASSERT_NE(reason, std::string::npos) << message;
         EXPECT_GT(message.size(), reason + std::string(c.reason).size()) << "no reason given: " << message;
     }
+}
+
+TEST(PictureDecoder, TheStrictCheckRefusesPicturesThatArriveOnlyInPart)
+{
+    QImage noisy(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+    const std::vector<uint8_t> jpeg = EncodeJpeg(noisy);
+    const std::vector<uint8_t> bmp = EncodeBmp(noisy);
+    // An 8-bit run-length bitmap of two rows: a run, end of line, a run, end of bitmap.
+    std::vector<uint8_t> rle = EncodeBmp(noisy.convertToFormat(QImage::Format_Indexed8));
+    const uint32_t dataAt = rle[10] | rle[11] << 8;
+    rle.resize(dataAt);
+    rle.insert(rle.end(), {64, 1, 0, 0, 64, 2, 0, 1});
+    rle[22] = 2;  // height
+    rle[23] = 0;
+    rle[30] = 1;  // RLE8
+
+    const std::tuple<const char *, TPictureKind, std::vector<uint8_t>, bool> cases[] = {
+        {"whole jpeg", TPictureKind::Jpeg, jpeg, true},
+        {"jpeg cut short", TPictureKind::Jpeg, Truncated(jpeg, 0.7), false},
+        {"whole bitmap", TPictureKind::Bitmap, bmp, true},
+        {"bitmap cut short", TPictureKind::Bitmap, Truncated(bmp, 0.7), false},
+        {"whole run-length bitmap", TPictureKind::Bitmap, rle, true},
+        {"run-length bitmap without its end", TPictureKind::Bitmap, TBytes(rle.begin(), rle.end() - 2), false},
+    };
+    for (const auto &[label, kind, bytes, whole] : cases) {
+        SCOPED_TRACE(label);
+        if (whole) {
+            EXPECT_NO_THROW(DecodePicture(kind, bytes, "cut.pic"));
+            EXPECT_NO_THROW(DecodePicture(kind, bytes, "cut.pic", TDecodeCheck::Strict));
+        } else {
+            EXPECT_THROW(DecodePicture(kind, bytes, "cut.pic", TDecodeCheck::Strict), TPictureError);
+        }
+    }
+}
+
+TEST(PictureDecoder, EmptyFilesSaySo)
+{
+    for (const TPictureKind kind : {TPictureKind::Bitmap, TPictureKind::Jpeg})
+        EXPECT_NE(DecodeError(kind, {}, "EMPTY.JPG").find("the file is empty"), std::string::npos);
+}
+
+TEST(PictureDecoder, AProgressiveJpegOfThousandsOfScansIsRefused)
+{
+    const std::vector<uint8_t> bomb = ScanBomb(4096, 40000);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        DecodePicture(TPictureKind::Jpeg, bomb, "BOMB.JPG");
+        ADD_FAILURE() << "decoded";
+    } catch (const TPictureError &error) {
+        EXPECT_EQ(error.Problem, TPictureError::Undecodable);
+        EXPECT_NE(error.Reason.find("scans"), std::string::npos) << error.what();
+    }
+    // Unlimited, the decoder would pass over its 16 megapixels 40,000 times;
+    // within libjpeg-turbo's own limit of 500 scans, still for 15 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A small picture may have many scans.
+    EXPECT_NO_THROW(DecodePicture(TPictureKind::Jpeg, ScanBomb(64, 1), "FEW.JPG"));
+    EXPECT_NO_THROW(DecodePicture(TPictureKind::Jpeg, ScanBomb(64, 400), "MANY.JPG"));
+}
+
+TEST(PictureDecoder, CmykJpegsShowTheirInkColours)
+{
+    struct TCase {
+        TInk Ink;
+        QRgb Expected;
+    } const cases[] = {
+        {{0, 0, 0, 0}, qRgb(255, 255, 255)},    // paper
+        {{255, 0, 0, 0}, qRgb(0, 255, 255)},    // cyan
+        {{0, 255, 255, 0}, qRgb(255, 0, 0)},    // magenta and yellow: red
+        {{0, 0, 0, 255}, qRgb(0, 0, 0)},        // black
+        {{0, 128, 255, 64}, qRgb(191, 95, 0)},  // an orange, darkened
+    };
+    for (const bool adobe : {false, true})
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(::testing::Message() << (adobe ? "inverted " : "plain ") << int(c.Ink.C) << ' ' << int(c.Ink.M)
+                                              << ' ' << int(c.Ink.Y) << ' ' << int(c.Ink.K));
+            const QImage picture = DecodePicture(TPictureKind::Jpeg, EncodeCmykJpeg(16, 8, c.Ink, adobe), "COVER.JPG");
+            ASSERT_EQ(picture.size(), QSize(16, 8));
+            EXPECT_TRUE(NearlyEqual(picture.pixel(8, 4), c.Expected))
+                << std::hex << picture.pixel(8, 4) << " instead of " << c.Expected;
+        }
+}
+
+TEST(PictureDecoder, FrameSizesAreReadFromTheHeadersAtAFilesStart)
+{
+    std::vector<uint8_t> avi(72);
+    const char *riff = "RIFF\0\0\0\0AVI LIST\0\0\0\0hdrlavih";
+    std::copy(riff, riff + 28, avi.begin());
+    avi[64] = 0x40;  // 64 wide
+    avi[69] = 0x40;  // 16,384 high
+    const std::tuple<const char *, std::vector<uint8_t>, std::optional<std::pair<int64_t, int64_t>>> cases[] = {
+        {"bitmap", BitmapClaiming(16000, -16000), std::pair<int64_t, int64_t>{16000, 16000}},
+        {"jpeg", JpegClaiming(300, 200), std::pair<int64_t, int64_t>{300, 200}},
+        {"avi", avi, std::pair<int64_t, int64_t>{64, 16384}},
+        {"text", {'t', 'e', 'x', 't'}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const auto &[label, bytes, size] : cases)
+        EXPECT_EQ(ClaimedFrameSize(bytes), size) << label;
 }
 
 TEST(PictureDecoder, PicturesJustUnderTheLimitAreDecoded)

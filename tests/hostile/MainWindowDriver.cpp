@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
+#include "shell/ProgramWindows.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -46,23 +47,15 @@ std::vector<QString> TErrorLog::TakeNew()
     return fresh;
 }
 
-TProgram::TProgram()
+TProgram::TProgram(const std::filesystem::path &discRoot)
 {
-    Softs.LoadFromFile("DBFile");
-    MainForm = new TMainForm;
-    CreditForm = new TCreditForm(MainForm);
-    MainForm->show();
+    Softs.LoadFromFile((discRoot / "DBFile").string());
+    windows_ = std::make_unique<TProgramWindows>(Softs, discRoot);
     if (!QTest::qWaitForWindowExposed(MainForm))
         throw std::runtime_error("the main window was never exposed");
 }
 
-TProgram::~TProgram()
-{
-    delete CreditForm;
-    CreditForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
-}
+TProgram::~TProgram() = default;
 
 TMainForm &TProgram::Form() const
 {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -16,6 +18,7 @@ class TCreditForm;
 class TMainForm;
 class TMediaPanel;
 class TPlayButton;
+class TProgramWindows;
 
 // GoogleTest shows messages as text.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -42,11 +45,11 @@ private:
     QTimer watchdog_;
 };
 
-// Loads the catalog of the disc in the working directory and creates the main
-// and version windows as the program does at start.
+// Loads the catalog of the disc in discRoot and creates the main and version
+// windows as the program does at start.
 class TProgram {
 public:
-    TProgram();
+    explicit TProgram(const std::filesystem::path &discRoot);
     ~TProgram();
 
     TMainForm &Form() const;
@@ -71,4 +74,7 @@ public:
     TMediaPanel &Media() const;
     TPlayButton &PlayButton(int k) const;
     int DownButtons() const;
+
+private:
+    std::unique_ptr<TProgramWindows> windows_;
 };

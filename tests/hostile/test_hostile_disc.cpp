@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,20 +100,16 @@ class HostileDiscTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
 
-    void SetUp() override { previous_ = fs::current_path(); }
-
     void TearDown() override
     {
         program.reset();
-        fs::current_path(previous_);
         EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{});
     }
 
     // Starts the program on the disc, as it starts from the disc's root.
     void Open(const TTestDisc &testDisc)
     {
-        fs::current_path(testDisc.Root());
-        program = std::make_unique<TProgram>();
+        program = std::make_unique<TProgram>(testDisc.Root());
         // The detail and package pages' construction show title 0.
         CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
     }
@@ -149,32 +147,34 @@ protected:
         return {name, found == media.end() ? TOutcome::Absent : found->second};
     }
 
-    // The errors of one step against the files it touched: every line of
-    // every error names one that may fail, and each that must fail is named.
+    // The errors of one step against the files it touched: every message
+    // (a text and its reason below; one report may hold several, a blank
+    // line apart) names one that may fail, and each that must fail is named.
     static void CheckErrors(const std::vector<QString> &errors, const std::vector<TNamedFile> &files)
     {
-        QStringList lines;
+        QStringList messages;
         for (const QString &error : errors)
-            lines += error.split(QLatin1Char('\n'));
+            messages += error.split(QStringLiteral("\n\n"));
         size_t mayFail = 0;
         for (const auto &[name, outcome] : files) {
             const QString shown = Cp932ToQString(name);
             const bool named =
-                std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(shown); });
+                std::any_of(messages.begin(), messages.end(), [&](const QString &m) { return m.contains(shown); });
             if (outcome == TOutcome::Fails) {
                 EXPECT_TRUE(named) << "no error names " << shown.toStdString()
-                                   << "; reported: " << lines.join(QStringLiteral(" | ")).toStdString();
+                                   << "; reported: " << messages.join(QStringLiteral(" | ")).toStdString();
             }
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
-        for (const QString &line : lines) {
+        for (const QString &message : messages) {
+            EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << "not a text and its reason: " << message.toStdString();
             const bool namesOne = std::any_of(files.begin(), files.end(), [&](const TNamedFile &f) {
                 return f.second != TOutcome::Works && f.second != TOutcome::Absent
-                       && line.contains(Cp932ToQString(f.first));
+                       && message.contains(Cp932ToQString(f.first));
             });
-            EXPECT_TRUE(namesOne) << "unexpected error: " << line.toStdString();
+            EXPECT_TRUE(namesOne) << "unexpected error: " << message.toStdString();
         }
-        EXPECT_LE(static_cast<size_t>(lines.size()), mayFail) << lines.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_LE(static_cast<size_t>(messages.size()), mayFail) << messages.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The detail page has just shown a title: its picture.
@@ -353,9 +353,6 @@ protected:
     std::unique_ptr<TProgram> program;
     std::map<std::string, TPictureFile> pictures;
     std::map<std::string, TOutcome> media;
-
-private:
-    fs::path previous_;
 };
 
 TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
@@ -402,6 +399,12 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     fs::create_symlink("../OUTSIDE.BMP", disc.Root() / "bmp/LINK.BMP");
     pictures["LINK.BMP"] = OutOfReach;
     fs::create_directories(disc.Root() / "bmp/DIR.BMP");
+    pictures["DIR.BMP"] = Broken;
+    // A FIFO read would wait for ever; a progressive JPEG of 40,000 scans
+    // would keep the decoder busy for minutes.
+    ASSERT_EQ(::mkfifo((disc.Root() / "bmp/FIFO.JPG").c_str(), 0600), 0);
+    pictures["FIFO.JPG"] = Broken;
+    AddPicture(disc, "BOMB.JPG", ScanBomb(1024, 40000), Broken);
 
     AddMedia(disc, "1.AVI", ClipBytes(TClipKind::Cinepak), TOutcome::Works);
     AddMedia(disc, "A.AVI", ClipBytes(TClipKind::MSVideo1), TOutcome::Works);
@@ -415,10 +418,15 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     disc.WriteFile("OUTSIDE.AVI", ClipBytes(TClipKind::MSVideo1));
     fs::create_symlink("../OUTSIDE.AVI", disc.Root() / "avi/L.AVI");
     media["L.AVI"] = TOutcome::Fails;
+    ASSERT_EQ(::mkfifo((disc.Root() / "avi/F.AVI").c_str(), 0600), 0);
+    media["F.AVI"] = TOutcome::Fails;
+    AddMedia(disc, "H.BMP", BitmapClaiming(16000, 16000), TOutcome::Fails);  // a kilobyte claiming 256 megapixels
+    AddMedia(disc, "W.AVI", ClipBytes(TClipKind::Tall), TOutcome::Fails);    // 16,384 high, shown 256 times as wide
     // Forty tags: good clips, a picture, broken, empty and missing files,
     // and names that would leave the folder.
-    const std::vector<std::string> mediaCycle = {"1.AVI",    "A.AVI", "P.BMP", "T.AVI", "G.AVI", "E.AVI", "B.BMP",
-                                                 "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D", "/D",    "\x83\x83"};
+    const std::vector<std::string> mediaCycle = {"1.AVI", "A.AVI",    "P.BMP", "T.AVI", "G.AVI", "E.AVI",
+                                                 "B.BMP", "S\\1.AVI", "Z.AVI", "L.AVI", "N.AVI", "..\\D",
+                                                 "/D",    "\x83\x83", "F.AVI", "H.BMP", "W.AVI"};
     std::string fortyTags;
     for (size_t i = 0; i < 40; ++i)
         fortyTags += mediaCycle[i % mediaCycle.size()] + (i % 2 ? "\r" : "\n");
@@ -484,6 +492,7 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
         {1000, 1e300, 99999, 1, INT32_MAX, 1, "\\x$F", "..\\bmp\\GOOD.BMP", "\\GOOD.JPG", "bmp\\..\\..\\DBFile", ""},
         {INT32_MIN, 5e-324, 1, INT32_MAX, 0, 0, "\\a\\i\\xZZZ\\x$$$\\", "/etc/passwd", "C:\\GOOD.JPG", "LINK.BMP", ""},
         {INT32_MAX, -0.0, 4800, 1, 5800, 1, "\\x255\r\\xABC\\", "LINK.BMP", "DIR.BMP", "../DBFile", "A.AVI"},
+        {2, 30000, 100, 1, 0, 0, "", "DIR.BMP", "BOMB.JPG", "FIFO.JPG", "F.AVI\r\nH.BMP\r\nW.AVI"},
     };
     int number = 2;
     for (const auto &odd : oddities) {
@@ -506,7 +515,7 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     }
     {  // Forty play tags.
         TSoft soft;
-        soft.Title = "HX10 " + Sjis(u8"映像四十本");
+        soft.Title = "HX12 " + Sjis(u8"映像四十本");
         soft.Platform = 3;
         soft.Genre = 5;
         soft.ReleaseDate = 34000;
@@ -597,6 +606,68 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
     program->NextPage();
     EXPECT_EQ(program->Form().PageIndex, 4);
     EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+}
+
+TEST_F(HostileDiscTest, PictureAndMediaFoldersThatLeadOutOfTheDiscAreMissing)
+{
+    TSoft soft;
+    soft.Title = "LINKED";
+    soft.Platform = 1;
+    soft.Genre = 1;
+    soft.Price = 1000;
+    soft.TitlePictureFile = "etc\\passwd";
+    soft.CoverFile = "etc\\passwd";
+    soft.BackCoverFile = "ETC\\HOSTNAME";
+    soft.MediaFiles = "etc\\passwd";
+    disc.WriteCatalog({WriteRecord(soft)});
+    fs::create_symlink("/", disc.Root() / "bmp");
+    fs::create_symlink("/", disc.Root() / "avi");
+
+    Open(disc);  // no picture, and no error about one
+    EXPECT_TRUE(program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    BrowseEveryTitle();  // the media file is missing, and said so
+}
+
+TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
+{
+    for (const TBytes &catalog : {TBytes{}, TBytes(TSoft::RecordSize - 1, 0x41)}) {
+        SCOPED_TRACE(std::to_string(catalog.size()) + " bytes");
+        TTestDisc empty;
+        empty.WriteFile("DBFile", catalog);
+        program = std::make_unique<TProgram>(empty.Root());
+        EXPECT_EQ(Softs.Count(), 0);
+
+        TMainForm &form = program->Form();
+        const auto walk = [&](auto step) {
+            for (int i = 0; i < 4; ++i) {
+                step();
+                form.repaint();
+            }
+        };
+        walk([&] { program->NextPage(); });  // every page up to the package page
+        EXPECT_EQ(form.PageIndex, 4);
+        EXPECT_TRUE(form.BMPPage->Panel()->FrontPicture.isNull());
+        walk([&] { program->PrevPage(); });
+        EXPECT_EQ(form.PageIndex, 0);
+        for (QAction *sort : {form.N1, form.N2, form.N3, form.N4})
+            sort->trigger();
+        for (const QString &keyword : {QString(), QStringLiteral("RPG")}) {
+            ASSERT_TRUE(program->Search(keyword));
+            EXPECT_TRUE(program->ListedTitles().empty());
+        }
+        program->NextPage();
+        EXPECT_EQ(form.PageIndex, 3);
+        program->PrevTitle();
+        program->NextTitle();
+        form.DetailPage->Panel()->TitlePicture()->OnClick(form.DetailPage->Panel()->TitlePicture());
+        EXPECT_EQ(form.PageIndex, 4);
+        program->PrevPage();
+        program->BackToList();
+        EXPECT_EQ(form.PageIndex, 2);
+        form.repaint();
+        EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+        program.reset();
+    }
 }
 
 }  // namespace

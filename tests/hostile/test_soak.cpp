@@ -10,23 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 TEST(Soak, MemorySettlesOnTheDemoDisc)
 {
     constexpr int Operations = 2 * SoakWarmUp;
-    const fs::path previous = fs::current_path();
-    fs::current_path(SORVANTO_DEMO_DISC);
     TMediaPlayer::SetNullAudio(true);
     TErrorLog log;
     TSoakReport report;
     {
-        TProgram program;
+        TProgram program(SORVANTO_DEMO_DISC);
         report = RunSoak(program, Operations, [&](int) { return log.Messages().empty(); });
     }
-    fs::current_path(previous);
 
     EXPECT_EQ(log.Messages(), std::vector<QString>{});
     EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{});

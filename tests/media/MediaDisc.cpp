@@ -24,25 +24,23 @@ public:
     {
         disc_ = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(disc_->isValid());
-        previous_ = fs::current_path();
-        fs::current_path(disc_->path().toStdString());
-        fs::create_directory("avi");
+        root_ = disc_->path().toStdString();
+        fs::create_directory(root_ / "avi");
         // No sound from the tests, whatever the machine has.
         TMediaPlayer::SetNullAudio(true);
     }
 
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        disc_.reset();
-    }
+    void TearDown() override { disc_.reset(); }
+
+    const fs::path &Root() const { return root_; }
 
 private:
     std::unique_ptr<QTemporaryDir> disc_;
-    fs::path previous_;
+    fs::path root_;
 };
 
-[[maybe_unused]] const auto *environment = ::testing::AddGlobalTestEnvironment(new TMediaDiscEnvironment);
+auto *const environment = new TMediaDiscEnvironment;
+[[maybe_unused]] const auto *registered = ::testing::AddGlobalTestEnvironment(environment);
 
 void WriteClip(const std::string &name, TClipKind kind)
 {
@@ -51,6 +49,11 @@ void WriteClip(const std::string &name, TClipKind kind)
 }
 
 }  // namespace
+
+const std::filesystem::path &MediaDiscRoot()
+{
+    return environment->Root();
+}
 
 std::string ClipName(TClip clip)
 {
@@ -71,6 +74,10 @@ std::string ClipName(TClip clip)
         name = "PIC.BMP";
         WriteClip(name, TClipKind::Picture);
         break;
+    case TClip::Tall:
+        name = "TALL.AVI";
+        WriteClip(name, TClipKind::Tall);
+        break;
     case TClip::Unplayable:
         name = "BAD.AVI";
         WriteMediaFile(name, std::string(50, 'x') + "\nThis is no movie.\n");
@@ -82,7 +89,7 @@ std::string ClipName(TClip clip)
 
 void WriteMediaFile(const std::string &name, const std::string &content)
 {
-    std::ofstream file("avi/" + name, std::ios::binary);
+    std::ofstream file(MediaDiscRoot() / "avi" / name, std::ios::binary);
     file << content;
     if (!file)
         throw std::runtime_error("cannot write avi/" + name);

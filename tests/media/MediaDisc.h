@@ -1,9 +1,10 @@
 #pragma once
-// A disc folder for the media tests: the working directory is moved to a
-// temporary disc whose avi/ folder holds clips made by the ffmpeg command.
+// A disc folder for the media tests: a temporary disc whose avi/ folder holds
+// clips made by the ffmpeg command.
 
 #include "tests/support/WaitUntil.h"
 
+#include <filesystem>
 #include <string>
 
 enum class TClip {
@@ -11,7 +12,11 @@ enum class TClip {
     MSVideo1,    // a demo: 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,     // 120 × 90 BMP
     Unplayable,  // text, no media format
+    Tall,        // 64 × 16,384 frames shown 256 times as wide
 };
+
+// The disc's root folder, for the whole test program.
+const std::filesystem::path &MediaDiscRoot();
 
 // The name of the clip inside avi/, made on first use in this process.
 std::string ClipName(TClip clip);

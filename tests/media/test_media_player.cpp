@@ -75,7 +75,7 @@ protected:
         return WaitUntil([&] { return DrawnRect(player) == where; });
     }
 
-    TMediaPlayer player{nullptr};
+    TMediaPlayer player{nullptr, MediaDiscRoot()};
     int notifications = 0;
     std::vector<QString> errors;
 };
@@ -155,8 +155,9 @@ TEST_F(MediaPlayerTest, OpenFindsNamesInTheMediaFolderWhateverTheirCase)
 TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
-    std::filesystem::create_directory("bmp");
-    std::filesystem::copy_file("avi/01CM.AVI", "bmp/01CM.AVI", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directory(MediaDiscRoot() / "bmp");
+    std::filesystem::copy_file(MediaDiscRoot() / "avi/01CM.AVI", MediaDiscRoot() / "bmp/01CM.AVI",
+                               std::filesystem::copy_options::overwrite_existing);
     struct TCase {
         const char *FileName;
         const char *Named;  // as the message names it, UTF-8
@@ -208,11 +209,51 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(MediaPlayerTest, AHandlerThatThrowsIsReportedAndNeverReachesQt)
+{
+    player.OnNotify = [this](QObject *) {
+        ++notifications;
+        throw std::runtime_error("the end-of-play handler failed");
+    };
+    Open(TClip::Cinepak);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("the end-of-play handler failed"))) << errors[0].toStdString();
+    EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
+
+    // The events that came after the failure are still delivered.
+    Open(TClip::MSVideo1);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(MediaPlayerTest, FramesWiderOnScreenThanAPictureMayBeAreRefusedBeforeOneIsRendered)
+{
+    const std::string name = ClipName(TClip::Tall);
+    player.FileName = ".\\avi\\" + name;
+    player.Open();  // its header claims only 64 x 16,384
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_TRUE(errors[0].contains(QString::fromStdString(name))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("大きすぎる"))) << errors[0].toStdString();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(player.Mode(), TMediaMode::Closed);
+    Spin(std::chrono::milliseconds(200));
+    EXPECT_TRUE(DrawnRect(player).isEmpty());
+
+    Open(TClip::Cinepak);
+    player.Play(true);
+    EXPECT_TRUE(FrameShown(MovieRect));
+}
+
 TEST_F(MediaPlayerTest, PlaylistIsNotFollowedOutOfTheMediaFolder)
 {
     ClipName(TClip::Cinepak);
-    const auto outside = std::filesystem::absolute("OUTSIDE.AVI");
-    std::filesystem::copy_file("avi/01CM.AVI", outside, std::filesystem::copy_options::overwrite_existing);
+    const auto outside = MediaDiscRoot() / "OUTSIDE.AVI";
+    std::filesystem::copy_file(MediaDiscRoot() / "avi/01CM.AVI", outside,
+                               std::filesystem::copy_options::overwrite_existing);
     WriteMediaFile("LIST.AVI", "#EXTM3U\n" + outside.string() + "\n");
     player.FileName = ".\\avi\\LIST.AVI";
     player.Open();
@@ -229,7 +270,7 @@ TEST_F(MediaPlayerTest, PictureStaysOnShowUntilStopped)
     ASSERT_TRUE(FrameShown(QRect(80, 6, 120, 90)));
 
     // A movie played to its end meanwhile is the clock.
-    TMediaPlayer clock(nullptr);
+    TMediaPlayer clock(nullptr, MediaDiscRoot());
     clock.FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
     clock.Open();
     clock.Play(false);

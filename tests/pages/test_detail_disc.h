@@ -1,7 +1,6 @@
 #pragma once
-// The disc of the detail and package page tests: a test disc that is the
-// working directory while the test runs, with the catalog Softs loaded from
-// records the test builds.
+// The disc of the page tests: a test disc with its bmp/ folder, and the
+// catalog Softs loaded from records the test builds.
 
 #include "catalog/SoftUnit.h"
 #include "platform/Fonts.h"
@@ -26,19 +25,13 @@
 
 class TPageDisc : public TTestDisc {
 public:
-    TPageDisc() : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::create_directory(Root() / "bmp");
-        std::filesystem::current_path(Root());
-    }
+    TPageDisc() { std::filesystem::create_directory(Root() / "bmp"); }
 
-    // The working directory is restored before the disc's folder goes.
+    // The catalog is emptied before the disc's folder goes.
     ~TPageDisc()
     {
         std::istringstream nothing;
         Softs.LoadFromStream(nothing);
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
     }
 
     void LoadCatalog(const std::vector<TRecordFields> &titles) const
@@ -58,9 +51,6 @@ public:
             throw std::runtime_error("cannot encode a test picture");
         return {buffer.data().begin(), buffer.data().end()};
     }
-
-private:
-    std::filesystem::path previous_;
 };
 
 // A record of the title with the fields `fill` sets; the others as a

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,13 @@ protected:
 
     bool loaded = LoadTitles();
     TPageHost host{QSize(700, 400)};
+    QTemporaryDir emptyDisc;  // no pictures
+    const std::filesystem::path discRoot = emptyDisc.path().toStdString();
 };
 
 TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 {
-    TSoftListPage *page = Shown(new TSoftListPage(&host));
+    TSoftListPage *page = Shown(new TSoftListPage(&host, Softs));
     TSoftList list(Softs);
     page->SetList(list);
     QAccessibleInterface *rows = Reader(page->RowsBox());
@@ -114,7 +117,7 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 {
     TSoftList workList(Softs);
-    TDetailPage *page = Shown(new TDetailPage(&host, workList));
+    TDetailPage *page = Shown(new TDetailPage(&host, Softs, workList, discRoot));
     QAccessibleInterface *sheet = Reader(page->Panel()->BackBox());
     const std::vector<QString> names = ChildNames(sheet);
     ASSERT_EQ(names.size(), 7u);
@@ -139,7 +142,7 @@ TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 
 TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)
 {
-    TBMPPage *page = Shown(new TBMPPage(&host));
+    TBMPPage *page = Shown(new TBMPPage(&host, Softs, discRoot));
     EXPECT_EQ(ChildNames(Reader(page->Panel()->BackBox())),
               std::vector<QString>{QStringLiteral("パッケージインフォメーション")});
 

@@ -110,7 +110,7 @@ protected:
 
     bool loaded = LoadTitles();
     TPageHost host{QSize(700, 250)};
-    TSoftListPage *page = Shown(new TSoftListPage(&host));
+    TSoftListPage *page = Shown(new TSoftListPage(&host, Softs));
     TSoftList list{Softs};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ErrorReport.h"
 
+#include "platform/Messages.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -53,11 +55,13 @@ TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
 {
     int ran = 0;
     ReportExceptions([&] { ++ran; });
-    ReportExceptions([] { throw std::runtime_error("Media file .\\avi\\OP.AVI not found"); });
+    ReportExceptions(
+        [] { throw TUserError(TMessage::MediaMissing, {QStringLiteral(".\\avi\\OP.AVI")}, "OP.AVI not found"); });
     ReportExceptions([] { throw 42; });
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(reports, (QStringList{QStringLiteral("Media file .\\avi\\OP.AVI not found"),
-                                    QStringLiteral("An unknown error occurred.")}));
+    EXPECT_EQ(reports,
+              (QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nOP.AVI not found"),
+                           QStringLiteral("思いがけないエラーが起きました。")}));
 }
 
 TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn)
@@ -67,7 +71,8 @@ TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn
     widget.Fail = [] { throw std::runtime_error("Picture bmp/T001.BMP cannot be decoded: bad header"); };
     widget.resize(40, 40);
     QTest::mouseClick(&widget, Qt::LeftButton);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("Picture bmp/T001.BMP cannot be decoded: bad header")});
+    EXPECT_EQ(reports, QStringList{QStringLiteral("思いがけないエラーが起きました。\n"
+                                                  "Picture bmp/T001.BMP cannot be decoded: bad header")});
 
     QTest::mouseClick(&widget, Qt::LeftButton);
     EXPECT_EQ(widget.Clicks, 2);
@@ -91,9 +96,9 @@ TEST_F(ErrorReportTest, MessagesKeepTheirJapaneseText)
 {
     [[maybe_unused]] const TQtSkipsItsCleanup disabler{};
     TFailingWidget widget;
-    widget.Fail = [] { throw std::runtime_error("ファイル bmp/表紙.JPG を開けません"); };
+    widget.Fail = [] { throw TUserError(QStringLiteral("ファイル bmp/表紙.JPG を開けません"), QStringLiteral("EIO")); };
     QTest::mouseClick(&widget, Qt::LeftButton);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("ファイル bmp/表紙.JPG を開けません")});
+    EXPECT_EQ(reports, QStringList{QStringLiteral("ファイル bmp/表紙.JPG を開けません\nEIO")});
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
         EXPECT_FALSE(LoadCatalogFile(PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
-        EXPECT_NE(terminal.find(reports[0].toStdString()), std::string::npos) << terminal;
+        // The report's text and reason, on one line.
+        QString line = reports[0];
+        line.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+        EXPECT_EQ(terminal, "sorvanto: " + line.toStdString() + "\n");
     }
 }
 

@@ -90,7 +90,8 @@ protected:
     }
 
     bool loaded = LoadTitles();
-    TMainForm form;
+    QTemporaryDir emptyDisc;  // no pictures, no media
+    TMainForm form{Softs, emptyDisc.path().toStdString()};
 };
 
 TEST_F(MainFormTest, StartsOnTheTitlePage)
@@ -495,13 +496,10 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     ScrambleBytes(bytes);
     std::ofstream(disc.filePath(QStringLiteral("bmp/front.jpg")).toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(disc.path()));
-
     TRecordFields withCover = Title("表紙つき", 0, 1000);
     withCover.CoverFile = "front.jpg";
     LoadCatalog({Title("表紙なし", 0, 1000), withCover});
-    TMainForm discForm;
+    TMainForm discForm(Softs, disc.path().toStdString());
 
     discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 1);
     QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
@@ -528,8 +526,6 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains(QStringLiteral("broken.jpg"))) << reported[0].toStdString();
     EXPECT_EQ(discForm.PageIndex, 3);
-
-    QDir::setCurrent(previous);
 }
 
 TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)

@@ -16,6 +16,8 @@ enum class TClipKind {
     Cinepak,   // 160 × 120, 1 s, Cinepak video and PCM sound
     MSVideo1,  // 160 × 120, 1 s, MS Video 1 video and PCM sound
     Picture,   // 120 × 90 BMP, as the media folder holds pictures
+    Tall,      // 64 × 16,384 MJPEG frames whose aspect ratio widens them on screen beyond the
+               // pixels a picture may have
 };
 
 inline void RunFfmpeg(const QStringList &arguments)
@@ -60,6 +62,12 @@ inline std::vector<uint8_t> EncodeClip(TClipKind kind)
         RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                    QStringLiteral("testsrc=size=120x90"), QStringLiteral("-frames:v"), QStringLiteral("1"),
                    QStringLiteral("-pix_fmt"), QStringLiteral("bgr24"), out});
+        break;
+    case TClipKind::Tall:
+        RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("color=c=blue:size=64x16384:rate=5:duration=1"), QStringLiteral("-vf"),
+                   QStringLiteral("setsar=256/1"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                   QStringLiteral("-q:v"), QStringLiteral("20"), out});
         break;
     }
     QFile file(out);

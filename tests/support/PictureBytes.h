@@ -79,3 +79,26 @@ inline std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
     bytes[at + 3] = static_cast<uint8_t>(width);
     return bytes;
 }
+
+// A progressive JPEG whose last scan is repeated: each repeat is a new pass
+// over every block of the picture.
+inline std::vector<uint8_t> ScanBomb(int size, int scans)
+{
+    const QImage rgb = MakeTestImage(size, size).convertToFormat(QImage::Format_RGB888);
+    const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+    unsigned char *jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    if (tjCompress2(encoder.get(), rgb.constBits(), size, static_cast<int>(rgb.bytesPerLine()), size, TJPF_RGB, &jpeg,
+                    &jpegSize, TJSAMP_420, 50, TJFLAG_PROGRESSIVE)
+        != 0)
+        throw std::runtime_error(tjGetErrorStr2(encoder.get()));
+    const std::vector<uint8_t> bytes(jpeg, jpeg + jpegSize);
+    tjFree(jpeg);
+    const uint8_t startOfScan[] = {0xFF, 0xDA};
+    const auto last = std::find_end(bytes.begin(), bytes.end() - 2, std::begin(startOfScan), std::end(startOfScan));
+    std::vector<uint8_t> bomb(bytes.begin(), bytes.end() - 2);  // without the end of image
+    for (int i = 1; i < scans; ++i)
+        bomb.insert(bomb.end(), last, bytes.end() - 2);
+    bomb.insert(bomb.end(), {0xFF, 0xD9});
+    return bomb;
+}

@@ -1,6 +1,5 @@
 #include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
-#include "toolkit/DMUnit.h"
+#include "toolkit/ProgramStart.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +19,14 @@ class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 // GUI tests run without a display: the offscreen platform unless one is chosen.
-// The application is the program's own, so exceptions from event handlers
-// reach the error report as they do in the program. The image lists are
-// drawn once for the whole program, as at start.
+// The start is the program's own, so exceptions from event handlers reach the
+// error report as they do in the program. The image lists are drawn once for
+// the whole test program, as at start.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
-    TApplication app(argc, argv);
-    RegisterFontSubstitutions();
-    DM = new TDM;
+    TProgramStart start(argc, argv, TScreen::Offscreen);
+    start.CreateDataModule();
     return RUN_ALL_TESTS();
 }

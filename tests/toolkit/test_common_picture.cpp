@@ -32,32 +32,33 @@ std::vector<uint8_t> ReadBytes(const fs::path &file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A disc root in a temporary folder, made the working directory for the test.
+// A disc root in a temporary folder whose name holds a blank and Japanese
+// characters; the working directory stays elsewhere.
 class LoadDiscPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        previous = fs::current_path();
-        fs::current_path(root.path().toStdString());
-        fs::create_directory("bmp");
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_NE(fs::current_path(), Root());
+        fs::create_directories(Root() / "bmp");
     }
-    void TearDown() override { fs::current_path(previous); }
+
+    fs::path Root() const { return fs::path(folder.path().toStdString()) / "ディスク 1"; }
 
     // Writes bytes scrambled as the disc stores them.
-    static void WritePicture(const fs::path &name, std::vector<uint8_t> bytes)
+    void WritePicture(const fs::path &name, std::vector<uint8_t> bytes) const
     {
         ScrambleBytes(bytes);
-        std::ofstream(fs::path("bmp") / name, std::ios::binary)
+        std::ofstream(Root() / "bmp" / name, std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     // The message of the error LoadDiscPicture raises.
-    static std::string ErrorOf(TPictureKind kind, const std::string &name)
+    std::string ErrorOf(TPictureKind kind, const std::string &name) const
     {
         QImage picture;
         try {
-            LoadDiscPicture(picture, kind, name);
+            LoadDiscPicture(Root(), picture, kind, name);
         } catch (const std::runtime_error &error) {
             return error.what();
         }
@@ -74,39 +75,40 @@ protected:
         return image;
     }
 
-    QTemporaryDir root;
-    fs::path previous;
+    QTemporaryDir folder;
 };
 
 TEST_F(LoadDiscPictureTest, NoFileNoFolderNoEscape)
 {
-    fs::create_directory("bmp/SUB");
+    fs::create_directory(Root() / "bmp/SUB");
     WritePicture("../OUTSIDE.BMP", Encoded(Sample(), "BMP"));
     const QImage sentinel(3, 3, QImage::Format_RGB32);
-    for (const std::string name : {"MISSING.BMP", "", "SUB", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
+    for (const std::string name : {"MISSING.BMP", "", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
         QImage picture = sentinel;
-        EXPECT_FALSE(LoadDiscPicture(picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
+        EXPECT_FALSE(LoadDiscPicture(Root(), picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
         EXPECT_EQ(picture, sentinel) << "left untouched: " << name;
     }
+    // A folder is there, but is no picture: said so, not taken for missing.
+    EXPECT_THAT(ErrorOf(TPictureKind::Bitmap, "SUB"), ::testing::HasSubstr("フォルダなので"));
 }
 
 TEST_F(LoadDiscPictureTest, BitmapComesBackAsScrambledAndTheFileStays)
 {
     WritePicture("T001.BMP", Encoded(Sample(), "BMP"));
-    const std::vector<uint8_t> before = ReadBytes("bmp/T001.BMP");
+    const std::vector<uint8_t> before = ReadBytes(Root() / "bmp/T001.BMP");
     for (int load = 0; load < 2; ++load) {
         QImage picture;
-        ASSERT_TRUE(LoadDiscPicture(picture, TPictureKind::Bitmap, "T001.BMP"));
+        ASSERT_TRUE(LoadDiscPicture(Root(), picture, TPictureKind::Bitmap, "T001.BMP"));
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Sample()) << "load " << load;
     }
-    EXPECT_EQ(ReadBytes("bmp/T001.BMP"), before);
+    EXPECT_EQ(ReadBytes(Root() / "bmp/T001.BMP"), before);
 }
 
 TEST_F(LoadDiscPictureTest, JpegDecodedByTurboJpeg)
 {
     WritePicture("F001.JPG", Encoded(Sample(), "JPG"));
     QImage picture;
-    ASSERT_TRUE(LoadDiscPicture(picture, TPictureKind::Jpeg, "F001.JPG"));
+    ASSERT_TRUE(LoadDiscPicture(Root(), picture, TPictureKind::Jpeg, "F001.JPG"));
     ASSERT_EQ(picture.size(), Sample().size());
     for (const QPoint at : {QPoint(20, 4), QPoint(20, 20)}) {
         const QColor got = picture.pixelColor(at);
@@ -134,7 +136,7 @@ TEST_F(LoadDiscPictureTest, FilesLargerThanAnyPictureAreRefusedUnread)
 {
     // 40 GiB that take no disc space; read whole, they would exhaust memory.
     WritePicture("SPARSE.JPG", {});
-    fs::resize_file("bmp/SPARSE.JPG", uintmax_t(40) << 30);
+    fs::resize_file(Root() / "bmp/SPARSE.JPG", uintmax_t(40) << 30);
     EXPECT_THAT(ErrorOf(TPictureKind::Jpeg, "SPARSE.JPG"), ::testing::HasSubstr("SPARSE.JPG"));
 }
 

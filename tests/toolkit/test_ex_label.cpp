@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+#include "tests/support/ScreenCursorShape.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QEnterEvent>
@@ -45,12 +47,6 @@ void SendLeave(QWidget *widget)
 {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &leave);
-}
-
-Qt::CursorShape ScreenCursorShape()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
 class ExLabelTest : public ::testing::Test {
@@ -182,7 +178,9 @@ TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
 {
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
-    label->OnClick = [](QObject *) { throw std::runtime_error("Media file .\\avi\\OP.AVI not found"); };
+    label->OnClick = [](QObject *) {
+        throw TUserError(TMessage::MediaMissing, {QStringLiteral(".\\avi\\OP.AVI")}, "not found");
+    };
     const QPointF at(2, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -191,7 +189,7 @@ TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
     label->mousePressEvent(&press);
     EXPECT_NO_THROW(label->mouseReleaseEvent(&release));
     SetErrorReportSink({});
-    EXPECT_EQ(reported, QStringList{QStringLiteral("Media file .\\avi\\OP.AVI not found")});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nnot found")});
 }
 
 TEST_F(ExLabelTest, ImageLabelShowsOneImageOfItsList)

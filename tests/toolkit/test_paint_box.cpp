@@ -73,14 +73,15 @@ TEST_F(PaintBoxTest, ClicksOnlyWhenReleasedOverTheBox)
     EXPECT_EQ(clicks, 1);
 }
 
-// A handler that fails is reported by the box itself: the exception never
+// A handler that fails is reported by the box itself, as an unexpected error
+// with its reason: the exception never
 // returns into Qt's event delivery, which is built without exception
 // support and would skip its cleanup.
 TEST_F(PaintBoxTest, AClickHandlerThatThrowsIsReportedByTheBox)
 {
     box.OnClick = [](QObject *) { throw std::runtime_error("cannot open bmp/FRONT.JPG"); };
     EXPECT_NO_THROW(Release(QPointF(20, 20)));
-    EXPECT_EQ(reported, QStringList{QStringLiteral("cannot open bmp/FRONT.JPG")});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("思いがけないエラーが起きました。\ncannot open bmp/FRONT.JPG")});
 }
 
 TEST_F(PaintBoxTest, APaintHandlerThatThrowsIsReportedByTheBox)
@@ -88,7 +89,8 @@ TEST_F(PaintBoxTest, APaintHandlerThatThrowsIsReportedByTheBox)
     box.OnPaint = [](QWidget *, QPainter &) { throw std::runtime_error("picture bmp/T1.BMP does not decode"); };
     QPaintEvent paint(box.rect());
     EXPECT_NO_THROW(box.paintEvent(&paint));
-    EXPECT_EQ(reported, QStringList{QStringLiteral("picture bmp/T1.BMP does not decode")});
+    EXPECT_EQ(reported,
+              QStringList{QStringLiteral("思いがけないエラーが起きました。\npicture bmp/T1.BMP does not decode")});
 }
 
 }  // namespace

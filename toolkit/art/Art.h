@@ -15,3 +15,7 @@ QImage DrawTitleLogo();     // ImageTitleLogo
 QImage DrawMiniLogo();      // ImageMiniLogo
 QImage DrawCreditLogo();    // ImageCreditLogo
 QImage DrawSigil();         // ImageSigil
+
+// The program's icon, size × size: the logo's globe under its magnifying
+// glass, without the title, on a transparent ground.
+QImage DrawProgramIcon(int size);

@@ -15,13 +15,22 @@ const qreal KanjiWeight = 0.035;  // the kanji face has no bold
 // globe below left with the magnifying glass held over it from the right.
 const QSizeF LogoSpace(258, 285);
 
-void DrawFullLogo(QPainter &painter)
+// The globe with the magnifying glass over it, in the logo's space; this
+// square holds them.
+const QRectF EmblemSquare(18, 82, 232, 232);
+
+void DrawEmblem(QPainter &painter)
 {
     const QPointF globe(104, 188);
     const qreal globeRadius = 78;
     DrawGlobeShadow(painter, globe, globeRadius);
     DrawGlobe(painter, globe, globeRadius);
     DrawMagnifier(painter, QPointF(150, 168), 44, QPointF(238, 262), globe, globeRadius);
+}
+
+void DrawFullLogo(QPainter &painter)
+{
+    DrawEmblem(painter);
     DrawTitleLine(painter, TitleLatin, TitleLatinFont(), QRectF(8, 6, 242, 50), Qt::AlignLeft | Qt::AlignTop);
     DrawTitleLine(painter, TitleKanji, TitleKanjiFont(), QRectF(70, 56, 180, 56), Qt::AlignRight | Qt::AlignTop,
                   KanjiWeight);
@@ -50,6 +59,18 @@ QImage DrawTitleLogo()
 QImage DrawCreditLogo()
 {
     return LogoAtSize(QSize(142, 152));
+}
+
+QImage DrawProgramIcon(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / EmblemSquare.width(), size / EmblemSquare.height());
+    painter.translate(-EmblemSquare.topLeft());
+    DrawEmblem(painter);
+    return icon;
 }
 
 // The small logo sits across the pages' strip edge: yellow under its left 80

@@ -4,59 +4,163 @@
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/DiscFiles.h"
+#include "platform/MediaProbe.h"
 #include "platform/PictureDecoder.h"
 #include "tools/disc/RecordWriter.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TTitleCheck {
+using namespace std::chrono_literals;
+
+// A media file that plays longer than this at full decoding speed is not
+// vouched for.
+constexpr auto MediaTimeLimit = 10s;
+
+// The lines of a media list as the program splits it: a line ends at CR, LF
+// or CR LF; a line break at the very end starts no line.
+std::vector<std::string> MediaLines(const std::string &mediaFiles)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < mediaFiles.size()) {
+        const size_t end = std::min(mediaFiles.find_first_of("\r\n", start), mediaFiles.size());
+        lines.push_back(mediaFiles.substr(start, end - start));
+        start = end + (mediaFiles.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+// The first bytes of a file, to tell its format.
+std::string FileStart(const fs::path &file, size_t size)
+{
+    try {
+        std::vector<uint8_t> bytes = ReadWholeFile(file, std::numeric_limits<uintmax_t>::max());
+        bytes.resize(std::min(bytes.size(), size));
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// What a media file holds when its name promises it; empty when it does.
+std::optional<std::string> WrongMediaFormat(const std::string &name, const fs::path &file)
+{
+    if (HasExtension(name, ".BMP")) {
+        if (FileStart(file, 2) != "BM")
+            return "is named .BMP but holds no BMP picture";
+    } else if (HasExtension(name, ".AVI")) {
+        const std::string start = FileStart(file, 12);
+        if (start.size() < 12 || start.compare(0, 4, "RIFF") != 0 || start.compare(8, 4, "AVI ") != 0)
+            return "is named .AVI but holds no AVI movie";
+    }
+    return std::nullopt;
+}
+
+// Shows how far the check has come on a terminal, once it has run for a
+// second.
+class TProgress {
 public:
-    TTitleCheck(const fs::path &discDir, int softNo, const TSoft &soft, std::vector<std::string> &problems)
-        : discDir_(discDir), softNo_(softNo), soft_(soft), problems_(problems)
+    explicit TProgress(int total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+    ~TProgress()
     {
+        if (drawn_)
+            std::fprintf(stderr, "\r\033[K");
     }
 
-    void Run()
+    void At(int title)
     {
-        for (const TRecordTextField &field : RecordTextFields)
-            if (!IsValidCp932(soft_.*field.Member))
-                Report(field.Name, "does not decode as CP932");
-        if (soft_.Platform < 0 || static_cast<size_t>(soft_.Platform) >= PlatformNames.size())
-            Report("Platform", "code " + std::to_string(soft_.Platform) + " has no entry in the platform table");
-        if (soft_.Genre < 0 || static_cast<size_t>(soft_.Genre) >= GenreNames.size())
-            Report("Genre", "code " + std::to_string(soft_.Genre) + " has no entry in the genre table");
-        Picture("TitlePictureFile", soft_.TitlePictureFile, TPictureKind::Bitmap);
-        Picture("CoverFile", soft_.CoverFile, TPictureKind::Jpeg);
-        Picture("BackCoverFile", soft_.BackCoverFile, TPictureKind::Jpeg);
-        for (const std::string &name : MediaFileNames(soft_.MediaFiles))
-            Find("MediaFiles", name, TDiscFolder::Media);
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || now - start_ < 1s || now - last_ < 100ms)
+            return;
+        last_ = now;
+        drawn_ = true;
+        std::fprintf(stderr, "\rchecking title %d of %d", title + 1, total_);
     }
 
 private:
+    int total_;
+    bool shown_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_;
+};
+
+class TDiscCheck {
+public:
+    explicit TDiscCheck(const fs::path &discDir) : discDir_(discDir) {}
+
+    std::vector<std::string> Run(const TSofts &softs)
+    {
+        TProgress progress(softs.Count());
+        for (int i = 0; i < softs.Count(); ++i) {
+            progress.At(i);
+            Title(i, softs.Items(i));
+        }
+        return std::move(problems_);
+    }
+
+private:
+    void Title(int softNo, const TSoft &soft)
+    {
+        softNo_ = softNo;
+        soft_ = &soft;
+        for (const TRecordTextField &field : RecordTextFields)
+            if (!IsValidCp932(soft.*field.Member))
+                Report(field.Name, "does not decode as CP932");
+        if (soft.Platform < 0 || static_cast<size_t>(soft.Platform) >= PlatformNames.size())
+            Report("Platform", "code " + std::to_string(soft.Platform) + " has no entry in the platform table");
+        if (soft.Genre < 0 || static_cast<size_t>(soft.Genre) >= GenreNames.size())
+            Report("Genre", "code " + std::to_string(soft.Genre) + " has no entry in the genre table");
+        Picture("TitlePictureFile", soft.TitlePictureFile, TPictureKind::Bitmap);
+        Picture("CoverFile", soft.CoverFile, TPictureKind::Jpeg);
+        Picture("BackCoverFile", soft.BackCoverFile, TPictureKind::Jpeg);
+        const std::vector<std::string> lines = MediaLines(soft.MediaFiles);
+        for (size_t line = 0; line < lines.size(); ++line) {
+            if (lines[line].empty())
+                Report("MediaFiles", "line " + std::to_string(line + 1) + " is blank");
+            else
+                Media(lines[line]);
+        }
+    }
+
     void Report(const std::string &field, const std::string &problem)
     {
-        problems_.push_back("title " + std::to_string(softNo_) + " (\"" + Cp932ToUtf8(soft_.Title) + "\"), " + field
+        problems_.push_back("title " + std::to_string(softNo_) + " (\"" + Cp932ToUtf8(soft_->Title) + "\"), " + field
                             + ": " + problem);
     }
 
+    static std::string Quoted(const std::string &name) { return "\"" + Cp932ToUtf8(name) + "\""; }
+
+    // The regular file a name stands for; reports why there is none.
     std::optional<fs::path> Find(const char *field, const std::string &name, TDiscFolder folder)
     {
         const TDiscFileLookup lookup = LookUpDiscFile(discDir_, folder, name);
-        const std::string quoted = "\"" + Cp932ToUtf8(name) + "\"";
-        if (lookup.State == TDiscFileState::LeavesFolder)
-            Report(field, quoted + " leaves the " + DiscFolderName(folder) + " folder");
-        else if (lookup.State == TDiscFileState::Missing)
-            Report(field, quoted + " is missing from the " + DiscFolderName(folder) + " folder");
-        else
-            return lookup.Path;
+        switch (lookup.State) {
+        case TDiscFileState::Found: return lookup.Path;
+        case TDiscFileState::LeavesFolder:
+            Report(field, Quoted(name) + " leaves the " + DiscFolderName(folder) + " folder");
+            break;
+        case TDiscFileState::Missing:
+            Report(field, Quoted(name) + " is missing from the " + DiscFolderName(folder) + " folder");
+            break;
+        case TDiscFileState::NotRegular:
+            Report(field, Quoted(name) + " is " + FileKindName(lookup.Kind) + ", not a regular file");
+            break;
+        }
         return std::nullopt;
     }
 
+    // Decoded whole, damage included, as the program would show it.
     void Picture(const char *field, const std::string &name, TPictureKind kind)
     {
         if (name.empty())
@@ -64,36 +168,67 @@ private:
         const auto file = Find(field, name, TDiscFolder::Bitmaps);
         if (!file)
             return;
-        try {
-            std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
-            ScrambleBytes(bytes);
-            DecodePicture(kind, bytes, Cp932ToUtf8(name));
-        } catch (const std::runtime_error &error) {
-            Report(field, error.what());
+        const auto [known, isNew] = pictures_.try_emplace({*file, kind});
+        if (isNew) {
+            try {
+                std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
+                ScrambleBytes(bytes);
+                DecodePicture(kind, bytes, Cp932ToUtf8(name), TDecodeCheck::Strict);
+            } catch (const std::runtime_error &error) {
+                known->second = error.what();
+            }
         }
+        if (known->second)
+            Report(field, *known->second);
+    }
+
+    // Played through as the program would play it.
+    void Media(const std::string &name)
+    {
+        const auto file = Find("MediaFiles", name, TDiscFolder::Media);
+        if (!file)
+            return;
+        if (const auto wrong = WrongMediaFormat(name, *file)) {
+            Report("MediaFiles", Quoted(name) + " " + *wrong);
+            return;
+        }
+        const auto [known, isNew] = media_.try_emplace(*file);
+        if (isNew) {
+            if (!probe_)
+                probe_ = std::make_unique<TMediaProbe>();
+            known->second = probe_->Play(*file, MediaTimeLimit);
+        }
+        if (known->second)
+            Report("MediaFiles", Quoted(name) + " " + *known->second);
     }
 
     const fs::path &discDir_;
-    int softNo_;
-    const TSoft &soft_;
-    std::vector<std::string> &problems_;
+    int softNo_ = 0;
+    const TSoft *soft_ = nullptr;
+    std::vector<std::string> problems_;
+    // What each file checked so far came to: titles share files.
+    std::map<std::pair<fs::path, TPictureKind>, std::optional<std::string>> pictures_;
+    std::map<fs::path, std::optional<std::string>> media_;
+    std::unique_ptr<TMediaProbe> probe_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckDisc(const fs::path &discDir)
+std::vector<std::string> CheckDisc(const fs::path &discDir, int *titles)
 {
     const fs::path catalog = discDir / "DBFile";
     TSofts softs;
     softs.LoadFromFile(catalog.string());
+    if (titles)
+        *titles = softs.Count();
     std::vector<std::string> problems;
     std::error_code ec;
     const uintmax_t size = fs::file_size(catalog, ec);
     if (!ec && size % TSoft::RecordSize != 0)
         problems.push_back("DBFile: the last " + std::to_string(size % TSoft::RecordSize)
                            + " bytes are no whole record and are ignored");
-    for (int i = 0; i < softs.Count(); ++i)
-        TTitleCheck(discDir, i, softs.Items(i), problems).Run();
+    std::vector<std::string> found = TDiscCheck(discDir).Run(softs);
+    problems.insert(problems.end(), found.begin(), found.end());
     return problems;
 }
 
@@ -101,9 +236,12 @@ int RunCheck(const TCommandArgs &args)
 {
     if (args.size() != 1)
         throw TUsageError("check takes one disc folder");
-    const std::vector<std::string> problems = CheckDisc(args[0]);
+    int titles = 0;
+    const std::vector<std::string> problems = CheckDisc(args[0], &titles);
     for (const std::string &problem : problems)
         std::cout << problem << '\n';
+    std::cout << "checked " << titles << (titles == 1 ? " title: " : " titles: ")
+              << (problems.empty() ? "no problems" : std::to_string(problems.size()) + " problems found") << '\n';
     FinishOutput();
     return problems.empty() ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // sorvanto-disc check DISCDIR: what the program would stumble on in a disc,
-// one line each on standard output. Exit status 0 when nothing was found,
-// 1 when anything was, 2 when the disc cannot be read at all.
+// one line each on standard output, then a summary line. Exit status 0 when
+// nothing was found, 1 when anything was, 2 when the disc cannot be read at
+// all. On a terminal, standard error shows the progress of a long check.
 
 #include "tools/disc/Command.h"
 
@@ -9,12 +10,16 @@
 #include <string>
 #include <vector>
 
-// One line per problem, in catalog order: a picture that is missing or does
-// not decode after unscrambling (title pictures as BMP, covers as JPEG), a
-// media file that is missing, a name that leaves its folder, a platform or
-// genre code without a table entry, a text that does not decode as CP932.
+// One line per problem, in catalog order, each naming the title's catalog
+// index, the field and the file: a picture that is missing, no regular file
+// or not decoded whole after unscrambling (title pictures as BMP, covers as
+// JPEG; damaged, cut short or too large), a media file that is missing, no
+// regular file, not of the format its name says, or that the program's
+// player cannot play through, a blank line of a media list, a name that
+// leaves its folder, a platform or genre code without a table entry, a text
+// that does not decode as CP932. Titles is set to the number of titles.
 // Throws std::runtime_error when the disc's catalog cannot be read at all.
-std::vector<std::string> CheckDisc(const std::filesystem::path &discDir);
+std::vector<std::string> CheckDisc(const std::filesystem::path &discDir, int *titles = nullptr);
 
 inline constexpr const char *CheckUsage = "DISCDIR";
 

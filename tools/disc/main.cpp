@@ -8,6 +8,7 @@
 #include "DumpCommand.h"
 #include "FindCommand.h"
 #include "ScrambleCommand.h"
+#include "Version.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,7 +34,8 @@ const TCommand Commands[] = {
 
 void PrintHelp()
 {
-    std::cout << "usage: sorvanto-disc COMMAND [ARGUMENTS...]\n";
+    std::cout << "usage: sorvanto-disc COMMAND [ARGUMENTS...]\n"
+                 "       sorvanto-disc --help | --version\n";
     for (const TCommand &command : Commands)
         std::cout << "  sorvanto-disc " << command.Name << ' ' << command.Usage << '\n';
 }
@@ -56,6 +58,10 @@ int main(int argc, char **argv)
     }
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         PrintHelp();
+        return 0;
+    }
+    if (words[0] == "--version") {
+        std::cout << "sorvanto-disc " << SORVANTO_VERSION << '\n';
         return 0;
     }
     const auto command =

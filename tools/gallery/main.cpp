@@ -2,9 +2,7 @@
 // three-times enlargement to OUTDIR/<name>-x3.png, offscreen, for looking at.
 #include "tools/gallery/Gallery.h"
 
-#include "platform/ErrorReport.h"
-#include "platform/Fonts.h"
-#include "toolkit/DMUnit.h"
+#include "toolkit/ProgramStart.h"
 
 #include <QDir>
 
@@ -12,9 +10,7 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
+    TProgramStart start(argc, argv, TScreen::Offscreen);
     if (argc != 2) {
         std::fprintf(stderr, "usage: sorvanto-gallery OUTDIR\n");
         return 2;
@@ -24,9 +20,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "sorvanto-gallery: cannot create %s\n", argv[1]);
         return 1;
     }
-    RegisterFontSubstitutions();
-    TDM dm;
-    DM = &dm;
+    start.CreateDataModule();
 
     int failures = 0;
     for (const TExhibit &exhibit : Exhibits()) {
@@ -43,6 +37,5 @@ int main(int argc, char **argv)
         }
         std::printf("%s\n", qPrintable(out.filePath(exhibit.name + QStringLiteral(".png"))));
     }
-    DM = nullptr;
     return failures == 0 ? 0 : 1;
 }

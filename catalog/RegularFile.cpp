@@ -1,0 +1,93 @@
+#include "catalog/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+TFileKind KindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TFileKind::Regular;
+    if (S_ISDIR(mode))
+        return TFileKind::Folder;
+    if (S_ISFIFO(mode))
+        return TFileKind::Fifo;
+    if (S_ISSOCK(mode))
+        return TFileKind::Socket;
+    if (S_ISCHR(mode))
+        return TFileKind::CharacterDevice;
+    if (S_ISBLK(mode))
+        return TFileKind::BlockDevice;
+    return TFileKind::Other;
+}
+
+std::string Reason(TFileError::TProblem problem, TFileKind kind, int error, uintmax_t limit)
+{
+    switch (problem) {
+    case TFileError::Missing: return "No such file or directory";
+    case TFileError::NotRegular: return std::string("it is ") + FileKindName(kind) + ", not a regular file";
+    case TFileError::Unreadable: return std::generic_category().message(error);
+    case TFileError::TooLarge: return "it holds more than " + std::to_string(limit) + " bytes";
+    }
+    return {};
+}
+
+}  // namespace
+
+TFileKind KindOfFile(const std::filesystem::path &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return TFileKind::Missing;
+    return KindOfMode(info.st_mode);
+}
+
+const char *FileKindName(TFileKind kind)
+{
+    switch (kind) {
+    case TFileKind::Missing: return "missing";
+    case TFileKind::Regular: return "a regular file";
+    case TFileKind::Folder: return "a folder";
+    case TFileKind::Fifo: return "a FIFO (named pipe)";
+    case TFileKind::Socket: return "a socket";
+    case TFileKind::CharacterDevice: return "a character device";
+    case TFileKind::BlockDevice: return "a block device";
+    case TFileKind::Other: break;
+    }
+    return "a special file";
+}
+
+TFileError::TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error, uintmax_t limit)
+    : std::runtime_error("Cannot read " + path.string() + ": " + Reason(problem, kind, error, limit)), Problem(problem),
+      Path(path), Kind(kind), Error(error), Limit(limit)
+{
+}
+
+int OpenRegularFile(const std::filesystem::path &path)
+{
+    // Looked at before it is opened: opening a device may act on it.
+    const TFileKind kind = KindOfFile(path);
+    if (kind == TFileKind::Missing)
+        throw TFileError(errno == ENOENT || errno == ENOTDIR ? TFileError::Missing : TFileError::Unreadable, path, kind,
+                         errno);
+    if (kind != TFileKind::Regular)
+        throw TFileError(TFileError::NotRegular, path, kind);
+    // Without blocking, should a FIFO have taken the file's place since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw TFileError(errno == ENOENT ? TFileError::Missing : TFileError::Unreadable, path, TFileKind::Regular,
+                         errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const TFileKind opened = KindOfMode(info.st_mode);
+        ::close(fd);
+        throw TFileError(TFileError::NotRegular, path, opened);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}

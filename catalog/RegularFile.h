@@ -1,0 +1,37 @@
+#pragma once
+// Opening a disc file as a regular file: a FIFO would block the reader for
+// ever, a device or a folder holds no file data, so every other kind of
+// file is refused before it is opened. Plain C++ and POSIX, no Qt.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+enum class TFileKind { Missing, Regular, Folder, Fifo, Socket, CharacterDevice, BlockDevice, Other };
+
+// The kind of the file a path leads to (symbolic links followed).
+TFileKind KindOfFile(const std::filesystem::path &path);
+// "a folder", "a FIFO (named pipe)", ...
+const char *FileKindName(TFileKind kind);
+
+// A file that cannot be read as the program reads it. What() names the path
+// and the reason in English; Problem, Kind and Error let the program say it
+// in the user's words.
+class TFileError : public std::runtime_error {
+public:
+    enum TProblem { Missing, NotRegular, Unreadable, TooLarge };
+
+    TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error = 0, uintmax_t limit = 0);
+
+    TProblem Problem;
+    std::filesystem::path Path;
+    TFileKind Kind;
+    int Error;        // errno, for Unreadable
+    uintmax_t Limit;  // bytes, for TooLarge
+};
+
+// Opens the path for reading and returns the descriptor (close-on-exec,
+// blocking reads). Refuses at once, without waiting on it, anything that is
+// not a regular file. Throws TFileError.
+int OpenRegularFile(const std::filesystem::path &path);

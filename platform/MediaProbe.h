@@ -1,0 +1,30 @@
+#pragma once
+// Plays media files as the program would, to find those it cannot show:
+// the program's player set-up, without window or sound, as fast as the
+// files decode. No Qt.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct mpv_handle;
+
+class TMediaProbe {
+public:
+    // Throws std::runtime_error when libmpv cannot start.
+    TMediaProbe();
+    ~TMediaProbe();
+    TMediaProbe(const TMediaProbe &) = delete;
+    TMediaProbe &operator=(const TMediaProbe &) = delete;
+
+    // Plays the file through to its end, for at most `limit`. Empty when it
+    // played whole; otherwise why not, in English: libmpv cannot play it, a
+    // decoder or demuxer reported damage, a frame has more pixels than a
+    // picture may, it ends before the length its header declares, or it did
+    // not finish in time.
+    std::optional<std::string> Play(const std::filesystem::path &file, std::chrono::milliseconds limit);
+
+private:
+    mpv_handle *handle_;
+};

@@ -1,0 +1,51 @@
+#include "shell/CommandLine.h"
+
+#include "Version.h"
+
+#include <algorithm>
+
+TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::filesystem::path &workingDirectory)
+{
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    const auto given = [&](std::initializer_list<const char *> names) {
+        return std::any_of(args.begin(), optionsEnd, [&](const std::string &arg) {
+            return std::find(names.begin(), names.end(), arg) != names.end();
+        });
+    };
+    if (given({"--help", "-h"}))
+        return {TCommandAction::ShowHelp, {}, {}};
+    if (given({"--version"}))
+        return {TCommandAction::ShowVersion, {}, {}};
+
+    std::vector<std::string> folders;
+    for (auto arg = args.begin(); arg != args.end(); ++arg) {
+        if (arg == optionsEnd)
+            continue;
+        if (arg < optionsEnd && arg->size() > 1 && arg->front() == '-')
+            return {TCommandAction::Fail, {}, "unknown option " + *arg};
+        folders.push_back(*arg);
+    }
+    if (folders.size() > 1)
+        return {TCommandAction::Fail, {}, "more than one disc folder given"};
+    if (folders.empty())
+        return {TCommandAction::Run, workingDirectory, {}};
+    if (folders.front().empty())
+        return {TCommandAction::Fail, {}, "the disc folder's name is empty"};
+    return {TCommandAction::Run, workingDirectory / folders.front(), {}};
+}
+
+std::string HelpText()
+{
+    return "usage: sorvanto [DISC_FOLDER]\n"
+           "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc in\n"
+           "DISC_FOLDER (its DBFile, bmp/ and avi/), or in the working directory when no\n"
+           "folder is given.\n"
+           "\n"
+           "  -h, --help     show this help and end\n"
+           "      --version  show the version and end\n";
+}
+
+std::string VersionText()
+{
+    return std::string("sorvanto ") + SORVANTO_VERSION + "\n";
+}

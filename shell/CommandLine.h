@@ -1,0 +1,24 @@
+#pragma once
+// The program's arguments: sorvanto [DISC_FOLDER], --help, --version.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+enum class TCommandAction { Run, ShowHelp, ShowVersion, Fail };
+
+struct TCommandLine {
+    TCommandAction Action = TCommandAction::Run;
+    // Absolute: the folder named, or the working directory when none is.
+    std::filesystem::path DiscRoot;
+    std::string Error;  // for Fail
+};
+
+// Reads the arguments after the program's name. --help (-h) and --version
+// win over everything else, so they answer before the toolkit takes its own
+// arguments; "--" ends the options. A relative folder is taken from
+// workingDirectory.
+TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::filesystem::path &workingDirectory);
+
+std::string HelpText();
+std::string VersionText();

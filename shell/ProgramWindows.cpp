@@ -1,0 +1,19 @@
+#include "shell/ProgramWindows.h"
+
+#include "shell/CreditFormUnit.h"
+#include "shell/MainFormUnit.h"
+
+TProgramWindows::TProgramWindows(const TSofts &softs, const std::filesystem::path &discRoot)
+{
+    MainForm = new TMainForm(softs, discRoot);
+    CreditForm = new TCreditForm(MainForm);
+    MainForm->show();
+}
+
+TProgramWindows::~TProgramWindows()
+{
+    delete CreditForm;
+    CreditForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}

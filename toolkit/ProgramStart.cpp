@@ -1,0 +1,33 @@
+#include "toolkit/ProgramStart.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "toolkit/DMUnit.h"
+
+#include <clocale>
+
+TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
+{
+    if (screen == TScreen::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<TApplication>(argc, argv);
+    RegisterFontSubstitutions();
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TProgramStart::~TProgramStart()
+{
+    if (DM == dataModule_.get())
+        DM = nullptr;
+}
+
+void TProgramStart::CreateDataModule()
+{
+    dataModule_ = std::make_unique<TDM>();
+    DM = dataModule_.get();
+}
+
+int TProgramStart::Exec()
+{
+    return application_->exec();
+}
