@@ -53,6 +53,16 @@ std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
 // given upper-case extension (".AVI", ".BMP").
 bool HasExtension(std::string_view name, std::string_view upperExtension);
 
+// The numbers the four orderings compare, kept for every title apart from
+// its record: a sort reads these few bytes of each title, not its scattered
+// record.
+struct TOrderingNumbers {
+    int32_t Platform = -1;
+    int32_t Price = -1;
+    int32_t Genre = -1;
+    double ReleaseDate = 0;
+};
+
 // The catalog: every title of DBFile, in file order.
 class TSofts {
 public:
@@ -78,9 +88,12 @@ public:
     // Different after every load, in every catalog: what is kept by catalog
     // index belongs to one load.
     uint64_t LoadNumber() const { return loadNumber_; }
+    // Each title's ordering numbers, by catalog index.
+    const std::vector<TOrderingNumbers> &OrderingNumbers() const { return orderingNumbers_; }
 
 private:
     std::vector<TSoft> items_;
+    std::vector<TOrderingNumbers> orderingNumbers_;
     uint64_t loadNumber_ = 0;
 };
 
@@ -114,6 +127,7 @@ public:
 private:
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
+    std::vector<uint64_t> sortBuffer_;  // kept between sorts: no fresh pages for a re-sort
 };
 
 // The four orderings: right's key minus left's key, never overflowing.
