@@ -179,7 +179,7 @@ private:
 };
 
 // A date as a whole number; false when it has a fraction or is no finite
-// number within ±2^62 (where every difference of two dates is exact).
+// number within ±2^62, so that any two such numbers differ by less than 2^63.
 bool WholeDate(double date, int64_t &number)
 {
     constexpr double Limit = 4611686018427387904.0;  // 2^62
