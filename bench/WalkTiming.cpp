@@ -58,7 +58,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    TProgramStart start(argc, argv, TScreen::Display);
+    TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
     if (!LoadCatalogFile((disc / "DBFile").string()))
         return 1;

@@ -61,11 +61,6 @@ TConverter &ToCp932()
     return converter;
 }
 
-bool IsLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Bytes that do not convert become U+FFFD. A two-byte code without a
 // character is one replacement; a lead byte followed by an ASCII byte is a
 // replacement for the lead byte alone, so the ASCII character survives.
@@ -77,8 +72,7 @@ std::string DecodeReplacing(TConverter &converter, const std::string &bytes, boo
     size_t inLeft = bytes.size();
     while (!converter.Convert(in, inLeft, out)) {
         size_t skip = 1;
-        if (twoByteCodes && inLeft >= 2 && IsLeadByte(static_cast<unsigned char>(in[0]))
-            && static_cast<unsigned char>(in[1]) >= 0x80)
+        if (twoByteCodes && inLeft >= 2 && IsCp932LeadByte(in[0]) && static_cast<unsigned char>(in[1]) >= 0x80)
             skip = 2;
         out += "\xEF\xBF\xBD";
         in += skip;

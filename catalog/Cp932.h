@@ -4,6 +4,16 @@
 #include <optional>
 #include <string>
 
+// True for the first byte of a two-byte character.
+constexpr bool IsCp932LeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool IsCp932LeadByte(char c)
+{
+    return IsCp932LeadByte(static_cast<unsigned char>(c));
+}
+
 // Never fails: each byte sequence that does not decode becomes U+FFFD.
 std::string Cp932ToUtf8(const std::string &bytes);
 // Code page 1252 (the serif escape of formatted text); never fails.

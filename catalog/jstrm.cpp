@@ -1,5 +1,7 @@
 #include "jstrm.h"
 
+#include "Cp932.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -10,11 +12,6 @@ constexpr unsigned char VoicedMark = 0xDE;
 constexpr unsigned char SemiVoicedMark = 0xDF;
 constexpr unsigned char FirstKana = 0xA1;
 constexpr unsigned char LastKana = 0xDD;
-
-bool IsLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // Full-width form of each half-width katakana 0xA1..0xDD.
 constexpr std::array<uint16_t, LastKana - FirstKana + 1> PlainKana = {
@@ -111,7 +108,7 @@ void NormalizeKeywordInto(std::string_view text, std::string &folded)
     size_t i = 0;
     while (i < n) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(b) && i + 1 < n) {
+        if (IsCp932LeadByte(b) && i + 1 < n) {
             const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
             if (char ascii = FoldTwoByte(b, trail)) {
                 *out++ = ascii;
@@ -159,7 +156,7 @@ bool ContainsAtCharBoundary(const std::string &haystack, const std::string &need
         if (text.compare(candidate, n, needle) != 0)
             continue;
         while (boundary < candidate)
-            boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
+            boundary += IsCp932LeadByte(text[boundary]) ? 2 : 1;
         if (boundary == candidate)
             return true;
     }

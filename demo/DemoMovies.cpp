@@ -13,12 +13,66 @@ const std::vector<TDemoClip> &DemoClips()
     // Commercials start with a digit, demos with a letter. Cinepak encodes
     // slowly: its clips stay small. MS Video 1 wants sizes in fours.
     static const std::vector<TDemoClip> clips = {
-        {"1CM.AVI", "cinepak", {160, 120}, 3, 10, "pcm_u8", 11025, TSceneMotif::Space, 220, "NOW ON SALE"},
-        {"2CM.AVI", "msvideo1", {192, 144}, 2, 15, "pcm_s16le", 22050, TSceneMotif::Field, 100, "COMING SOON"},
-        {"95CM.AVI", "msvideo1", {160, 120}, 3, 15, "pcm_u8", 11025, TSceneMotif::Road, 10, "'95 LINE-UP"},
-        {"OPENING.AVI", "cinepak", {160, 120}, 2, 10, "pcm_s16le", 11025, TSceneMotif::Landscape, 280, "OPENING"},
-        {"DEMO.AVI", "msvideo1", {240, 180}, 4, 12, "pcm_u8", 11025, TSceneMotif::Blocks, 200, "DEMO PLAY"},
-        {"PLAY.AVI", "msvideo1", {240, 180}, 5, 10, "pcm_s16le", 22050, TSceneMotif::Map, 60, "PLAY MOVIE"},
+        {QStringLiteral("1CM.AVI"),
+         QStringLiteral("cinepak"),
+         {160, 120},
+         3,
+         10,
+         QStringLiteral("pcm_u8"),
+         11025,
+         TSceneMotif::Space,
+         220,
+         QStringLiteral("NOW ON SALE")},
+        {QStringLiteral("2CM.AVI"),
+         QStringLiteral("msvideo1"),
+         {192, 144},
+         2,
+         15,
+         QStringLiteral("pcm_s16le"),
+         22050,
+         TSceneMotif::Field,
+         100,
+         QStringLiteral("COMING SOON")},
+        {QStringLiteral("95CM.AVI"),
+         QStringLiteral("msvideo1"),
+         {160, 120},
+         3,
+         15,
+         QStringLiteral("pcm_u8"),
+         11025,
+         TSceneMotif::Road,
+         10,
+         QStringLiteral("'95 LINE-UP")},
+        {QStringLiteral("OPENING.AVI"),
+         QStringLiteral("cinepak"),
+         {160, 120},
+         2,
+         10,
+         QStringLiteral("pcm_s16le"),
+         11025,
+         TSceneMotif::Landscape,
+         280,
+         QStringLiteral("OPENING")},
+        {QStringLiteral("DEMO.AVI"),
+         QStringLiteral("msvideo1"),
+         {240, 180},
+         4,
+         12,
+         QStringLiteral("pcm_u8"),
+         11025,
+         TSceneMotif::Blocks,
+         200,
+         QStringLiteral("DEMO PLAY")},
+        {QStringLiteral("PLAY.AVI"),
+         QStringLiteral("msvideo1"),
+         {240, 180},
+         5,
+         10,
+         QStringLiteral("pcm_s16le"),
+         22050,
+         TSceneMotif::Map,
+         60,
+         QStringLiteral("PLAY MOVIE")},
     };
     return clips;
 }
@@ -61,36 +115,31 @@ void EncodeClip(const TDemoClip &clip, const QString &file)
 {
     const QString size = QStringLiteral("%1x%2").arg(clip.Size.width()).arg(clip.Size.height());
     QStringList arguments = {
-        "-v",
-        "error",
-        "-y",
-        "-f",
-        "rawvideo",
-        "-pix_fmt",
-        "rgb24",
-        "-s",
+        QStringLiteral("-v"),
+        QStringLiteral("error"),
+        QStringLiteral("-y"),
+        QStringLiteral("-f"),
+        QStringLiteral("rawvideo"),
+        QStringLiteral("-pix_fmt"),
+        QStringLiteral("rgb24"),
+        QStringLiteral("-s"),
         size,
-        "-r",
+        QStringLiteral("-r"),
         QString::number(clip.FramesPerSecond),
-        "-i",
-        "-",
-        "-f",
-        "lavfi",
-        "-i",
+        QStringLiteral("-i"),
+        QStringLiteral("-"),
+        QStringLiteral("-f"),
+        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
         TuneFilter(clip),
-        "-c:v",
+        QStringLiteral("-c:v"),
         clip.VideoCodec,
     };
     if (clip.VideoCodec == QLatin1String("cinepak"))  // one strip and no extra passes keep it quick
-        arguments << "-max_strips"
-                  << "1"
-                  << "-min_strips"
-                  << "1"
-                  << "-max_extra_cb_iterations"
-                  << "0";
-    arguments << "-c:a" << clip.AudioCodec << "-ac"
-              << "1"
-              << "-shortest" << file;
+        arguments << QStringLiteral("-max_strips") << QStringLiteral("1") << QStringLiteral("-min_strips")
+                  << QStringLiteral("1") << QStringLiteral("-max_extra_cb_iterations") << QStringLiteral("0");
+    arguments << QStringLiteral("-c:a") << clip.AudioCodec << QStringLiteral("-ac") << QStringLiteral("1")
+              << QStringLiteral("-shortest") << file;
 
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -158,9 +158,11 @@ QString TitleName(int s, int k)
     case 0: name = katakana + QStringLiteral("・") + subjectKatakana + sequel; break;
     case 1: name = ToHalfWidth(katakana + QStringLiteral("　") + subjectKatakana) + sequel; break;
     case 2:
-        name = k % 2 ? romaji + QLatin1Char(' ') + subjectRomaji + sequel
-                     : (romaji.left(1) + romaji.mid(1).toLower() + QLatin1Char(' ') + subjectRomaji.left(1)
-                        + subjectRomaji.mid(1).toLower() + sequel);
+        if (k % 2)
+            name = romaji + QLatin1Char(' ') + subjectRomaji + sequel;
+        else
+            name = romaji.left(1) + romaji.mid(1).toLower() + QLatin1Char(' ') + subjectRomaji.left(1)
+                   + subjectRomaji.mid(1).toLower() + sequel;
         break;
     case 3: name = ToFullWidth(romaji + QLatin1Char(' ') + subjectRomaji) + sequel; break;
     case 4: name = ToHiragana(katakana) + QStringLiteral("の") + ToHiragana(subjectKatakana) + sequel; break;

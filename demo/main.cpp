@@ -89,10 +89,11 @@ void WriteSource(const QString &outDir)
     nlohmann::ordered_json titles = nlohmann::ordered_json::array();
     for (const TDemoTitle &title : DemoTitles())
         titles.push_back(ToJson(title));
-    std::ofstream out((outDir + QStringLiteral("/titles.json")).toStdString());
+    const QString titlesFile = outDir + QStringLiteral("/titles.json");
+    std::ofstream out(titlesFile.toStdString());
     out << titles.dump(1) << '\n';
     if (!out.flush())
-        throw std::runtime_error("cannot write " + (outDir + QStringLiteral("/titles.json")).toStdString());
+        throw std::runtime_error("cannot write " + titlesFile.toStdString());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The formatted-text walk on arbitrary bytes, measuring through a counting sink.
-#include "pages/FormattedText.h"
+#include "catalog/FormattedTextLayout.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // Keyword folding and the match on an arbitrary keyword and title (split at
 // the first zero byte).
+#include "catalog/Cp932.h"
 #include "catalog/jstrm.h"
 
 #include <cstdint>
@@ -7,16 +8,11 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The match by its definition: a byte-exact occurrence starting on a
 // character boundary.
 bool NaiveMatch(const std::string &title, const std::string &keyword)
 {
-    for (size_t at = 0; at <= title.size(); at += IsLeadByte(title[at]) ? 2 : 1) {
+    for (size_t at = 0; at <= title.size(); at += IsCp932LeadByte(title[at]) ? 2 : 1) {
         if (title.compare(at, keyword.size(), keyword) == 0 && at + keyword.size() <= title.size())
             return true;
         if (at == title.size())

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int PanelWidth = 400;
-constexpr int StripWidth = 100;
 constexpr int CoversTop = 70;
 constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
@@ -40,13 +39,6 @@ void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std
         picture = QImage();
         errors += ReportText(error);
     }
-}
-
-void SetCanvasFontSize(QPainter &canvas, int points)
-{
-    QFont font = canvas.font();
-    SetFontSize(font, points);
-    canvas.setFont(font);
 }
 
 }  // namespace
@@ -117,7 +109,7 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
     : TScrollPage(mainWindow), softs_(softs), discRoot_(std::move(discRoot))
 {
     panel_ = new TBMPPanel(Content());
-    panel_->move(StripWidth, 0);
+    panel_->move(PanelAreaLeft, 0);
     ReportExceptions([this] { LoadSoft(0); });
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
     panel_->BackBox()->setMouseTracking(true);
@@ -151,7 +143,7 @@ void TBMPPage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);
     if (panel_)
-        panel_->move((width() - StripWidth - panel_->width()) / 2 + StripWidth, panel_->y());
+        panel_->move(CentredRightOf(PanelAreaLeft, width(), panel_->width()), panel_->y());
 }
 
 void TBMPPage::ViewCover(TCoverSide side)

@@ -26,18 +26,10 @@
 namespace {
 
 constexpr int SheetWidth = 400;
-constexpr int StripWidth = 100;
 constexpr int RowRight = 390;
 constexpr int LabelTop = 13;
 const QColor TitleColor(32, 32, 32);
 const QString SerifFace = QStringLiteral("Times New Roman");
-
-void SetCanvasFontSize(QPainter &canvas, int points)
-{
-    QFont font = canvas.font();
-    SetFontSize(font, points);
-    canvas.setFont(font);
-}
 
 // The extent of text laid out from (left, top) as the shadowed texts lay it
 // out, with the canvas's font.
@@ -122,7 +114,7 @@ void DrawRule(QPainter &canvas, int y)
 TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot)
     : TExPanel(page), softs_(softs), discRoot_(std::move(discRoot))
 {
-    setGeometry(StripWidth, 10, SheetWidth, 600);
+    setGeometry(PanelAreaLeft, 10, SheetWidth, 600);
     mediaPanel_ = new TMediaPanel(this, softs_, discRoot_);
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
@@ -313,5 +305,5 @@ void TDetailPage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);
     if (panel_)
-        panel_->move((width() - StripWidth - panel_->width()) / 2 + StripWidth, panel_->y());
+        panel_->move(CentredRightOf(PanelAreaLeft, width(), panel_->width()), panel_->y());
 }

@@ -72,7 +72,7 @@ enum TPromptIndex {
 
 TSearchPanel::TSearchPanel(QWidget *parent) : TExPanel(parent)
 {
-    setGeometry(100, 50, 360, 320);
+    setGeometry(PanelAreaLeft, 50, 360, 320);
 
     KeywordEdit = new TExEdit(this, 10, 30);
     KeywordEdit->resize(200, KeywordEdit->height());
@@ -233,11 +233,10 @@ void TSearchPage::resizeEvent(QResizeEvent *event)
 
 void TSearchPage::ArrangePanels()
 {
-    // Both centred right of x 100; C++ division truncates toward zero.
     if (panel_)
-        panel_->move((width() - 100 - panel_->width()) / 2 + 100, panel_->y());
+        panel_->move(CentredRightOf(PanelAreaLeft, width(), panel_->width()), panel_->y());
     if (header_)
-        header_->move((width() - 100 - header_->width()) / 2 + 100, header_->y());
+        header_->move(CentredRightOf(PanelAreaLeft, width(), header_->width()), header_->y());
 }
 
 bool TSearchPage::eventFilter(QObject *watched, QEvent *event)

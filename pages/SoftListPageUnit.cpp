@@ -33,13 +33,6 @@ constexpr int TitlePoints = 12;
 constexpr int MaxTitleBytes = 255;
 const QColor TitleColor(32, 32, 32);
 
-void SetCanvasFontSize(QPainter &canvas, int points)
-{
-    QFont font = canvas.font();
-    SetFontSize(font, points);
-    canvas.setFont(font);
-}
-
 // More lines than the title can lay out: every CR and LF byte may start
 // one (CP932 never uses them inside a two-byte character).
 int LinesBound(std::string_view title)
@@ -222,7 +215,7 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
     SetCanvasFontSize(canvas, 12);
     const QString count = CountText();
     const int textWidth = canvas.fontMetrics().horizontalAdvance(count);
-    TextOutShadow(canvas, (width - 80 - textWidth) / 2 + 80, 67, count, Qt::white);
+    TextOutShadow(canvas, CentredRightOf(StripWidth, width, textWidth), 67, count, Qt::white);
 }
 
 QString TSoftListPage::CountText() const
@@ -233,7 +226,7 @@ QString TSoftListPage::CountText() const
 std::vector<TAccessibleItem> TSoftListPage::PaintedItems() const
 {
     TAccessibleItem count = PaintedText(font(), 12, QPoint(0, 67), CountText());
-    count.Rect.moveLeft((BackBox()->width() - 80 - count.Rect.width()) / 2 + 80);
+    count.Rect.moveLeft(CentredRightOf(StripWidth, BackBox()->width(), count.Rect.width()));
     return {count};
 }
 

@@ -61,7 +61,6 @@ TTitlePage::TTitlePage(QWidget *mainWindow) : TScrollPage(mainWindow)
 void TTitlePage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);
-    // Centred right of the 80-pixel strip; C++ division truncates toward zero.
     if (panel_)
-        panel_->move((width() - 80 - panel_->width()) / 2 + 80, panel_->y());
+        panel_->move(CentredRightOf(StripWidth, width(), panel_->width()), panel_->y());
 }

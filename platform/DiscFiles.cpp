@@ -1,5 +1,7 @@
 #include "platform/DiscFiles.h"
 
+#include "catalog/Cp932.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,11 +29,6 @@ namespace {
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
-}
-
-bool IsCp932LeadByte(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 // ASCII letters folded to lower case; the second byte of a double-byte

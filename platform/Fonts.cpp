@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontInfo>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,13 @@ int PointsToPixels(int points)
 void SetFontSize(QFont &font, int points)
 {
     font.setPixelSize(PointsToPixels(points));
+}
+
+void SetCanvasFontSize(QPainter &canvas, int points)
+{
+    QFont font = canvas.font();
+    SetFontSize(font, points);
+    canvas.setFont(font);
 }
 
 QFont WindowFont()

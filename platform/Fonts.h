@@ -3,10 +3,14 @@
 
 #include <QFont>
 
+class QPainter;
+
 // round(points * 96 / 72), whatever the screen's resolution.
 int PointsToPixels(int points);
 // Sets the font's size in points by the rule above.
 void SetFontSize(QFont &font, int points);
+// The same for the canvas's current font.
+void SetCanvasFontSize(QPainter &canvas, int points);
 // The main window's font: "ＭＳ Ｐゴシック", 9 points.
 QFont WindowFont();
 // Registers the face substitutions; warns once on standard error when the

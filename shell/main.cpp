@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     if (early.Action == TCommandAction::Fail && !MayHoldToolkitOptions(Arguments(argc, argv)))
         return Fail(early);
 
-    TProgramStart start(argc, argv, TScreen::Display);
+    TProgramStart start(argc, argv, TScreen::Desktop);
     InstallAccessibility();
     // The application took its own options out of argv.
     const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);

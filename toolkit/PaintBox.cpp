@@ -1,5 +1,7 @@
 #include "toolkit/PaintBox.h"
 
+#include "platform/ErrorReport.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +13,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
         return;
     QPainter canvas(this);
     canvas.setBrush(Qt::white);
-    OnPaint(this, canvas);
+    ReportExceptions([&] { OnPaint(this, canvas); });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
@@ -26,5 +28,5 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
     pressed_ = false;
     event->accept();
     if (click)
-        Raise(OnClick, this);
+        ReportExceptions([this] { Raise(OnClick, this); });
 }

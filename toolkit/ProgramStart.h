@@ -8,7 +8,7 @@ class TApplication;
 class TDM;
 
 enum class TScreen {
-    Display,    // the desktop's
+    Desktop,    // the desktop's display
     Offscreen,  // Qt's offscreen platform, unless QT_QPA_PLATFORM names one
 };
 

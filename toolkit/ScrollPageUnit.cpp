@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int StripWidth = 80;
 constexpr int LineStep = 8;
 // The scroll bars are as thick as the original platform's: pages size
 // their content by it.

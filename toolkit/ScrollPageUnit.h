@@ -12,6 +12,20 @@
 class QPainter;
 class TPaintBox;
 
+// The yellow strip along every page's left edge.
+constexpr int StripWidth = 80;
+// The search, detail and package pages keep their panels right of this x
+// (the strip and a margin): there they start and are centred.
+constexpr int PanelAreaLeft = 100;
+
+// The left edge that centres something `width` wide in the part of an area
+// `areaWidth` wide that lies right of x `left`. The division truncates toward
+// zero; an area too narrow puts the thing left of `left`.
+constexpr int CentredRightOf(int left, int areaWidth, int width)
+{
+    return (areaWidth - left - width) / 2 + left;
+}
+
 class TScrollPage : public QScrollArea {
 public:
     // Fills mainWindow (the main window's central area) and follows its size.
@@ -62,5 +76,4 @@ private:
     // The control whose enter notice ran DoMouseEnter last; its leave runs
     // DoMouseLeave.
     QPointer<QWidget> noticeSource_;
-    bool updatingExtent_ = false;
 };

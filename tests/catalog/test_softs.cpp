@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(TextFields, TOverlongLength,
                                          TTextField{"TitlePictureFile", 1312, 64, &TSoft::TitlePictureFile},
                                          TTextField{"CoverFile", 1377, 64, &TSoft::CoverFile},
                                          TTextField{"BackCoverFile", 1442, 65, &TSoft::BackCoverFile}),
-                         [](const testing::TestParamInfo<TTextField> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TTextField> &test) { return test.param.name; });
 
 struct TGenreCase {
     int32_t genre;

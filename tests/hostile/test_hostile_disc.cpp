@@ -5,7 +5,7 @@
 // program keeps working afterwards.
 
 #include "MainWindowDriver.h"
-#include "TestDisc.h"
+#include "tests/support/TestDisc.h"
 
 #include "catalog/Formatting.h"
 #include "catalog/SoftUnit.h"
@@ -98,12 +98,7 @@ bool Findable(const TSoft &soft)
 
 class HostileDiscTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!DM)
-            DM = new TDM;
-        TMediaPlayer::SetNullAudio(true);
-    }
+    static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
 
     void TearDown() override
     {
@@ -112,22 +107,22 @@ protected:
     }
 
     // Starts the program on the disc, as it starts from the disc's root.
-    void Open(const TTestDisc &disc)
+    void Open(const TTestDisc &testDisc)
     {
-        program = std::make_unique<TProgram>(disc.Root());
+        program = std::make_unique<TProgram>(testDisc.Root());
         // The detail and package pages' construction show title 0.
         CheckErrors(log.TakeNew(), {TitlePicture(0), CoverFile(0), BackCoverFile(0)});
     }
 
-    void AddPicture(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TPictureFile outcome)
+    void AddPicture(const TTestDisc &testDisc, const std::string &name, const TBytes &bytes, TPictureFile outcome)
     {
-        disc.WritePicture(name, bytes);
+        testDisc.WritePicture(name, bytes);
         pictures[name] = outcome;
     }
 
-    void AddMedia(const TTestDisc &disc, const std::string &name, const TBytes &bytes, TOutcome outcome)
+    void AddMedia(const TTestDisc &testDisc, const std::string &name, const TBytes &bytes, TOutcome outcome)
     {
-        disc.WriteMedia(name, bytes);
+        testDisc.WriteMedia(name, bytes);
         media[name] = outcome;
     }
 
@@ -167,7 +162,7 @@ protected:
                 std::any_of(messages.begin(), messages.end(), [&](const QString &m) { return m.contains(shown); });
             if (outcome == TOutcome::Fails) {
                 EXPECT_TRUE(named) << "no error names " << shown.toStdString()
-                                   << "; reported: " << messages.join(" | ").toStdString();
+                                   << "; reported: " << messages.join(QStringLiteral(" | ")).toStdString();
             }
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
@@ -179,7 +174,7 @@ protected:
             });
             EXPECT_TRUE(namesOne) << "unexpected error: " << message.toStdString();
         }
-        EXPECT_LE(static_cast<size_t>(messages.size()), mayFail) << messages.join(" | ").toStdString();
+        EXPECT_LE(static_cast<size_t>(messages.size()), mayFail) << messages.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The detail page has just shown a title: its picture.

@@ -13,8 +13,6 @@
 TEST(Soak, MemorySettlesOnTheDemoDisc)
 {
     constexpr int Operations = 2 * SoakWarmUp;
-    if (!DM)
-        DM = new TDM;
     TMediaPlayer::SetNullAudio(true);
     TErrorLog log;
     TSoakReport report;

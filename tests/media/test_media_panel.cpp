@@ -47,12 +47,6 @@ QImage FilmFace(int width)
 
 class MediaPanelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static TDM dm;
-        DM = &dm;
-    }
-
     void SetUp() override
     {
         SetErrorReportSink([this](const QString &message) { errors.push_back(message); });

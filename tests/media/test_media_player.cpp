@@ -196,7 +196,8 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(QString::fromStdString(name))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(mpv_error_string(MPV_ERROR_UNKNOWN_FORMAT))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(mpv_error_string(MPV_ERROR_UNKNOWN_FORMAT))))
+        << errors[0].toStdString();
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(player.Mode(), TMediaMode::Closed);
     EXPECT_TRUE(DrawnRect(player).isEmpty());

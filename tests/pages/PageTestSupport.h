@@ -20,13 +20,6 @@
 #include <sstream>
 #include <vector>
 
-// The image lists, drawn once for the whole test program, as at start.
-inline void EnsureDataModule()
-{
-    if (!DM)
-        DM = new TDM;
-}
-
 // Replaces the global catalog with these titles, written as DBFile records.
 inline void LoadCatalog(const std::vector<TRecordFields> &titles)
 {

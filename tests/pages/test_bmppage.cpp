@@ -31,7 +31,7 @@ protected:
 
     void WriteCover(const std::string &name, QSize size, const QColor &color)
     {
-        disc.WritePicture(name, TTestDisc::Encode(size, color, "JPEG"));
+        disc.WritePicture(name, TPageDisc::Encode(size, color, "JPEG"));
     }
 
     // The page's scrollable height as SetPageHeight left it.
@@ -39,7 +39,7 @@ protected:
 
     static QImage Face(const TBMPPage &page) { return page.Panel()->grab().toImage(); }
 
-    TTestDisc disc;
+    TPageDisc disc;
     QStringList reported;
     std::unique_ptr<QWidget> window = MakeMainWindow(600, 500);
 };
@@ -167,7 +167,7 @@ TEST_F(BMPPage, ConstructionReportsABrokenFirstTitle)
     TBMPPage page(window.get(), Softs, disc.Root());
 
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.front().contains("BAD.JPG")) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.JPG"))) << reported.front().toStdString();
     EXPECT_EQ(page.Panel()->height(), 80);
 }
 

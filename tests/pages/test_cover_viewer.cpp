@@ -160,8 +160,8 @@ class CoverLinksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        disc.WritePicture("F.JPG", TTestDisc::Encode({500, 200}, Qt::red, "JPEG"));
-        disc.WritePicture("B.JPG", TTestDisc::Encode({300, 150}, Qt::blue, "JPEG"));
+        disc.WritePicture("F.JPG", TPageDisc::Encode({500, 200}, Qt::red, "JPEG"));
+        disc.WritePicture("B.JPG", TPageDisc::Encode({300, 150}, Qt::blue, "JPEG"));
         disc.LoadCatalog({Record(Sjis("表紙のある題名"), [](TRecordFields &f) {
             f.CoverFile = "F.JPG";
             f.BackCoverFile = "B.JPG";
@@ -179,7 +179,7 @@ protected:
 
     QWidget *Face() const { return page->Panel()->BackBox(); }
 
-    TTestDisc disc;
+    TPageDisc disc;
     std::unique_ptr<QWidget> window = MakeMainWindow(600, 500);
     std::unique_ptr<TBMPPage> page;
 };

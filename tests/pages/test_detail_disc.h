@@ -1,12 +1,11 @@
 #pragma once
-// A small disc made by a test: a temporary folder, its scrambled pictures
-// under bmp/, and the catalog Softs loaded from records the test builds.
+// The disc of the page tests: a test disc with its bmp/ folder, and the
+// catalog Softs loaded from records the test builds.
 
 #include "catalog/SoftUnit.h"
-#include "platform/DiscFiles.h"
 #include "platform/Fonts.h"
 #include "tests/catalog/RecordBuilder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TestDisc.h"
 #include "toolkit/DMUnit.h"
 
 #include <QBuffer>
@@ -24,22 +23,16 @@
 #include <string>
 #include <vector>
 
-class TTestDisc {
+class TPageDisc : public TTestDisc {
 public:
-    TTestDisc()
-    {
-        std::filesystem::create_directory(folder_ / "bmp");
-        if (!DM)
-            DM = new TDM;
-    }
+    TPageDisc() { std::filesystem::create_directory(Root() / "bmp"); }
 
-    ~TTestDisc()
+    // The catalog is emptied before the disc's folder goes.
+    ~TPageDisc()
     {
         std::istringstream nothing;
         Softs.LoadFromStream(nothing);
     }
-
-    const std::filesystem::path &Root() const { return folder_.Path(); }
 
     void LoadCatalog(const std::vector<TRecordFields> &titles) const
     {
@@ -47,15 +40,8 @@ public:
         Softs.LoadFromStream(records);
     }
 
-    // Writes bmp/<name> scrambled as the disc holds it.
-    void WritePicture(const std::string &name, std::vector<uint8_t> bytes) const
-    {
-        ScrambleBytes(bytes);
-        folder_.Write(std::filesystem::path("bmp") / name, bytes);
-    }
-
     // A picture of one colour, encoded as BMP or JPEG.
-    static std::vector<uint8_t> Encode(QSize size, const QColor &color, const char *format)
+    static TBytes Encode(QSize size, const QColor &color, const char *format)
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(color);
@@ -65,9 +51,6 @@ public:
             throw std::runtime_error("cannot encode a test picture");
         return {buffer.data().begin(), buffer.data().end()};
     }
-
-private:
-    TTempFolder folder_;
 };
 
 // A record of the title with the fields `fill` sets; the others as a

@@ -65,7 +65,7 @@ protected:
     static int PageHeight(const TDetailPage &page) { return page.ExtentMarker()->geometry().bottom() + 1; }
     static QImage Face(const TDetailPage &page) { return page.Panel()->grab().toImage(); }
 
-    TTestDisc disc;
+    TPageDisc disc;
     QStringList reported;
     std::unique_ptr<QWidget> window = MakeMainWindow(600, 500);
     TSoftList workList{Softs};
@@ -96,7 +96,7 @@ TEST_F(DetailPage, TitleAloneIsCentred)
 
 TEST_F(DetailPage, PictureAndTitleShareTheirMiddle)
 {
-    disc.WritePicture("T.BMP", TTestDisc::Encode({100, 80}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
     TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
     const TDetailPanel &panel = *page.Panel();
@@ -124,7 +124,7 @@ TEST_F(DetailPage, DescriptionReservesItsSerifLines)
     const TDetailPanel &panel = *page.Panel();
 
     QFont serif = WindowFontOfSize(16);
-    serif.setFamily("Times New Roman");
+    serif.setFamily(QStringLiteral("Times New Roman"));
     const int reserved = TextExtent(serif, threeLines).height();
     EXPECT_EQ(panel.BottomLineY(), panel.TextTop() + reserved + 8);
     EXPECT_EQ(panel.height(), panel.BottomLineY() + 8);
@@ -258,7 +258,7 @@ TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
 
 TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
 {
-    disc.WritePicture("T.BMP", TTestDisc::Encode({60, 40}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({60, 40}, PictureColor, "BMP"));
     disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; }), Record("B")});
     TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
     window->show();
@@ -288,13 +288,13 @@ TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
 TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
 {
     disc.WritePicture("BAD.BMP", {'B', 'M', 0, 1, 2});
-    disc.WritePicture("T.BMP", TTestDisc::Encode({100, 80}, PictureColor, "BMP"));
+    disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "BAD.BMP"; }),
                       Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
     TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
 
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.front().contains("BAD.BMP")) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.BMP"))) << reported.front().toStdString();
     EXPECT_EQ(page.Panel()->TitlePicture()->size(), QSize(0, 0));
     EXPECT_EQ(page.Panel()->InfoTop(), TextExtent(WindowFontOfSize(16), title).height() + 80);
 

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
               0,
               30,
               {{"\x83\\", 0, 100, Base}, {"a", 20, 100, Base}}}),
-    [](const ::testing::TestParamInfo<TCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCase> &test) { return std::string(test.param.Name); });
 
 TEST(FormattedText, SerifAndItalicLeftOpenAreUndoneBetweenCalls)
 {
@@ -228,11 +228,11 @@ TEST_F(FormattedTextCanvas, DrawsBlackOverGrayShadowAndRestoresTheCanvas)
     EXPECT_EQ(canvas.pen().color(), QColor(Qt::red));
 
     QFont serif = baseFont;
-    serif.setFamily("Times New Roman");
+    serif.setFamily(QStringLiteral("Times New Roman"));
     QFont serifItalic = serif;
     serifItalic.setItalic(true);
-    EXPECT_EQ(result,
-              10 + QFontMetrics(serifItalic).horizontalAdvance("I") + QFontMetrics(serif).horizontalAdvance("I"));
+    EXPECT_EQ(result, 10 + QFontMetrics(serifItalic).horizontalAdvance(QStringLiteral("I"))
+                          + QFontMetrics(serif).horizontalAdvance(QStringLiteral("I")));
     canvas.end();
 
     const QRgb black = qRgb(0, 0, 0), gray = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
@@ -258,7 +258,7 @@ TEST_F(FormattedTextCanvas, SerifTokensAreWesternCharacters)
     QPainter canvas(&image);
     canvas.setFont(baseFont);
     QFont serif = baseFont;
-    serif.setFamily("Times New Roman");
+    serif.setFamily(QStringLiteral("Times New Roman"));
     EXPECT_EQ(Cp1252ToQString("\xE9"), QStringLiteral(u"é"));
     EXPECT_EQ(DrawFormattedText(canvas, "\\a\xE9", QRect(), false),
               QFontMetrics(serif).horizontalAdvance(QStringLiteral(u"é")));

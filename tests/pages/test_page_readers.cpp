@@ -32,11 +32,7 @@ std::vector<QString> ChildNames(QAccessibleInterface *parent)
 
 class PageReadersTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureDataModule();
-        InstallAccessibility();
-    }
+    static void SetUpTestSuite() { InstallAccessibility(); }
 
     static bool LoadTitles()
     {

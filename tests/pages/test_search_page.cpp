@@ -26,8 +26,6 @@ namespace {
 
 class SearchPageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureDataModule(); }
-
     TFilterRec Filter() const
     {
         TFilterRec filter;
@@ -42,7 +40,8 @@ protected:
 
 TEST_F(SearchPageTest, ControlsStandWhereThePanelPutThem)
 {
-    EXPECT_EQ(panel->geometry(), QRect(panel->x(), 50, 360, 320));
+    // Centred right of x 100 on the page 700 wide: (700 - 100 - 360) / 2 + 100.
+    EXPECT_EQ(panel->geometry(), QRect(220, 50, 360, 320));
     EXPECT_EQ(page->KeywordEdit, panel->KeywordEdit);
     EXPECT_EQ(panel->KeywordEdit->FaceBox()->pos(), QPoint(10, 30));
     EXPECT_EQ(panel->KeywordEdit->geometry().topLeft(), QPoint(14, 34));
@@ -79,7 +78,7 @@ TEST_F(SearchPageTest, ControlsStandWhereThePanelPutThem)
     EXPECT_EQ(panel->ClearLabel->pos(), QPoint(20, 300));
     EXPECT_EQ(page->BackLabel->parentWidget(), page->Header());
     EXPECT_EQ(page->BackLabel->pos(), QPoint(0, 5));
-    EXPECT_EQ(page->Header()->geometry(), QRect(page->Header()->x(), 0, 400, 40));
+    EXPECT_EQ(page->Header()->geometry(), QRect(200, 0, 400, 40));
 }
 
 TEST_F(SearchPageTest, TabOrderFollowsCreation)

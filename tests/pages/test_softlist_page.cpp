@@ -69,8 +69,6 @@ TRecordFields Title(const std::string &utf8Title, int platform, int genre, doubl
 
 class SoftListPageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureDataModule(); }
-
     static bool LoadTitles()
     {
         LoadCatalog({
@@ -82,9 +80,9 @@ protected:
         return true;
     }
 
-    void Show(const TSoftList &list)
+    void Show(const TSoftList &titles)
     {
-        page->SetList(list);
+        page->SetList(titles);
         host.repaint();
         QCoreApplication::processEvents();
     }
@@ -214,21 +212,22 @@ TEST_F(SoftListPageTest, CountBandIsCentredRightOfTheStrip)
 {
     list.SetCount(3);
     Show(list);
+    // The 700-pixel page's back is 682 wide (inside its frame and the
+    // 16-pixel scroll bar). "検索結果 3 件" is 99 pixels wide in IPAPGothic at
+    // 16 pixels: it starts at (682 - 80 - 99) / 2 + 80 = 331.
     const QImage back = Grab(page->BackBox());
-    const int w = back.width();
+    ASSERT_EQ(back.width(), 682);
+    EXPECT_EQ(TextWidth(12, QStringLiteral("検索結果 3 件")), 99);
     EXPECT_EQ(back.pixelColor(150, 65), QColor(64, 64, 64));
-    EXPECT_EQ(back.pixelColor(w - 71, 84), QColor(64, 64, 64));
-    EXPECT_EQ(back.pixelColor(w - 70, 75), QColor(Qt::white));
+    EXPECT_EQ(back.pixelColor(611, 84), QColor(64, 64, 64));
+    EXPECT_EQ(back.pixelColor(612, 75), QColor(Qt::white));
     EXPECT_EQ(back.pixelColor(149, 75), QColor(Qt::white));
 
-    const QString count = QStringLiteral("検索結果 3 件");
-    const int width = TextWidth(12, count);
-    const int left = (w - 80 - width) / 2 + 80;
-    const QRect ink = InkBounds(back, QRect(150, 65, w - 220, 20), [](QColor c) { return c == Qt::white; });
+    const QRect ink = InkBounds(back, QRect(150, 65, 462, 20), [](QColor c) { return c == Qt::white; });
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_GE(ink.left(), left);
-    EXPECT_LE(ink.left(), left + 3);
-    EXPECT_LE(ink.right(), left + width);
+    EXPECT_GE(ink.left(), 331);
+    EXPECT_LE(ink.left(), 334);
+    EXPECT_LE(ink.right(), 430);
 }
 
 TEST_F(SoftListPageTest, HoverRedrawsExactlyTheTwoTitlesConcerned)

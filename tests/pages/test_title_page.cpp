@@ -11,8 +11,6 @@ namespace {
 
 class TitlePageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureDataModule(); }
-
     TPageHost host{QSize(700, 300)};
     TTitlePage *page = Shown(new TTitlePage(&host));
 };

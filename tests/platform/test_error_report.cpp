@@ -55,7 +55,8 @@ TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
 {
     int ran = 0;
     ReportExceptions([&] { ++ran; });
-    ReportExceptions([] { throw TUserError(TMessage::MediaMissing, {".\\avi\\OP.AVI"}, "OP.AVI not found"); });
+    ReportExceptions(
+        [] { throw TUserError(TMessage::MediaMissing, {QStringLiteral(".\\avi\\OP.AVI")}, "OP.AVI not found"); });
     ReportExceptions([] { throw 42; });
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(reports,

@@ -18,7 +18,7 @@ protected:
         SetErrorReportSink([this](const QString &message) { reports << message; });
     }
 
-    std::string PathOf(const char *name) const { return folder.filePath(name).toStdString(); }
+    std::string PathOf(const char *name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
 
     QTemporaryDir folder;
     QStringList reports;

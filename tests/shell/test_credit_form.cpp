@@ -11,8 +11,6 @@ namespace {
 
 class CreditFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureDataModule(); }
-
     TCreditForm form;
 };
 

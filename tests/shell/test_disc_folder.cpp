@@ -89,7 +89,6 @@ protected:
 
 TEST_F(DiscFolderTest, RelativeFolderIsReadFromAnotherWorkingDirectory)
 {
-    EnsureDataModule();
     ASSERT_NE(fs::current_path(), Disc());
     ASSERT_FALSE(fs::exists("DBFile")) << "the working directory must not hold a disc";
 

@@ -57,8 +57,6 @@ TRecordFields Title(const std::string &utf8Title, double date, int price, const 
 
 class MainFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureDataModule(); }
-
     static bool LoadTitles()
     {
         LoadCatalog({
@@ -80,12 +78,15 @@ protected:
         return titles;
     }
 
+    // Page n is in front: the page of that number shows, every other is hidden.
     void ExpectFront(int n) const
     {
+        const TScrollPage *const byNumber[] = {form.TitlePage, form.SearchPage, form.SoftListPage, form.DetailPage,
+                                               form.BMPPage};
         EXPECT_EQ(form.PageIndex, n);
-        EXPECT_EQ(form.FrontPage(), form.Pages[n]);
+        EXPECT_EQ(form.FrontPage(), byNumber[n]);
         for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(!form.Pages[k]->isHidden(), k == n) << "page " << k;
+            EXPECT_EQ(!byNumber[k]->isHidden(), k == n) << "page " << k;
     }
 
     bool loaded = LoadTitles();
@@ -105,14 +106,13 @@ TEST_F(MainFormTest, StartsOnTheTitlePage)
     EXPECT_TRUE(form.HelpButton->isEnabled());
     EXPECT_TRUE(form.SearchButton->isEnabled());
 
-    // The pages in page-number order, each in its typed field.
-    EXPECT_EQ(form.Pages[0], form.TitlePage);
-    EXPECT_EQ(form.Pages[1], form.SearchPage);
-    EXPECT_EQ(form.Pages[2], form.SoftListPage);
-    EXPECT_EQ(form.Pages[3], form.DetailPage);
-    EXPECT_EQ(form.Pages[4], form.BMPPage);
     for (TScrollPage *page : form.Pages)
         EXPECT_EQ(page->parentWidget(), form.PageArea);
+    // Each page number brings its own page to the front.
+    for (TPageNumber n : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber, TitlePageNumber}) {
+        form.ShowPage(n);
+        ExpectFront(n);
+    }
     // Before any search the list page shows the whole catalog in file order.
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(form.DetailPage->SoftNo(), 0);
@@ -321,16 +321,18 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
     // The count band reads "検索結果 2 件", centred right of the strip.
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The page's back is 772 wide (the window's client area inside the
+    // page's frame); the text, 99 pixels wide in IPAPGothic at 16 pixels,
+    // starts at (772 - 80 - 99) / 2 + 80 = 376.
     const QImage back = Grab(form.SoftListPage->BackBox());
-    const QRect band(QPoint(150, 65), QPoint(back.width() - 71, 84));
+    ASSERT_EQ(back.width(), 772);
+    const QRect band(QPoint(150, 65), QPoint(701, 84));
     QImage expected(band.size(), QImage::Format_RGB32);
     expected.fill(QColor(64, 64, 64));
     {
         QPainter canvas(&expected);
         canvas.setFont(SizedFont(12));
-        const QString count = QStringLiteral("検索結果 2 件");
-        const int x = (back.width() - 80 - canvas.fontMetrics().horizontalAdvance(count)) / 2 + 80;
-        TextOutShadow(canvas, x - band.left(), 67 - band.top(), count, Qt::white);
+        TextOutShadow(canvas, 376 - band.left(), 67 - band.top(), QStringLiteral("検索結果 2 件"), Qt::white);
     }
     EXPECT_EQ(back.copy(band), expected);
 
@@ -480,7 +482,6 @@ TEST_F(MainFormTest, DetailTitleOutsideTheNewResultStepsNowhere)
 
 TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
 {
-    EnsureDataModule();
     // A disc whose title 1 has a front cover; title 0 has none.
     QTemporaryDir disc;
     ASSERT_TRUE(disc.isValid());
@@ -493,7 +494,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     ASSERT_TRUE(cover.save(&buffer, "JPG"));
     std::vector<uint8_t> bytes(jpeg.begin(), jpeg.end());
     ScrambleBytes(bytes);
-    std::ofstream(disc.filePath("bmp/front.jpg").toStdString(), std::ios::binary)
+    std::ofstream(disc.filePath(QStringLiteral("bmp/front.jpg")).toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     TRecordFields withCover = Title("表紙つき", 0, 1000);
     withCover.CoverFile = "front.jpg";
@@ -512,7 +513,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
 
     // A cover that does not decode: the window reports it itself (the
     // exception never returns into Qt's button handling) and stays.
-    std::ofstream(disc.filePath("bmp/broken.jpg").toStdString(), std::ios::binary) << "no picture";
+    std::ofstream(disc.filePath(QStringLiteral("bmp/broken.jpg")).toStdString(), std::ios::binary) << "no picture";
     TRecordFields broken = Title("壊れた表紙", 0, 1000);
     broken.CoverFile = "broken.jpg";
     LoadCatalog({broken});
@@ -570,7 +571,7 @@ TEST_F(MainFormTest, EditMenuWorksOnTheKeywordBox)
     EXPECT_EQ(keyword->text(), QStringLiteral("テニス"));
 
     QApplication::clipboard()->setText(QStringLiteral("ｺﾞﾙﾌ"));
-    keyword->setCursorPosition(keyword->text().size());
+    keyword->end(false);
     form.Paste1->trigger();
     EXPECT_EQ(keyword->text(), QStringLiteral("テニスｺﾞﾙﾌ"));
     keyword->setSelection(0, 3);

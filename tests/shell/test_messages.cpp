@@ -30,11 +30,7 @@ namespace {
 // The cases of the table prepare their disc through the fixture.
 class MessagesTest : public ::testing::Test {
 public:
-    static void SetUpTestSuite()
-    {
-        EnsureDataModule();
-        TMediaPlayer::SetNullAudio(true);
-    }
+    static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
     void SetUp() override
     {
         previous_ = fs::current_path();
@@ -181,7 +177,7 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
             fs::remove_all(entry);
         TMediaPlayer player(nullptr, disc.Path());
         c.Fail(*this, player);
-        ASSERT_EQ(reports.size(), 1) << reports.join(" | ").toStdString();
+        ASSERT_EQ(reports.size(), 1) << reports.join(QStringLiteral(" | ")).toStdString();
         const QStringList lines = reports[0].split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << reports[0].toStdString();
         EXPECT_EQ(lines[0], QString::fromUtf8(c.Text));
@@ -192,7 +188,8 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
 TEST_F(MessagesTest, EveryTextOfTheTableHasItsArgumentsFilled)
 {
     for (int m = 0; m <= static_cast<int>(TMessage::UnexpectedError); ++m) {
-        const QString text = MessageText(static_cast<TMessage>(m), {"a", "b", "c", "d"});
+        const QString text = MessageText(static_cast<TMessage>(m), {QStringLiteral("a"), QStringLiteral("b"),
+                                                                    QStringLiteral("c"), QStringLiteral("d")});
         EXPECT_FALSE(text.isEmpty()) << m;
         EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
     }

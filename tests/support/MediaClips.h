@@ -23,7 +23,8 @@ enum class TClipKind {
 inline void RunFfmpeg(const QStringList &arguments)
 {
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + arguments);
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + ffmpeg.errorString().toStdString() + " "
                                  + ffmpeg.readAllStandardError().toStdString());
@@ -32,26 +33,41 @@ inline void RunFfmpeg(const QStringList &arguments)
 inline std::vector<uint8_t> EncodeClip(TClipKind kind)
 {
     QTemporaryDir folder;
-    const QString out = folder.filePath(kind == TClipKind::Picture ? "clip.bmp" : "clip.avi");
-    const QStringList sound{"-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=11025"};
-    const QStringList audioCodec{"-c:a", "pcm_s16le", "-ac", "1"};
+    const QString out =
+        folder.filePath(kind == TClipKind::Picture ? QStringLiteral("clip.bmp") : QStringLiteral("clip.avi"));
+    const QStringList sound{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=440:duration=1:sample_rate=11025")};
+    const QStringList audioCodec{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-ac"),
+                                 QStringLiteral("1")};
     switch (kind) {
     case TClipKind::Cinepak:
         // One strip and no extra codebook passes: a fraction of the encoding time.
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"} + sound
-                  + QStringList{"-c:v", "cinepak", "-max_extra_cb_iterations", "0", "-max_strips", "1"} + audioCodec
-                  + QStringList{out});
+        RunFfmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=160x120:rate=10:duration=1")}
+                  + sound
+                  + QStringList{QStringLiteral("-c:v"), QStringLiteral("cinepak"),
+                                QStringLiteral("-max_extra_cb_iterations"), QStringLiteral("0"),
+                                QStringLiteral("-max_strips"), QStringLiteral("1")}
+                  + audioCodec + QStringList{out});
         break;
     case TClipKind::MSVideo1:
-        RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"} + sound
-                  + QStringList{"-pix_fmt", "rgb555le", "-c:v", "msvideo1"} + audioCodec + QStringList{out});
+        RunFfmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc2=size=160x120:rate=10:duration=1")}
+                  + sound
+                  + QStringList{QStringLiteral("-pix_fmt"), QStringLiteral("rgb555le"), QStringLiteral("-c:v"),
+                                QStringLiteral("msvideo1")}
+                  + audioCodec + QStringList{out});
         break;
     case TClipKind::Picture:
-        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=120x90", "-frames:v", "1", "-pix_fmt", "bgr24", out});
+        RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("testsrc=size=120x90"), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                   QStringLiteral("-pix_fmt"), QStringLiteral("bgr24"), out});
         break;
     case TClipKind::Tall:
-        RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:size=64x16384:rate=5:duration=1", "-vf", "setsar=256/1", "-c:v",
-                   "mjpeg", "-q:v", "20", out});
+        RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("color=c=blue:size=64x16384:rate=5:duration=1"), QStringLiteral("-vf"),
+                   QStringLiteral("setsar=256/1"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                   QStringLiteral("-q:v"), QStringLiteral("20"), out});
         break;
     }
     QFile file(out);

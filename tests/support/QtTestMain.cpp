@@ -20,11 +20,13 @@ class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
 
 // GUI tests run without a display: the offscreen platform unless one is chosen.
 // The start is the program's own, so exceptions from event handlers reach the
-// error report as they do in the program.
+// error report as they do in the program. The image lists are drawn once for
+// the whole test program, as at start.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
     TProgramStart start(argc, argv, TScreen::Offscreen);
+    start.CreateDataModule();
     return RUN_ALL_TESTS();
 }

@@ -12,13 +12,6 @@
 
 #include <gtest/gtest.h>
 
-// The image lists, drawn once for the whole test program, as at start.
-inline void EnsureDM()
-{
-    if (!DM)
-        DM = new TDM;
-}
-
 // A white top-level window standing in for the main window's central area,
 // with the main window's font.
 class THostWindow : public QWidget {

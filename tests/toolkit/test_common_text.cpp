@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawShadowTextTest,
                                                        QStringLiteral("a\nbb\ncc\ndd"), QRect(5, 3, 100, 80)},
                                            TShadowCase{"tab", QStringLiteral("a\tb"), QStringLiteral("a\tb"),
                                                        QRect(5, 5, 200, 20)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // The clip is what lets a shadow pixel show one column right of the rect and
 // one row below it, and nowhere further.
@@ -248,8 +248,9 @@ TEST(MeasureText, TwoLinesGiveTheWiderLineAndTwoLineHeights)
         const QFontMetricsF metrics(font);
         const QString first = QStringLiteral("検索を開始するには");
         const QString second = QStringLiteral("ここを押してください");
-        const int width = std::ceil(std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second)));
-        const int height = 2 * std::ceil(metrics.height());
+        const int width =
+            static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second))));
+        const int height = 2 * static_cast<int>(std::ceil(metrics.height()));
         for (const QString &separator : {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
             const QRect rect = Measured(first + separator + second, QRect(5, 6, 300, 300), points);
             EXPECT_EQ(rect.topLeft(), QPoint(5, 6));

@@ -36,7 +36,6 @@ class ControlAccessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         InstallToolkitAccessibility();
         before = new QPushButton(QStringLiteral("前"), &host);
         before->setGeometry(0, 0, 40, 20);

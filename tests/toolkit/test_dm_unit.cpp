@@ -63,7 +63,6 @@ void PrintTo(const TListCase &c, std::ostream *out)
 
 class DMTest : public ::testing::TestWithParam<TListCase> {
 protected:
-    void SetUp() override { EnsureDM(); }
 };
 
 TEST_P(DMTest, ImageSizeAndCount)
@@ -135,7 +134,6 @@ bool IsOpaque(QRgb pixel)
 // Play tags: normal, hovered, pressed, pressed and hovered for CM, Demo, Graph.
 TEST(PlayTags, ThePointedLeftEndAndTheCornersAreClear)
 {
-    EnsureDM();
     for (int i = 0; i < 12; ++i) {
         const QImage image = DM->ImagePlay.Image(i);
         const bool pressed = i % 4 >= 2;
@@ -152,7 +150,6 @@ TEST(PlayTags, ThePointedLeftEndAndTheCornersAreClear)
 
 TEST(PlayTags, PressedMovesTheTagThreePixelsIntoItsShadow)
 {
-    EnsureDM();
     for (int base = 0; base < 12; base += 4) {
         for (const int look : {0, 1}) {
             const QImage up = DM->ImagePlay.Image(base + look);
@@ -191,7 +188,6 @@ int RedLetterPixels(const QImage &image)
 
 TEST(PlayTags, HoverTurnsTheLettersRedAndKeepsTheShape)
 {
-    EnsureDM();
     for (int base = 0; base < 12; base += 4) {
         for (const int pressed : {0, 2}) {
             const QImage plain = DM->ImagePlay.Image(base + pressed);
@@ -206,7 +202,6 @@ TEST(PlayTags, HoverTurnsTheLettersRedAndKeepsTheShape)
 
 TEST(Sigil, ClearAroundTheLetters)
 {
-    EnsureDM();
     const QImage sigil = DM->ImageSigil.Image(0);
     int opaque = 0;
     for (int y = 0; y < 32; ++y)
@@ -220,7 +215,6 @@ TEST(Sigil, ClearAroundTheLetters)
 
 TEST(MiniLogo, LeftEightyColumnsStandOnTheStripYellow)
 {
-    EnsureDM();
     const QImage logo = DM->ImageMiniLogo.Image(0);
     const QColor yellow(255, 214, 33);
     const QColor white(255, 255, 255);
@@ -235,7 +229,6 @@ TEST(MiniLogo, LeftEightyColumnsStandOnTheStripYellow)
 
 TEST(MediaPanel, DarkScreenExactlyAtColumns48To293AndRows4To187)
 {
-    EnsureDM();
     const QImage panel = DM->ImageMediaPanel.Image(0);
     const QRect screen(QPoint(48, 4), QPoint(293, 187));
     const auto dark = [&](int x, int y) {
@@ -264,7 +257,6 @@ TEST(MediaPanel, DarkScreenExactlyAtColumns48To293AndRows4To187)
 
 TEST(GenreBadges, TheLastImageIsTheGreenRomBadge)
 {
-    EnsureDM();
     const auto greenness = [](const QImage &image) {
         const QColor middle = image.pixelColor(15, 1);  // inside the frame, above the letters
         return middle.green() - std::max(middle.red(), middle.blue());

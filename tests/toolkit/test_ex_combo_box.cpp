@@ -24,7 +24,6 @@ class ExComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         panel = new TExPanel(&host);
         box = new TExComboBox(panel);
         box->setGeometry(10, 80, 250, box->height());

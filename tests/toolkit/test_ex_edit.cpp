@@ -18,7 +18,6 @@ class ExEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         panel = new TExPanel(&host);
         edit = new TExEdit(panel, 10, 30);
         edit->resize(200, edit->height());

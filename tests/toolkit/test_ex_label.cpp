@@ -53,7 +53,6 @@ class ExLabelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         label = new TCountingLabel(&host);
         label->SetFontSize(10);
         label->SetCaption(QStringLiteral("再検索"));
@@ -81,9 +80,9 @@ TEST_F(ExLabelTest, IsAsWideAsItsCaptionAndOnePixelTaller)
     EXPECT_EQ(label->pos(), QPoint(20, 20));
 
     // A carriage return breaks the line like a line feed.
-    auto twoLines = [](const QFont &font) {
-        return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
-                                               QStringLiteral("次へ\n前のタイトルへ"));
+    auto twoLines = [](const QFont &labelFont) {
+        return QFontMetrics(labelFont).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                                                    QStringLiteral("次へ\n前のタイトルへ"));
     };
     label->SetCaption(QStringLiteral("次へ\r前のタイトルへ"));
     EXPECT_EQ(label->width(), metrics.horizontalAdvance(QStringLiteral("前のタイトルへ")));
@@ -179,7 +178,9 @@ TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
 {
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
-    label->OnClick = [](QObject *) { throw TUserError(TMessage::MediaMissing, {".\\avi\\OP.AVI"}, "not found"); };
+    label->OnClick = [](QObject *) {
+        throw TUserError(TMessage::MediaMissing, {QStringLiteral(".\\avi\\OP.AVI")}, "not found");
+    };
     const QPointF at(2, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

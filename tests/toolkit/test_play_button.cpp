@@ -18,7 +18,6 @@ class PlayButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         button = new TClickableButton(&host);
         button->SetImageList(&DM->ImagePlay);
         button->move(30, 10);

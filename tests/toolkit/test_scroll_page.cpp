@@ -28,7 +28,6 @@ class ScrollPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDM();
         page = new TCountingPage(&host);
         host.ShowActive();
     }

@@ -27,8 +27,11 @@ void DrawBadge(QImage &strip, const QRect &cell, const QString &text, const QCol
 QImage DrawGenreBadges()
 {
     const QSize size(31, 15);
-    const QString genres[] = {"ARP", "AAD", "ACT", "ADV", "SRP", "SLG", "SHT",
-                              "SPT", "TBL", "PZL", "RAC", "RPG", "ETC"};
+    const QString genres[] = {QStringLiteral("ARP"), QStringLiteral("AAD"), QStringLiteral("ACT"),
+                              QStringLiteral("ADV"), QStringLiteral("SRP"), QStringLiteral("SLG"),
+                              QStringLiteral("SHT"), QStringLiteral("SPT"), QStringLiteral("TBL"),
+                              QStringLiteral("PZL"), QStringLiteral("RAC"), QStringLiteral("RPG"),
+                              QStringLiteral("ETC")};
     QImage strip = NewStrip(size.width(), size.height(), 14);
     for (int i = 0; i < 13; ++i)
         DrawBadge(strip, CellRect(size, i), genres[i], QColor(176, 220, 255), QColor(112, 178, 246),

@@ -199,10 +199,14 @@ QImage PageWithStripAndLogo()
 }
 
 const TShelf Shelf{
-    {"label-normal", &LabelNormal},          {"label-hovered", &LabelHovered},
-    {"play-button-looks", &PlayButtonLooks}, {"edit-face-resting", &EditFaceResting},
-    {"edit-face-editing", &EditFaceEditing}, {"choice-boxes-closed", &ChoiceBoxesClosed},
-    {"choice-box-open", &ChoiceBoxOpen},     {"page-with-strip-and-logo", &PageWithStripAndLogo},
+    {QStringLiteral("label-normal"), &LabelNormal},
+    {QStringLiteral("label-hovered"), &LabelHovered},
+    {QStringLiteral("play-button-looks"), &PlayButtonLooks},
+    {QStringLiteral("edit-face-resting"), &EditFaceResting},
+    {QStringLiteral("edit-face-editing"), &EditFaceEditing},
+    {QStringLiteral("choice-boxes-closed"), &ChoiceBoxesClosed},
+    {QStringLiteral("choice-box-open"), &ChoiceBoxOpen},
+    {QStringLiteral("page-with-strip-and-logo"), &PageWithStripAndLogo},
 };
 
 }  // namespace

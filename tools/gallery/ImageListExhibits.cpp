@@ -91,19 +91,19 @@ QImage SigilOnBackgrounds()
 }
 
 const TShelf Shelf{
-    {"ImageCM", &MediaMarks},
-    {"ImageChar", &FieldMarks},
-    {"ImagePlathome", &PlatformTags},
-    {"ImageGenre", &GenreBadges},
-    {"ImageMediaPanel", &MediaPanel},
-    {"ImagePlay", &PlayTags},
-    {"ImageTitleLogo", &TitleLogo},
-    {"ImageMiniLogo", &MiniLogo},
-    {"ImageCreditLogo", &CreditLogo},
-    {"ImageSigil", &Sigil},
-    {"mini-logo-on-page", &MiniLogoOnPage},
-    {"play-tags-on-film", &PlayTagsOnFilm},
-    {"sigil-on-backgrounds", &SigilOnBackgrounds},
+    {QStringLiteral("ImageCM"), &MediaMarks},
+    {QStringLiteral("ImageChar"), &FieldMarks},
+    {QStringLiteral("ImagePlathome"), &PlatformTags},
+    {QStringLiteral("ImageGenre"), &GenreBadges},
+    {QStringLiteral("ImageMediaPanel"), &MediaPanel},
+    {QStringLiteral("ImagePlay"), &PlayTags},
+    {QStringLiteral("ImageTitleLogo"), &TitleLogo},
+    {QStringLiteral("ImageMiniLogo"), &MiniLogo},
+    {QStringLiteral("ImageCreditLogo"), &CreditLogo},
+    {QStringLiteral("ImageSigil"), &Sigil},
+    {QStringLiteral("mini-logo-on-page"), &MiniLogoOnPage},
+    {QStringLiteral("play-tags-on-film"), &PlayTagsOnFilm},
+    {QStringLiteral("sigil-on-backgrounds"), &SigilOnBackgrounds},
 };
 
 }  // namespace

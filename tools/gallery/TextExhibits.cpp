@@ -58,8 +58,8 @@ QImage ShadowTextLayout()
 }
 
 const TShelf Shelf{
-    {"text-out-shadow-sizes", &TextOutSizes},
-    {"draw-shadow-text-layout", &ShadowTextLayout},
+    {QStringLiteral("text-out-shadow-sizes"), &TextOutSizes},
+    {QStringLiteral("draw-shadow-text-layout"), &ShadowTextLayout},
 };
 
 }  // namespace

@@ -27,14 +27,15 @@ int main(int argc, char **argv)
         const QImage image = exhibit.render();
         const QImage large = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         for (const auto &[file, picture] :
-             {std::pair{exhibit.name + ".png", image}, std::pair{exhibit.name + "-x3.png", large}}) {
+             {std::pair<QString, QImage>{exhibit.name + QStringLiteral(".png"), image},
+              std::pair<QString, QImage>{exhibit.name + QStringLiteral("-x3.png"), large}}) {
             const QString path = out.filePath(file);
             if (!picture.save(path)) {
                 std::fprintf(stderr, "sorvanto-gallery: cannot write %s\n", qPrintable(path));
                 ++failures;
             }
         }
-        std::printf("%s\n", qPrintable(out.filePath(exhibit.name + ".png")));
+        std::printf("%s\n", qPrintable(out.filePath(exhibit.name + QStringLiteral(".png"))));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "TestDisc.h"
+#include "tests/support/TestDisc.h"
 
 #include "platform/DiscFiles.h"
 #include "tests/support/PictureBytes.h"
@@ -79,5 +79,6 @@ TBytes JpegBytes(int width, int height)
 
 TBytes Truncated(const TBytes &bytes, double fraction)
 {
-    return TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * fraction));
+    return TBytes(bytes.begin(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(bytes.size()) * fraction));
 }
