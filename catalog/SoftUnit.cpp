@@ -102,6 +102,7 @@ void TSoft::DecodeRecord(const unsigned char *record)
     DecodeSearchFields(record);
     for (const TRecordTextField &field : RecordTextFields)
         this->*field.Member = TextOf(record, field);
+    // DecodeSearchFields has refused a genre code outside the table.
     if (GenreName.empty())
         GenreName = GenreNames[static_cast<size_t>(Genre)];
 }
