@@ -70,7 +70,7 @@ void ClassifyMediaFiles(TSoft &soft, std::string_view names)
     while (start < names.size()) {
         const size_t end = LineEnd(names, start);
         const std::string_view name = names.substr(start, end - start);
-        start = end + 1;
+        start = end + (names.substr(end, 2) == "\r\n" ? 2 : 1);
         if (name.empty())
             continue;
         if (HasExtension(name, ".BMP"))

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -135,7 +136,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    std::array<std::vector<TFoundTitle>, 2> parts;  // as the search visits them
+    std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
     TSofts::ScanFile(request.CatalogFile, TFilterMatcher(request.Criteria),
                      [&](int part, int32_t softNo, const TSoft &title) {
                          parts[static_cast<size_t>(part)].push_back(
@@ -143,7 +144,7 @@ int RunFind(const TCommandArgs &args)
                      });
     std::vector<const TFoundTitle *> listed;
     listed.reserve(parts[0].size() + parts[1].size());
-    for (const std::vector<TFoundTitle> &part : parts)
+    for (const std::deque<TFoundTitle> &part : parts)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
     if (request.Ordering)
