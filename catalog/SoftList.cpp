@@ -61,7 +61,7 @@ const TSoft *TSoftList::SoftAt(int position) const
 void TSoftList::Sort(const TSoftCompare &compare)
 {
     const size_t n = entries_.size();
-    if (n < 2)
+    if (n < 2 || SortByOrderingNumbers(entries_, *catalog_, compare, sortBuffer_))
         return;
     std::vector<const TSoft *> titles(n);
     for (size_t p = 0; p < n; ++p)

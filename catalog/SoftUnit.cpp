@@ -293,7 +293,11 @@ void TSofts::LoadFromStream(std::istream &stream)
     std::vector<TSoft> items(RecordCount(stream));
     ReadRecords(stream, items.size(),
                 [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
+    std::vector<TOrderingNumbers> numbers(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        numbers[i] = {items[i].Platform, items[i].Price, items[i].Genre, items[i].ReleaseDate};
     items_ = std::move(items);
+    orderingNumbers_ = std::move(numbers);
     static std::atomic<uint64_t> loads = 0;
     loadNumber_ = ++loads;
 }

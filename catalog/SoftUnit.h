@@ -59,6 +59,16 @@ bool HasExtension(std::string_view name, std::string_view upperExtension);
 
 using TSoftPredicate = std::function<bool(const TSoft &title)>;
 
+// The numbers the four orderings compare, kept for every title apart from
+// its record: a sort reads these few bytes of each title, not its scattered
+// record.
+struct TOrderingNumbers {
+    int32_t Platform = -1;
+    int32_t Price = -1;
+    int32_t Genre = -1;
+    double ReleaseDate = 0;
+};
+
 // The catalog: every title of DBFile, in file order.
 class TSofts {
 public:
@@ -88,9 +98,12 @@ public:
     // Different after every load, in every catalog: what is kept by catalog
     // index belongs to one load.
     uint64_t LoadNumber() const { return loadNumber_; }
+    // Each title's ordering numbers, by catalog index.
+    const std::vector<TOrderingNumbers> &OrderingNumbers() const { return orderingNumbers_; }
 
 private:
     std::vector<TSoft> items_;
+    std::vector<TOrderingNumbers> orderingNumbers_;
     uint64_t loadNumber_ = 0;
 };
 
@@ -123,6 +136,7 @@ public:
 private:
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
+    std::vector<uint64_t> sortBuffer_;  // kept between sorts: no fresh pages for a re-sort
 };
 
 // What the orderings compare of two keys: right's minus left's, never

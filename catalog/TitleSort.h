@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+// Sorts catalog indices by one of the four orderings through the catalog's
+// OrderingNumbers, without calling the comparison: the order SortTitles
+// gives. False, with the entries untouched, for any other comparison, for a
+// date with a fraction (less than a day apart reads as equal, which is no
+// order by number) and for numbers 2^32 or more apart. buffer is working
+// memory, kept by the caller so that a re-sort touches no fresh pages. Throws
+// as TSofts::Items for an entry outside the catalog.
+bool SortByOrderingNumbers(std::vector<int32_t> &entries, const TSofts &catalog, const TSoftCompare &compare,
+                           std::vector<uint64_t> &buffer);
+
 // Re-orders the titles as an exchange sort would that swaps neighbours when
 // the comparison answers negative: ascending, titles the comparison finds
 // equal in their previous order. O(n log n) calls of the comparison; whatever
@@ -20,8 +30,10 @@ void SortTitles(std::vector<const TSoft *> &titles, const TSoftCompare &compare)
 template <typename TTitle, typename Compare>
 void SortTitlesBy(std::vector<const TTitle *> &titles, const Compare &compare);
 
-// The orderings have few distinct keys (seven platforms, thirteen genres, a
-// hundred-odd prices, a few thousand release days), so the usual sort is by
+// The four orderings on whole numbers are sorted by those numbers (a radix
+// sort, SortByOrderingNumbers); what remains calls the comparison. The
+// orderings have few distinct keys (seven platforms, thirteen genres, a
+// hundred-odd prices, a few thousand release days), so that sort is by
 // classes: one pass files each title with the titles equal to it, finding
 // its class by bisecting one representative title per class, and the
 // classes are then laid out in order, each keeping its titles in list order.

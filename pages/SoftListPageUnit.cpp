@@ -125,17 +125,24 @@ QWidget *TSoftListPage::RowsBox() const
     return rowsBox_;
 }
 
+// The rows are written over the last list's: a re-sort of a long list then
+// touches no fresh memory.
 void TSoftListPage::SetList(const TSoftList &list)
 {
-    std::vector<int32_t> indices(static_cast<size_t>(list.Count()));
+    rows_.resize(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i)
-        indices[static_cast<size_t>(i)] = list.IndexAt(i);
-    SetRows(std::move(indices));
+        rows_[static_cast<size_t>(i)] = list.IndexAt(i);
+    RowsChanged();
 }
 
 void TSoftListPage::SetRows(std::vector<int32_t> softIndices)
 {
     rows_ = std::move(softIndices);
+    RowsChanged();
+}
+
+void TSoftListPage::RowsChanged()
+{
     LayOutRows();
     // The hot row is decided anew, as after a wheel turn: the title under
     // the pointer, so that a click never opens whatever title merely took

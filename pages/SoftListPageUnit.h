@@ -92,6 +92,8 @@ private:
     bool RowsBoxKey(int key);
     void RowsBoxFocusIn(Qt::FocusReason reason);
     int FirstRowInView() const;
+    // After new rows: their layout, and the hot row anew.
+    void RowsChanged();
     void LayOutRows();
     void PlaceContent();
     // "検索結果 n 件"

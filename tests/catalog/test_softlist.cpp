@@ -316,6 +316,37 @@ TEST(TSoftList, SortGivesTheExchangeSortOrder)
     }
 }
 
+// Whole dates as far apart as a double holds them exactly, and beyond: on
+// either side of 16-bit and 32-bit spans, negative and positive, in random
+// starting orders. The order is the exchange sort's in every case.
+TEST(TSoftList, SortByDatesOfEverySpan)
+{
+    std::mt19937 random(4242);
+    const std::vector<std::vector<double>> spans = {
+        {-1, 0, 65534},
+        {0, 65535, 65536},
+        {-70000, -1, 0, 4294967296.0},
+        {-3e12, -65537, 0, 65535, 3e12},
+        {-4611686018427387904.0, 0, 4611686018427387904.0},  // ±2^62
+        {-1, 0, 9223372036854775808.0},                      // 2^63: past the whole keys
+        {0, 1, 1e300},
+    };
+    for (const std::vector<double> &dates : spans) {
+        std::vector<TRecordFields> titles(200);
+        for (TRecordFields &f : titles)
+            f.ReleaseDate = dates[std::uniform_int_distribution<size_t>(0, dates.size() - 1)(random)];
+        const TSofts catalog = Catalog(titles);
+        std::vector<int> start(titles.size());
+        for (size_t i = 0; i < start.size(); ++i)
+            start[i] = static_cast<int>(i);
+        std::shuffle(start.begin(), start.end(), random);
+        TSoftList list(catalog);
+        SetEntries(list, start);
+        list.Sort(CompareReleaseDate);
+        EXPECT_EQ(Entries(list), ExchangeSorted(catalog, start, CompareReleaseDate)) << dates.back();
+    }
+}
+
 // Thousands of distinct keys, as dates and prices may have: the result is
 // still the stable order by key (which the exchange sort gives).
 TEST(TSoftList, SortWithThousandsOfDistinctKeys)
@@ -369,6 +400,19 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
     }),
                  std::runtime_error);
     EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// An entry set outside the catalog is refused by every ordering, and the list
+// stays as it was.
+TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
+{
+    const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
+    for (const TSoftCompare compare : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+        TSoftList list(catalog);
+        list.SetIndexAt(2, 4);
+        EXPECT_THROW(list.Sort(compare), std::out_of_range);
+        EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 4, 3}));
+    }
 }
 
 }  // namespace
