@@ -136,14 +136,14 @@ void TDetailPanel::SetSoftNo(int v)
         pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
-    titlePicture_->setAccessibleName(Cp932ToQString(Softs.Items(v).Title));
+    titlePicture_->setAccessibleName(Cp932ToQString(softs_.Items(v).Title));
 }
 
 std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 {
-    if (softNo_ >= Softs.Count())
+    if (softNo_ >= softs_.Count())
         return {};
-    const TSoft &soft = Softs.Items(softNo_);
+    const TSoft &soft = softs_.Items(softNo_);
     const auto row = [this](int i, const QString &text) {
         return TAccessibleItem{QAccessible::StaticText, text, {}, QRect(10, infoTop_ + 8 + 20 * i, 380, 20), false, {}};
     };

@@ -118,8 +118,7 @@ TExComboBox *TSearchPanel::AddChoiceBox(int left, int top, int width, const TIma
     auto *box = new TExComboBox(this);
     box->move(left, top);
     box->resize(width, box->height());
-    for (const std::string &item : items)
-        box->addItem(Cp932ToQString(item));
+    box->addItems(Cp932ToQStrings(items));
     box->ImageList = images;
     box->setCurrentIndex(0);
     return box;

@@ -279,14 +279,14 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     const TImageList &marksList = DM->ImageChar;
     const int markTop = centre - marksList.Height() / 2;
 
-    const QString date = Cp932ToQString(FormatReleaseDate(softIndex, false));
+    const QString date = Cp932ToQString(FormatReleaseDate(soft, false));
     x -= canvas.fontMetrics().horizontalAdvance(date);
     TextOutShadow(canvas, x, textTop, date, Qt::black);
 
     x -= marksList.Width() + 4;
     marksList.Draw(canvas, x, markTop, 1);
 
-    const QString price = Cp932ToQString(FormatPriceWithChange(softIndex, false));
+    const QString price = Cp932ToQString(FormatPriceWithChange(soft, false));
     x -= canvas.fontMetrics().horizontalAdvance(price) + 8;
     TextOutShadow(canvas, x, textTop, price, Qt::black);
 

@@ -33,6 +33,7 @@ public:
     // The same from catalog indices, which may repeat.
     void SetRows(std::vector<int32_t> softIndices);
 
+    const TSofts &Catalog() const { return softs_; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // The catalog index of the row's title; -1 outside the rows.
     int32_t SoftIndexOfRow(int row) const;

@@ -34,7 +34,9 @@ class PageReadersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InstallAccessibility(); }
 
-    static bool LoadTitles()
+    // The pages read the catalog they are given: the program's one catalog
+    // stays empty.
+    static TSofts LoadTitles()
     {
         const struct {
             const char *title;
@@ -57,11 +59,13 @@ protected:
         records[0].MediaFiles = "01.AVI\rOP.AVI";
         records[0].Description = Sjis("一行目\r二行目");
         records[0].RomInfo = Sjis("8M");
-        LoadCatalog(records);
-        return true;
+        std::istringstream stream(BuildCatalog(records));
+        TSofts titlesCatalog;
+        titlesCatalog.LoadFromStream(stream);
+        return titlesCatalog;
     }
 
-    bool loaded = LoadTitles();
+    const TSofts catalog = LoadTitles();
     TPageHost host{QSize(700, 400)};
     QTemporaryDir emptyDisc;  // no pictures
     const std::filesystem::path discRoot = emptyDisc.path().toStdString();
@@ -69,8 +73,8 @@ protected:
 
 TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 {
-    TSoftListPage *page = Shown(new TSoftListPage(&host, Softs));
-    TSoftList list(Softs);
+    TSoftListPage *page = Shown(new TSoftListPage(&host, catalog));
+    TSoftList list(catalog);
     page->SetList(list);
     QAccessibleInterface *rows = Reader(page->RowsBox());
     ASSERT_NE(rows, nullptr);
@@ -116,8 +120,8 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 
 TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 {
-    TSoftList workList(Softs);
-    TDetailPage *page = Shown(new TDetailPage(&host, Softs, workList, discRoot));
+    TSoftList workList(catalog);
+    TDetailPage *page = Shown(new TDetailPage(&host, catalog, workList, discRoot));
     QAccessibleInterface *sheet = Reader(page->Panel()->BackBox());
     const std::vector<QString> names = ChildNames(sheet);
     ASSERT_EQ(names.size(), 7u);
@@ -142,7 +146,7 @@ TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 
 TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)
 {
-    TBMPPage *page = Shown(new TBMPPage(&host, Softs, discRoot));
+    TBMPPage *page = Shown(new TBMPPage(&host, catalog, discRoot));
     EXPECT_EQ(ChildNames(Reader(page->Panel()->BackBox())),
               std::vector<QString>{QStringLiteral("パッケージインフォメーション")});
 

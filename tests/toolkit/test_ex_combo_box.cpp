@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "catalog/Tables.h"
+#include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExPanelUnit.h"
@@ -12,13 +14,10 @@
 
 namespace {
 
-const QStringList Genres = {QStringLiteral("指定なし"),         QStringLiteral("アクションＲＰＧ"),
-                            QStringLiteral("アクションＡＤＶ"), QStringLiteral("アクション"),
-                            QStringLiteral("アドベンチャー"),   QStringLiteral("シミュレーションＲＰＧ"),
-                            QStringLiteral("シミュレーション"), QStringLiteral("シューティング"),
-                            QStringLiteral("スポーツ"),         QStringLiteral("テーブル"),
-                            QStringLiteral("パズル"),           QStringLiteral("レース"),
-                            QStringLiteral("ＲＰＧ"),           QStringLiteral("その他")};
+QStringList Genres()
+{
+    return Cp932ToQStrings(GenreNames);
+}
 
 class ExComboBoxTest : public ::testing::Test {
 protected:
@@ -27,7 +26,7 @@ protected:
         panel = new TExPanel(&host);
         box = new TExComboBox(panel);
         box->setGeometry(10, 80, 250, box->height());
-        box->addItems(Genres);
+        box->addItems(Genres());
         box->ImageList = &DM->ImageGenre;
         box->setCurrentIndex(0);
         other = new QPushButton(panel);

@@ -2,7 +2,9 @@
 // themselves on an offscreen window.
 #include "tools/gallery/Gallery.h"
 
+#include "catalog/Tables.h"
 #include "platform/Fonts.h"
+#include "platform/TextCodec.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
@@ -126,17 +128,15 @@ QImage EditFaceEditing()
     return EditFace(true);
 }
 
-const QStringList Genres = {QStringLiteral("指定なし"),         QStringLiteral("アクションＲＰＧ"),
-                            QStringLiteral("アクションＡＤＶ"), QStringLiteral("アクション"),
-                            QStringLiteral("アドベンチャー"),   QStringLiteral("シミュレーションＲＰＧ"),
-                            QStringLiteral("シミュレーション"), QStringLiteral("シューティング"),
-                            QStringLiteral("スポーツ"),         QStringLiteral("テーブル"),
-                            QStringLiteral("パズル"),           QStringLiteral("レース"),
-                            QStringLiteral("ＲＰＧ"),           QStringLiteral("その他")};
+QStringList Genres()
+{
+    return Cp932ToQStrings(GenreNames);
+}
 
-const QStringList Platforms = {QStringLiteral("指定なし"), QStringLiteral("機種Ａ"), QStringLiteral("機種Ｂ"),
-                               QStringLiteral("機種Ｃ"),   QStringLiteral("機種Ｄ"), QStringLiteral("機種Ｅ"),
-                               QStringLiteral("機種Ｆ"),   QStringLiteral("機種Ｇ")};
+QStringList Platforms()
+{
+    return Cp932ToQStrings(PlatformNames);
+}
 
 // The search panel's boxes: genre (focused), platform, and a year range.
 QImage ChoiceBoxesClosed()
@@ -151,8 +151,8 @@ QImage ChoiceBoxesClosed()
         box->setCurrentIndex(current);
         return box;
     };
-    TExComboBox *genre = addBox(10, 10, 250, &DM->ImageGenre, Genres, 3);
-    addBox(10, 50, 250, &DM->ImagePlathome, Platforms, 2);
+    TExComboBox *genre = addBox(10, 10, 250, &DM->ImageGenre, Genres(), 3);
+    addBox(10, 50, 250, &DM->ImagePlathome, Platforms(), 2);
     addBox(10, 90, 90, nullptr, {QStringLiteral("指定なし"), QStringLiteral("1990年")}, 1);
     addBox(130, 90, 90, nullptr, {QStringLiteral("指定なし"), QStringLiteral("1995年")}, 0);
     host.Shown();
@@ -167,7 +167,7 @@ QImage ChoiceBoxOpen()
     auto *panel = new TExPanel(&host);
     auto *box = new TExComboBox(panel);
     box->setGeometry(10, 10, 250, box->height());
-    box->addItems(Genres);
+    box->addItems(Genres());
     box->ImageList = &DM->ImageGenre;
     box->setCurrentIndex(2);
     host.Shown();
