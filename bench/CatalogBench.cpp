@@ -2,6 +2,7 @@
 // the limit it is held against:
 //   loading from a stream           vs reading the same bytes into memory (goal: at most 2x)
 //   loading from a file             vs reading the same file in large blocks
+//   searching a file unkept (find)  vs reading the same file in large blocks
 //   searching (keyword, criteria,   vs a bare substring scan over the
 //   both)                              already-normalised titles            (goal: at most 2x)
 //   each of the four sorts          vs std::stable_sort of the plain keys   (goal: at most 1.5x)
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -158,6 +160,23 @@ TFilterRec Criteria(bool keyword, bool others)
     }
     return c;
 }
+
+// The disc tool's find: the file searched without keeping it (two threads,
+// a part each), beside LoadLimit_ReadFile.
+void SearchFile(benchmark::State &state)
+{
+    const std::string &path = CatalogFile();
+    const TFilterMatcher matches(Criteria(true, false));
+    std::array<int, 2> found{};
+    for (auto _ : state) {
+        found = {};
+        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TSoft &) { ++found[size_t(part)]; });
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found[0] + found[1];
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
+}
+BENCHMARK(SearchFile)->Unit(benchmark::kMillisecond);
 
 void Search(benchmark::State &state, bool keyword, bool others)
 {

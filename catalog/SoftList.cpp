@@ -123,17 +123,17 @@ int TSoftList::PrevOf(int index) const
     return -1;
 }
 
-int32_t ComparePlatform(const TSoft &left, const TSoft &right)
+int32_t CompareKeys(int32_t left, int32_t right)
 {
-    return ClampToInt32(int64_t(right.Platform) - left.Platform);
+    return ClampToInt32(int64_t(right) - left);
 }
 
 // The difference truncated toward zero, so dates less than a day apart are
 // equal; beyond the 32-bit range it keeps its sign, and a NaN difference
 // (a NaN date, or two equal infinities) reads as equal.
-int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
+int32_t CompareKeys(double left, double right)
 {
-    const double difference = right.ReleaseDate - left.ReleaseDate;
+    const double difference = right - left;
     if (std::isnan(difference))
         return 0;
     if (difference >= 2147483647.0)
@@ -143,12 +143,22 @@ int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
     return static_cast<int32_t>(difference);
 }
 
+int32_t ComparePlatform(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.Platform, right.Platform);
+}
+
+int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.ReleaseDate, right.ReleaseDate);
+}
+
 int32_t ComparePrice(const TSoft &left, const TSoft &right)
 {
-    return ClampToInt32(int64_t(right.Price) - left.Price);
+    return CompareKeys(left.Price, right.Price);
 }
 
 int32_t CompareGenre(const TSoft &left, const TSoft &right)
 {
-    return ClampToInt32(int64_t(right.Genre) - left.Genre);
+    return CompareKeys(left.Genre, right.Genre);
 }

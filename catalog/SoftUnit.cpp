@@ -5,6 +5,7 @@
 #include "Tables.h"
 #include "jstrm.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,19 +14,28 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 TSofts Softs;
 
 namespace {
 
 // A length byte above the capacity reads the field up to its capacity.
-void AssignText(std::string &text, const unsigned char *record, const TRecordTextField &field)
+std::string_view TextOf(const unsigned char *record, const TRecordTextField &field)
 {
     const size_t length = std::min<size_t>(record[field.Offset], field.Capacity);
-    text.assign(reinterpret_cast<const char *>(record + field.Offset + 1), length);
+    return {reinterpret_cast<const char *>(record + field.Offset + 1), length};
+}
+
+// The layout of a field the decoding reads by name.
+constexpr const TRecordTextField &TextField(std::string TSoft::*member)
+{
+    return *std::find_if(RecordTextFields.begin(), RecordTextFields.end(),
+                         [member](const TRecordTextField &field) { return field.Member == member; });
 }
 
 uint32_t LittleEndian32(const unsigned char *bytes)
@@ -44,15 +54,23 @@ double DoubleField(const unsigned char *record, size_t at)
     return std::bit_cast<double>(bits);
 }
 
-// Lines end at CR, LF or CR LF; a blank line names no file.
-void ClassifyMediaFiles(TSoft &soft)
+// Where the line of a media list that starts at `start` ends: at CR, LF
+// or the end. Each line end is looked for by memchr; find_first_of would
+// look up every byte in the set of line ends with a call of its own.
+size_t LineEnd(std::string_view text, size_t start)
 {
-    const std::string_view names = soft.MediaFiles;
+    return std::min({text.find('\r', start), text.find('\n', start), text.size()});
+}
+
+// Lines end at CR, LF or CR LF; a blank line names no file.
+void ClassifyMediaFiles(TSoft &soft, std::string_view names)
+{
+    soft.HasCM = soft.HasDemo = soft.HasGraph = false;
     size_t start = 0;
     while (start < names.size()) {
-        const size_t end = std::min(names.find_first_of("\r\n", start), names.size());
+        const size_t end = LineEnd(names, start);
         const std::string_view name = names.substr(start, end - start);
-        start = end + 1;
+        start = end + (names.substr(end, 2) == "\r\n" ? 2 : 1);
         if (name.empty())
             continue;
         if (HasExtension(name, ".BMP"))
@@ -81,20 +99,27 @@ void TSoft::ReadRecord(std::istream &stream)
 
 void TSoft::DecodeRecord(const unsigned char *record)
 {
-    HasCM = HasDemo = HasGraph = false;
+    DecodeSearchFields(record);
     for (const TRecordTextField &field : RecordTextFields)
-        AssignText(this->*field.Member, record, field);
+        this->*field.Member = TextOf(record, field);
+    // DecodeSearchFields has refused a genre code outside the table.
+    if (GenreName.empty())
+        GenreName = GenreNames[static_cast<size_t>(Genre)];
+}
+
+// Texts are copied into strings whose room the next record reuses.
+void TSoft::DecodeSearchFields(const unsigned char *record)
+{
     for (const TRecordNumberField &field : RecordNumberFields)
         this->*field.Member = Int32Field(record, field.Offset);
     ReleaseDate = DoubleField(record, ReleaseDateOffset);
-    if (GenreName.empty()) {
-        if (Genre < 0 || static_cast<size_t>(Genre) >= GenreNames.size())
-            throw std::runtime_error("genre code " + std::to_string(Genre)
-                                     + " has no genre name, in the record or in the genre table");
-        GenreName = GenreNames[static_cast<size_t>(Genre)];
-    }
-    ClassifyMediaFiles(*this);
-    NormalizedTitle = NormalizeKeyword(Title);
+    if (TextOf(record, TextField(&TSoft::GenreName)).empty()
+        && (Genre < 0 || static_cast<size_t>(Genre) >= GenreNames.size()))
+        throw std::runtime_error("genre code " + std::to_string(Genre)
+                                 + " has no genre name, in the record or in the genre table");
+    ClassifyMediaFiles(*this, TextOf(record, TextField(&TSoft::MediaFiles)));
+    Title = TextOf(record, TextField(&TSoft::Title));
+    NormalizeKeywordInto(Title, NormalizedTitle);
 }
 
 bool StartsWithLetter(std::string_view name)
@@ -107,7 +132,7 @@ std::vector<std::string> MediaFileNames(const std::string &mediaFiles)
     std::vector<std::string> names;
     size_t start = 0;
     while (start < mediaFiles.size()) {
-        const size_t end = std::min(mediaFiles.find_first_of("\r\n", start), mediaFiles.size());
+        const size_t end = LineEnd(mediaFiles, start);
         if (end > start)
             names.push_back(mediaFiles.substr(start, end - start));
         start = end + 1;
@@ -132,26 +157,12 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
 
 namespace {
 
-// Opens the catalog file for reading; throws naming the path and the reason.
-std::ifstream OpenCatalogFile(const std::string &fileName)
+// Runs work on the catalog file, naming the file when it fails.
+template <typename Work>
+void NamingCatalogFile(const std::string &fileName, Work &&work)
 {
-    // A FIFO would block the stream's open for ever, a folder or a device
-    // holds no records: only a regular file is opened.
-    ::close(OpenRegularFile(fileName));
-    errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
-    return file;
-}
-
-// Runs reading on the open catalog file, naming the file when it fails.
-template <typename Read>
-void ReadCatalogFile(const std::string &fileName, Read &&read)
-{
-    std::ifstream file = OpenCatalogFile(fileName);
     try {
-        read(file);
+        work();
     } catch (const std::runtime_error &error) {
         throw std::runtime_error("cannot read catalog file " + fileName + ": " + error.what());
     }
@@ -169,36 +180,112 @@ size_t RecordCount(std::istream &stream)
     return static_cast<size_t>(end - start) / TSoft::RecordSize;
 }
 
-// Hands the bytes of each of count records to decode(index, bytes). Records
-// are read in large blocks: one call per record would cost a system call
-// each. A failure names the record, counted from 0.
+// Records are read in blocks of about 128 KiB: one call per record would
+// cost a system call each, and a block this size is still in the
+// processor's cache when its records are decoded.
+constexpr size_t RecordsPerBlock = (size_t{128} << 10) / TSoft::RecordSize;
+
+// Hands the whole records among the first `bytes` of a block read from
+// record `first` on to decode(index, record). Fails with the reason errno
+// `error` gives when the block holds fewer than `records` of them. A failure
+// names the record, counted from 0.
+template <typename Decode>
+void DecodeBlock(size_t first, const unsigned char *block, size_t bytes, size_t records, int error, Decode &&decode)
+{
+    const size_t complete = bytes / TSoft::RecordSize;
+    size_t i = 0;
+    try {
+        for (; i < complete; ++i)
+            decode(first + i, block + i * TSoft::RecordSize);
+        if (complete < records)
+            throw std::runtime_error(SystemReason(error));
+    } catch (const std::runtime_error &failure) {
+        throw std::runtime_error("record " + std::to_string(first + i) + ": " + failure.what());
+    }
+}
+
+// Hands the bytes of each of count records of the stream to decode(index,
+// record).
 template <typename Decode>
 void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
 {
-    constexpr size_t RecordsPerBlock = 1024;
     std::vector<unsigned char> block(std::min(count, RecordsPerBlock) * TSoft::RecordSize);
     for (size_t first = 0; first < count; first += RecordsPerBlock) {
         const size_t records = std::min(RecordsPerBlock, count - first);
         errno = 0;
         stream.read(reinterpret_cast<char *>(block.data()), static_cast<std::streamsize>(records * TSoft::RecordSize));
-        const size_t complete = static_cast<size_t>(stream.gcount()) / TSoft::RecordSize;
-        size_t i = 0;
-        try {
-            for (; i < complete; ++i)
-                decode(first + i, block.data() + i * TSoft::RecordSize);
-            if (complete < records)
-                throw std::runtime_error(SystemReason(errno));
-        } catch (const std::runtime_error &error) {
-            throw std::runtime_error("record " + std::to_string(first + i) + ": " + error.what());
-        }
+        DecodeBlock(first, block.data(), static_cast<size_t>(stream.gcount()), records, errno, decode);
     }
 }
+
+// Reads `records` records from record `first` on of the open file into
+// block; the number of bytes read, and the errno of a read that failed.
+std::pair<size_t, int> ReadBlock(int fd, size_t first, size_t records, std::vector<unsigned char> &block)
+{
+    const size_t wanted = records * TSoft::RecordSize;
+    block.resize(wanted);
+    size_t got = 0;
+    while (got < wanted) {
+        const ssize_t read =
+            ::pread(fd, block.data() + got, wanted - got, static_cast<off_t>(first * TSoft::RecordSize + got));
+        if (read > 0)
+            got += static_cast<size_t>(read);
+        else if (read == 0)
+            return {got, 0};
+        else if (errno != EINTR)
+            return {got, errno};
+    }
+    return {got, 0};
+}
+
+// Hands the bytes of the records [first, end) of the open file to
+// decode(index, record). Positioned reads: two threads share the descriptor.
+template <typename Decode>
+void ReadRecords(int fd, size_t first, size_t end, Decode &&decode)
+{
+    std::vector<unsigned char> block;
+    for (size_t at = first; at < end; at += RecordsPerBlock) {
+        const size_t records = std::min(RecordsPerBlock, end - at);
+        const auto [read, error] = ReadBlock(fd, at, records, block);
+        DecodeBlock(at, block.data(), read, records, error, decode);
+    }
+}
+
+// Visits the titles among the records [first, end) that keep accepts.
+void SearchRecords(int fd, size_t first, size_t end, const TSoftPredicate &keep,
+                   const std::function<void(int32_t softNo, const TSoft &title)> &visit)
+{
+    TSoft title;
+    ReadRecords(fd, first, end, [&](size_t index, const unsigned char *record) {
+        title.DecodeSearchFields(record);
+        if (keep(title))
+            visit(static_cast<int32_t>(index), title);
+    });
+}
+
+// Closes the descriptor when it goes out of scope.
+class TOpenFile {
+public:
+    explicit TOpenFile(int fd) : Fd(fd) {}
+    ~TOpenFile() { ::close(Fd); }
+    TOpenFile(const TOpenFile &) = delete;
+    TOpenFile &operator=(const TOpenFile &) = delete;
+
+    const int Fd;
+};
 
 }  // namespace
 
 void TSofts::LoadFromFile(const std::string &fileName)
 {
-    ReadCatalogFile(fileName, [this](std::istream &file) { LoadFromStream(file); });
+    // A FIFO would block the stream's open for ever, a folder or a device
+    // holds no records: only a regular file is opened.
+    ::close(OpenRegularFile(fileName));
+    errno = 0;
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
+        throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
+    NamingCatalogFile(fileName, [&] { LoadFromStream(file); });
 }
 
 void TSofts::LoadFromStream(std::istream &stream)
@@ -215,14 +302,36 @@ void TSofts::LoadFromStream(std::istream &stream)
     loadNumber_ = ++loads;
 }
 
-void TSofts::ScanFile(const std::string &fileName, const TTitleVisit &visit)
+// A catalog of fewer than two blocks is searched in one part, on the
+// calling thread.
+void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
-    ReadCatalogFile(fileName, [&visit](std::istream &file) {
-        TSoft title;
-        ReadRecords(file, RecordCount(file), [&](size_t index, const unsigned char *record) {
-            title.DecodeRecord(record);
-            visit(static_cast<int32_t>(index), title);
-        });
+    const TOpenFile file(OpenRegularFile(fileName));
+    NamingCatalogFile(fileName, [&] {
+        struct stat info {};
+        if (::fstat(file.Fd, &info) != 0)
+            throw std::runtime_error(std::strerror(errno));
+        const size_t count = static_cast<size_t>(info.st_size) / TSoft::RecordSize;
+        const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
+        const auto search = [&](int part, size_t first, size_t end) {
+            SearchRecords(file.Fd, first, end, keep,
+                          [&](int32_t softNo, const TSoft &title) { visit(part, softNo, title); });
+        };
+        std::exception_ptr laterFailure;
+        std::jthread later;
+        if (middle < count)
+            later = std::jthread([&] {
+                try {
+                    search(1, middle, count);
+                } catch (...) {
+                    laterFailure = std::current_exception();
+                }
+            });
+        search(0, 0, middle);
+        if (later.joinable())
+            later.join();
+        if (laterFailure)
+            std::rethrow_exception(laterFailure);
     });
 }
 

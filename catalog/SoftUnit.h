@@ -40,6 +40,10 @@ struct TSoft {
     // Fills this title from the RecordSize bytes of one record; throws when
     // an empty GenreName meets a Genre outside the genre table.
     void DecodeRecord(const unsigned char *record);
+    // Fills only what a search and the orderings read: the numbers, the
+    // date, the media flags, Title and NormalizedTitle. The other texts keep
+    // what they held. Throws as DecodeRecord does.
+    void DecodeSearchFields(const unsigned char *record);
 };
 
 // True when the first byte of a non-empty name is above the digit 9.
@@ -52,6 +56,8 @@ std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
 // True when the name's last characters, ASCII letters upper-cased, are the
 // given upper-case extension (".AVI", ".BMP").
 bool HasExtension(std::string_view name, std::string_view upperExtension);
+
+using TSoftPredicate = std::function<bool(const TSoft &title)>;
 
 // The numbers the four orderings compare, kept for every title apart from
 // its record: a sort reads these few bytes of each title, not its scattered
@@ -76,11 +82,15 @@ public:
     // read; the catalog is then left as it was.
     void LoadFromStream(std::istream &stream);
 
-    // Reads a catalog file without keeping it: visit sees each title with
-    // its catalog index, in file order, in one TSoft that the next record
-    // overwrites. Fails as LoadFromFile does, possibly after some visits.
-    using TTitleVisit = std::function<void(int32_t softNo, const TSoft &title)>;
-    static void ScanFile(const std::string &fileName, const TTitleVisit &visit);
+    // Searches a catalog file without keeping it, in two parts at once: the
+    // titles before the middle of the file on the calling thread, the others
+    // on a second thread. visit(part, softNo, title) sees each title of part
+    // 0 or 1 that keep accepts, with its catalog index, in file order within
+    // its part; a title holds only its search fields (DecodeSearchFields) and
+    // lives until visit returns. keep and visit are called from both threads
+    // at once. Fails as LoadFromFile does; a failure in part 0 is told first.
+    using TTitleVisit = std::function<void(int part, int32_t softNo, const TSoft &title)>;
+    static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
 
     int Count() const { return static_cast<int>(items_.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
@@ -102,7 +112,6 @@ extern TSofts Softs;
 
 // Negative: right must come before left.
 using TSoftCompare = std::function<int32_t(const TSoft &left, const TSoft &right)>;
-using TSoftPredicate = std::function<bool(const TSoft &title)>;
 
 // An ordered list of catalog indices over one catalog.
 class TSoftList {
@@ -129,6 +138,11 @@ private:
     const TSofts *catalog_;
     std::vector<uint64_t> sortBuffer_;  // kept between sorts: no fresh pages for a re-sort
 };
+
+// What the orderings compare of two keys: right's minus left's, never
+// overflowing; dates by their difference in whole days.
+int32_t CompareKeys(int32_t left, int32_t right);
+int32_t CompareKeys(double left, double right);
 
 // The four orderings: right's key minus left's key, never overflowing.
 int32_t ComparePlatform(const TSoft &left, const TSoft &right);

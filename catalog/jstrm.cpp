@@ -91,11 +91,18 @@ char *PutCode(char *out, uint16_t code)
 
 }  // namespace
 
-// Written through a pointer into room for the longest result (every byte a
-// half-width kana that becomes two): a title is folded at every load.
 std::string NormalizeKeyword(const std::string &text)
 {
-    std::string folded(text.size() * 2, '\0');
+    std::string folded;
+    NormalizeKeywordInto(text, folded);
+    return folded;
+}
+
+// Written through a pointer into room for the longest result (every byte a
+// half-width kana that becomes two): a title is folded at every load.
+void NormalizeKeywordInto(std::string_view text, std::string &folded)
+{
+    folded.resize(text.size() * 2);
     char *out = folded.data();
     const size_t n = text.size();
     size_t i = 0;
@@ -131,15 +138,23 @@ std::string NormalizeKeyword(const std::string &text)
         }
     }
     folded.resize(static_cast<size_t>(out - folded.data()));
-    return folded;
 }
 
+// Candidates are found by the needle's last byte: the first is often a lead
+// byte that most characters of a title share (every katakana's), the last
+// mostly occurs in no title at all.
 bool ContainsAtCharBoundary(const std::string &haystack, const std::string &needle)
 {
+    const size_t n = needle.size();
+    if (n == 0)
+        return true;
     const std::string_view text = haystack;
     size_t boundary = 0;  // walks the character boundaries
-    for (size_t candidate = text.find(needle); candidate != std::string_view::npos;
-         candidate = text.find(needle, candidate + 1)) {
+    for (size_t last = text.find(needle.back(), n - 1); last != std::string_view::npos;
+         last = text.find(needle.back(), last + 1)) {
+        const size_t candidate = last + 1 - n;
+        if (text.compare(candidate, n, needle) != 0)
+            continue;
         while (boundary < candidate)
             boundary += IsCp932LeadByte(text[boundary]) ? 2 : 1;
         if (boundary == candidate)

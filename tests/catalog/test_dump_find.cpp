@@ -1,6 +1,9 @@
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
 #include "RecordBuilder.h"
+#include "catalog/FilterRec.h"
+#include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -233,6 +236,107 @@ TEST_F(TFind, UnreadableCatalogMessageNamesThePathAndTheReason)
     const TToolRun run = Run({"find", "missing"});
     EXPECT_NE(run.Err.find("missing"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+}
+
+// A catalog of many blocks, which find searches in two parts at once: the
+// search table's titles over and over, with numbers that vary from title to
+// title, dates less than a day apart and undecided ones among them, and a
+// partial record at the end.
+class TLargeFind : public TDiscTool {
+protected:
+    static constexpr int Titles = 2000;
+
+    void SetUp() override
+    {
+        std::vector<TRecordFields> titles = SearchRecords(FindTitles);
+        titles.resize(Titles);
+        for (int i = 0; i < Titles; ++i) {
+            TRecordFields &title = titles[static_cast<size_t>(i)];
+            title = titles[static_cast<size_t>(i) % std::size(FindTitles)];
+            title.Platform = i % 8;
+            title.Genre = (i * 5) % 14;
+            title.Price = (i * 37) % 5000 - 100;
+            title.ReleaseDate = i % 97 == 0 ? std::nan("") : 31000 + ((i * 7919) % 4000) / 3.0;
+        }
+        catalog_ = BuildCatalog(titles) + std::string(100, 'x');
+        dir_.Write("DBFile", catalog_);
+    }
+
+    // The main window's search of the loaded catalog: filtered in catalog
+    // order, then sorted.
+    std::string ProgramList(const TFilterRec &criteria, const TSoftCompare &compare) const
+    {
+        TSofts catalog;
+        catalog.LoadFromFile((dir_ / "DBFile").string());
+        TSoftList list(catalog);
+        list.Reset();
+        list.Filter(TFilterMatcher(criteria));
+        if (compare)
+            list.Sort(compare);
+        std::string lines;
+        for (int p = 0; p < list.Count(); ++p)
+            lines += std::to_string(list.IndexAt(p)) + "\n";
+        return lines;
+    }
+
+    std::string catalog_;
+};
+
+TEST_F(TLargeFind, ListsWhatTheProgramsSearchOfTheLoadedCatalogLists)
+{
+    TFilterRec everything;
+    everything.YearFrom = YearLowerBounds(0);
+    everything.YearTo = YearUpperBounds(0);
+    everything.PriceFrom = PriceLowerBounds(0);
+    everything.PriceTo = PriceUpperBounds(0);
+    TFilterRec tennis = everything;
+    tennis.Keyword = Sjis("テニス");
+    TFilterRec abcVideo = everything;
+    abcVideo.Keyword = "abc";
+    abcVideo.VideoOnly = true;
+    TFilterRec platform = everything;
+    platform.PlatformFilter = 3;
+    const struct {
+        std::vector<std::string> args;
+        TFilterRec criteria;
+        TSoftCompare compare;
+    } cases[] = {
+        {{}, everything, nullptr},
+        {{"--keyword", "テニス", "--sort", "price"}, tennis, ComparePrice},
+        {{"--sort", "date"}, everything, CompareReleaseDate},
+        {{"--keyword", "abc", "--video", "--sort", "genre"}, abcVideo, CompareGenre},
+        {{"--platform", "3", "--sort", "platform"}, platform, ComparePlatform},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"find"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TToolRun run = Run(args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_GT(run.Out.size(), 0u) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Out, ProgramList(c.criteria, c.compare)) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(TLargeFind, TheFirstBadRecordInTheFileIsTheOneReported)
+{
+    const struct {
+        std::vector<int> badRecords;
+        int reported;
+    } cases[] = {{{5}, 5}, {{1500}, 1500}, {{1999}, 1999}, {{1500, 5}, 5}, {{1000, 999}, 999}};
+    for (const auto &c : cases) {
+        std::string catalog = catalog_;
+        for (int record : c.badRecords) {
+            TRecordFields bad;
+            bad.Genre = 14;  // no name in the record or in the genre table
+            catalog.replace(static_cast<size_t>(record) * 1508, 1508, BuildRecord(bad));
+        }
+        dir_.Write("DBFile", catalog);
+        const TToolRun run = Run({"find", "--keyword", "x"});
+        EXPECT_EQ(run.Status, 2) << testing::PrintToString(c.badRecords);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("record " + std::to_string(c.reported) + ": genre code 14"), std::string::npos)
+            << testing::PrintToString(c.badRecords) << run.Err;
+    }
 }
 
 TEST_F(TDiscTool, GenreWithoutNameIsReportedWithItsRecord)

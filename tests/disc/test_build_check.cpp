@@ -534,6 +534,32 @@ TEST_F(DiscTool, CheckLooksUpThousandsOfNamesOfAnotherCaseInABigFolder)
     EXPECT_EQ(run.Out, "checked 3000 titles: no problems\n");
 }
 
+TEST_F(DiscTool, CheckWithoutItsProgramSaysWhereItLookedAndReadsNothing)
+{
+    const fs::path tool = folder / "alone/sorvanto-disc";
+    fs::create_directories(tool.parent_path());
+    fs::copy_file(SORVANTO_DISC_TOOL, tool);
+    const TToolRun run = RunProgram(tool, {"check", Disc().string()}, folder.Path());
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("sorvanto-disc: the check program sorvanto-disc-check is missing (looked for "
+                                    + (folder / "alone/sorvanto-disc-check").string() + " and "))
+        << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+}
+
+// Only the check program loads the picture decoders and the media player;
+// every other command of the tool starts without them.
+TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
+{
+    TTempFolder scratch;
+    const TToolRun run = RunProgram("/usr/bin/readelf", {"--dynamic", SORVANTO_DISC_TOOL}, scratch.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_NE(run.Out.find("(NEEDED)"), std::string::npos) << run.Out;
+    for (const char *library : {"libQt6", "libmpv", "libturbojpeg"})
+        EXPECT_EQ(run.Out.find(library), std::string::npos) << run.Out;
+}
+
 TEST(DemoDisc, IsCleanAndHoldsWhatADemoShows)
 {
     TTempFolder scratch;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-install.sh BUILD SCRATCH VERSION: installs the build below SCRATCH as
 # `cmake --install` does for a system, and checks what a desktop finds there:
-# the two programs, the desktop entry and the metainfo (both validated), and
-# the icon at every size.
+# the two programs, the desktop entry and the metainfo (both validated), the
+# icon at every size, and that the disc check finds its program.
 set -euo pipefail
 build=$1 scratch=$2 version=$3
 rm -rf "$scratch"
@@ -31,4 +31,9 @@ for program in sorvanto sorvanto-disc; do
   answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/$program" --version)
   [[ $answer == "$program $version" ]] || fail "$program --version said: $answer"
 done
+# check runs its own program, which the tool finds where it was installed.
+mkdir -p "$scratch/empty-disc"
+: >"$scratch/empty-disc/DBFile"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/sorvanto-disc" check "$scratch/empty-disc")
+[[ $answer == "checked 0 titles: no problems" ]] || fail "sorvanto-disc check said: $answer"
 echo "installed and checked below $scratch/usr"

@@ -2,7 +2,7 @@
 # check-package.sh BUILD SCRATCH VERSION: builds the Debian package of the
 # build with CPack, checks its dependencies (the linked libraries' packages
 # and the fonts), unpacks it into a scratch root and runs both programs'
-# --version from there.
+# --version and the disc check from there.
 set -euo pipefail
 build=$1 scratch=$2 version=$3
 rm -rf "$scratch"
@@ -25,7 +25,7 @@ done
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for file in usr/bin/sorvanto usr/bin/sorvanto-disc \
+for file in usr/bin/sorvanto usr/bin/sorvanto-disc usr/libexec/sorvanto/sorvanto-disc-check \
             usr/share/applications/org.sorvanto.Sorvanto.desktop \
             usr/share/metainfo/org.sorvanto.Sorvanto.metainfo.xml \
             usr/share/icons/hicolor/256x256/apps/sorvanto.png; do
@@ -35,4 +35,9 @@ for program in sorvanto sorvanto-disc; do
   answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
   [[ $answer == "$program $version" ]] || fail "$program --version from the package said: $answer"
 done
+# check runs its own program, which the tool finds where it was installed.
+mkdir -p "$scratch/empty-disc"
+: >"$scratch/empty-disc/DBFile"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/sorvanto-disc" check "$scratch/empty-disc")
+[[ $answer == "checked 0 titles: no problems" ]] || fail "sorvanto-disc check from the package said: $answer"
 echo "package $(basename "$deb") checked"

@@ -30,16 +30,16 @@ struct TToolRun {
     std::vector<std::string> OutLines() const { return TextLines(Out); }
 };
 
-// Standard output and error go to files in `scratch`; the tool runs in
-// `workingDir` when one is given, else in the test's own.
-inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::filesystem::path &scratch,
-                            const std::filesystem::path &workingDir = {})
+// Runs `program`. Standard output and error go to files in `scratch`; the
+// program runs in `workingDir` when one is given, else in the test's own.
+inline TToolRun RunProgram(const std::filesystem::path &program, const std::vector<std::string> &args,
+                           const std::filesystem::path &scratch, const std::filesystem::path &workingDir = {})
 {
     const std::filesystem::path out = scratch / "tool.out";
     const std::filesystem::path err = scratch / "tool.err";
     const pid_t child = fork();
     if (child == 0) {
-        std::vector<char *> argv{const_cast<char *>(SORVANTO_DISC_TOOL)};
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
         for (const std::string &arg : args)
             argv.push_back(const_cast<char *>(arg.c_str()));
         argv.push_back(nullptr);
@@ -48,7 +48,7 @@ inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::fil
         if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0
             || (!workingDir.empty() && chdir(workingDir.c_str()) != 0))
             _exit(127);
-        execv(SORVANTO_DISC_TOOL, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     TToolRun run;
@@ -64,4 +64,10 @@ inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::fil
     run.Out = readAll(out);
     run.Err = readAll(err);
     return run;
+}
+
+inline TToolRun RunDiscTool(const std::vector<std::string> &args, const std::filesystem::path &scratch,
+                            const std::filesystem::path &workingDir = {})
+{
+    return RunProgram(SORVANTO_DISC_TOOL, args, scratch, workingDir);
 }

@@ -9,8 +9,8 @@
 using TCommandArgs = std::vector<std::string>;
 
 // A command returns its exit status. Bad arguments and input that cannot be
-// read are thrown (any std::exception): main prints the message on one line
-// of standard error and exits with status 2.
+// read are thrown (any std::exception): RunCommand prints the message on one
+// line of standard error and exits with status 2.
 using TCommandRun = int (*)(const TCommandArgs &args);
 
 // Arguments the command cannot work with.
@@ -18,6 +18,14 @@ class TUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Prints an error of sorvanto-disc on one line of standard error.
+void PrintError(std::string message);
+
+// Runs the command named `name` (whose arguments the help shows as `usage`)
+// and returns its exit status; what it throws is printed, with the usage
+// after a usage error, and gives status 2.
+int RunCommand(const char *name, const char *usage, TCommandRun run, const TCommandArgs &args);
 
 // Flushes standard output; throws when anything written to it was lost.
 void FinishOutput();

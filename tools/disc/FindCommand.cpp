@@ -6,23 +6,42 @@
 #include "catalog/Tables.h"
 #include "catalog/TitleSort.h"
 
+#include <array>
 #include <charconv>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <set>
 
 namespace {
 
+// A title found: its catalog index and what the orderings read of it, its
+// numbers. A search of a large catalog holds little more than its result.
+struct TFoundTitle {
+    int32_t SoftNo;
+    int32_t Platform;
+    double ReleaseDate;
+    int32_t Price;
+    int32_t Genre;
+};
+
+template <auto Key>
+int32_t CompareBy(const TFoundTitle &left, const TFoundTitle &right)
+{
+    return CompareKeys(left.*Key, right.*Key);
+}
+
+// As ComparePlatform, CompareReleaseDate, ComparePrice and CompareGenre.
 struct TOrdering {
     const char *Name;
-    int32_t (*Compare)(const TSoft &, const TSoft &);
+    int32_t (*Compare)(const TFoundTitle &, const TFoundTitle &);
 };
 
 const TOrdering Orderings[] = {
-    {"platform", ComparePlatform},
-    {"date", CompareReleaseDate},
-    {"price", ComparePrice},
-    {"genre", CompareGenre},
+    {"platform", CompareBy<&TFoundTitle::Platform>},
+    {"date", CompareBy<&TFoundTitle::ReleaseDate>},
+    {"price", CompareBy<&TFoundTitle::Price>},
+    {"genre", CompareBy<&TFoundTitle::Genre>},
 };
 
 int32_t WholeNumber(const std::string &option, const std::string &text)
@@ -109,15 +128,6 @@ TFindRequest ParseArguments(const TCommandArgs &args)
     return request;
 }
 
-// What the orderings read of a title: its numbers. A found title keeps only
-// these, so a search of a large catalog holds little more than its result.
-struct TSortKeys {
-    int32_t Platform;
-    double ReleaseDate;
-    int32_t Price;
-    int32_t Genre;
-};
-
 }  // namespace
 
 // As the main window runs a search (the whole catalog filtered in file
@@ -126,35 +136,23 @@ struct TSortKeys {
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    const TFilterMatcher matches(request.Criteria);
-    std::vector<int32_t> found;
-    std::vector<TSortKeys> keys;
-    TSofts::ScanFile(request.CatalogFile, [&](int32_t softNo, const TSoft &title) {
-        if (!matches(title))
-            return;
-        found.push_back(softNo);
-        if (request.Ordering)
-            keys.push_back({title.Platform, title.ReleaseDate, title.Price, title.Genre});
-    });
+    std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
+    TSofts::ScanFile(request.CatalogFile, TFilterMatcher(request.Criteria),
+                     [&](int part, int32_t softNo, const TSoft &title) {
+                         parts[static_cast<size_t>(part)].push_back(
+                             {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+                     });
+    std::vector<const TFoundTitle *> listed;
+    listed.reserve(parts[0].size() + parts[1].size());
+    for (const std::deque<TFoundTitle> &part : parts)
+        for (const TFoundTitle &title : part)
+            listed.push_back(&title);
+    if (request.Ordering)
+        SortTitlesBy(listed, request.Ordering->Compare);
 
-    std::vector<int32_t> listed = found;
-    if (request.Ordering) {
-        std::vector<TSoft> titles(keys.size());
-        std::vector<const TSoft *> order(keys.size());
-        for (size_t p = 0; p < keys.size(); ++p) {
-            titles[p].Platform = keys[p].Platform;
-            titles[p].ReleaseDate = keys[p].ReleaseDate;
-            titles[p].Price = keys[p].Price;
-            titles[p].Genre = keys[p].Genre;
-            order[p] = &titles[p];
-        }
-        SortTitles(order, request.Ordering->Compare);
-        for (size_t p = 0; p < order.size(); ++p)
-            listed[p] = found[static_cast<size_t>(order[p] - titles.data())];
-    }
     std::string lines;
-    for (const int32_t softNo : listed)
-        lines.append(std::to_string(softNo)).push_back('\n');
+    for (const TFoundTitle *title : listed)
+        lines.append(std::to_string(title->SoftNo)).push_back('\n');
     std::cout << lines;
     FinishOutput();
     return 0;

@@ -3,15 +3,15 @@
 // A new command is a function in its own file pair, listed in Commands below.
 
 #include "BuildCommand.h"
-#include "CheckCommand.h"
+#include "CheckProgram.h"
 #include "Command.h"
 #include "DumpCommand.h"
 #include "FindCommand.h"
 #include "ScrambleCommand.h"
 #include "Version.h"
+#include "check/CheckCommand.h"
 
 #include <algorithm>
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -27,7 +27,7 @@ const TCommand Commands[] = {
     {"dump", DumpUsage, RunDump},
     {"find", FindUsage, RunFind},
     {"build", BuildUsage, RunBuild},
-    {"check", CheckUsage, RunCheck},
+    {"check", CheckUsage, RunCheckProgram},
     {"scramble", ScrambleUsage, RunScramble},
     {"unscramble", ScrambleUsage, RunScramble},
 };
@@ -38,13 +38,6 @@ void PrintHelp()
                  "       sorvanto-disc --help | --version\n";
     for (const TCommand &command : Commands)
         std::cout << "  sorvanto-disc " << command.Name << ' ' << command.Usage << '\n';
-}
-
-// Messages stay on one line whatever the exception says.
-void PrintError(std::string message)
-{
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    std::cerr << "sorvanto-disc: " << message << '\n';
 }
 
 }  // namespace
@@ -70,12 +63,5 @@ int main(int argc, char **argv)
         PrintError("unknown command '" + words[0] + "' (try sorvanto-disc --help)");
         return 2;
     }
-    try {
-        return command->Run(TCommandArgs(words.begin() + 1, words.end()));
-    } catch (const TUsageError &error) {
-        PrintError(std::string(error.what()) + " (usage: sorvanto-disc " + command->Name + ' ' + command->Usage + ')');
-    } catch (const std::exception &error) {
-        PrintError(error.what());
-    }
-    return 2;
+    return RunCommand(command->Name, command->Usage, command->Run, TCommandArgs(words.begin() + 1, words.end()));
 }

@@ -1,4 +1,4 @@
-#include "tools/disc/CheckCommand.h"
+#include "tools/disc/check/CheckCommand.h"
 
 #include "catalog/Cp932.h"
 #include "catalog/SoftUnit.h"

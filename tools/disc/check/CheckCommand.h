@@ -3,6 +3,8 @@
 // one line each on standard output, then a summary line. Exit status 0 when
 // nothing was found, 1 when anything was, 2 when the disc cannot be read at
 // all. On a terminal, standard error shows the progress of a long check.
+// It runs as a program of its own, sorvanto-disc-check (see
+// tools/disc/CheckProgram.h): only it loads the picture decoders and libmpv.
 
 #include "tools/disc/Command.h"
 
