@@ -16,7 +16,9 @@ int32_t ClampToInt32(int64_t value)
 
 }  // namespace
 
-TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog)
+// The sort memory is laid out with the list, for the longest list the
+// catalog makes: no re-sort, the first included, then waits for fresh pages.
+TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog), sortBuffer_(2 * static_cast<size_t>(catalog.Count()))
 {
     Reset();
 }

@@ -136,7 +136,7 @@ public:
 private:
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
-    std::vector<uint64_t> sortBuffer_;  // kept between sorts: no fresh pages for a re-sort
+    std::vector<uint64_t> sortBuffer_;  // the sorts' working memory, kept with the list
 };
 
 // What the orderings compare of two keys: right's minus left's, never
