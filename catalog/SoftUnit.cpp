@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -263,6 +262,40 @@ void SearchRecords(int fd, size_t first, size_t end, const TSoftPredicate &keep,
     });
 }
 
+// The whole records of the open file.
+size_t RecordCount(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw std::runtime_error(std::strerror(errno));
+    return static_cast<size_t>(info.st_size) / TSoft::RecordSize;
+}
+
+// Runs part(number, first, end) over the records [0, count) in two halves at
+// once, the later half on a thread of its own; a catalog of fewer than two
+// blocks is one part, on the calling thread. A failure in part 0 is told
+// before one in part 1.
+template <typename Part>
+void InTwoParts(size_t count, Part &&part)
+{
+    const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
+    std::exception_ptr laterFailure;
+    std::jthread later;
+    if (middle < count)
+        later = std::jthread([&] {
+            try {
+                part(1, middle, count);
+            } catch (...) {
+                laterFailure = std::current_exception();
+            }
+        });
+    part(0, size_t{0}, middle);
+    if (later.joinable())
+        later.join();
+    if (laterFailure)
+        std::rethrow_exception(laterFailure);
+}
+
 // Closes the descriptor when it goes out of scope.
 class TOpenFile {
 public:
@@ -276,16 +309,19 @@ public:
 
 }  // namespace
 
+// A FIFO would block the open for ever, a folder or a device holds no
+// records: only a regular file is opened. Its two halves are decoded at once.
 void TSofts::LoadFromFile(const std::string &fileName)
 {
-    // A FIFO would block the stream's open for ever, a folder or a device
-    // holds no records: only a regular file is opened.
-    ::close(OpenRegularFile(fileName));
-    errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        throw TFileError(TFileError::Unreadable, fileName, TFileKind::Regular, errno);
-    NamingCatalogFile(fileName, [&] { LoadFromStream(file); });
+    const TOpenFile file(OpenRegularFile(fileName));
+    NamingCatalogFile(fileName, [&] {
+        std::vector<TSoft> items(RecordCount(file.Fd));
+        InTwoParts(items.size(), [&](int, size_t first, size_t end) {
+            ReadRecords(file.Fd, first, end,
+                        [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
+        });
+        Adopt(std::move(items));
+    });
 }
 
 void TSofts::LoadFromStream(std::istream &stream)
@@ -293,6 +329,11 @@ void TSofts::LoadFromStream(std::istream &stream)
     std::vector<TSoft> items(RecordCount(stream));
     ReadRecords(stream, items.size(),
                 [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
+    Adopt(std::move(items));
+}
+
+void TSofts::Adopt(std::vector<TSoft> items)
+{
     std::vector<TOrderingNumbers> numbers(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         numbers[i] = {items[i].Platform, items[i].Price, items[i].Genre, items[i].ReleaseDate};
@@ -302,36 +343,14 @@ void TSofts::LoadFromStream(std::istream &stream)
     loadNumber_ = ++loads;
 }
 
-// A catalog of fewer than two blocks is searched in one part, on the
-// calling thread.
 void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
     const TOpenFile file(OpenRegularFile(fileName));
     NamingCatalogFile(fileName, [&] {
-        struct stat info {};
-        if (::fstat(file.Fd, &info) != 0)
-            throw std::runtime_error(std::strerror(errno));
-        const size_t count = static_cast<size_t>(info.st_size) / TSoft::RecordSize;
-        const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
-        const auto search = [&](int part, size_t first, size_t end) {
+        InTwoParts(RecordCount(file.Fd), [&](int part, size_t first, size_t end) {
             SearchRecords(file.Fd, first, end, keep,
                           [&](int32_t softNo, const TSoft &title) { visit(part, softNo, title); });
-        };
-        std::exception_ptr laterFailure;
-        std::jthread later;
-        if (middle < count)
-            later = std::jthread([&] {
-                try {
-                    search(1, middle, count);
-                } catch (...) {
-                    laterFailure = std::current_exception();
-                }
-            });
-        search(0, 0, middle);
-        if (later.joinable())
-            later.join();
-        if (laterFailure)
-            std::rethrow_exception(laterFailure);
+        });
     });
 }
 

@@ -102,6 +102,9 @@ public:
     const std::vector<TOrderingNumbers> &OrderingNumbers() const { return orderingNumbers_; }
 
 private:
+    // Takes the titles of a load that has succeeded.
+    void Adopt(std::vector<TSoft> items);
+
     std::vector<TSoft> items_;
     std::vector<TOrderingNumbers> orderingNumbers_;
     uint64_t loadNumber_ = 0;

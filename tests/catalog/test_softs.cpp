@@ -350,6 +350,41 @@ TEST_F(TCatalogFile, LoadsTheRecordsOfTheFile)
     EXPECT_EQ(catalog.Items(2).Title, "FILE");
 }
 
+// A file of many blocks is decoded in two halves at once: every title is the
+// stream's, in its place, and of two bad records the first in the file is
+// the one named, whichever half finds its own first. The catalog stays as
+// it was.
+TEST_F(TCatalogFile, ManyBlocksLoadAsTheStreamDoes)
+{
+    std::vector<TRecordFields> titles(3001);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        titles[i].Title = "T" + std::to_string(i);
+        titles[i].Platform = static_cast<int32_t>(i % 7);
+        titles[i].ReleaseDate = static_cast<double>(i) + 0.5;
+    }
+    const std::string path = (dir_ / "DBFile").string();
+    std::ofstream(path, std::ios::binary) << BuildCatalog(titles) << std::string(100, 'x');
+    TSofts fromFile;
+    fromFile.LoadFromFile(path);
+    const TSofts fromStream = LoadBytes(BuildCatalog(titles));
+    ASSERT_EQ(fromFile.Count(), fromStream.Count());
+    for (int i = 0; i < fromFile.Count(); ++i) {
+        EXPECT_EQ(fromFile.Items(i).Title, fromStream.Items(i).Title);
+        EXPECT_EQ(fromFile.Items(i).NormalizedTitle, fromStream.Items(i).NormalizedTitle);
+        EXPECT_EQ(fromFile.OrderingNumbers()[static_cast<size_t>(i)].ReleaseDate, i + 0.5);
+    }
+
+    for (const std::vector<size_t> &bad : {std::vector<size_t>{2900}, {1400, 2900}, {10, 1501}}) {
+        std::vector<TRecordFields> broken = titles;
+        for (size_t i : bad)
+            broken[i].Genre = 99;  // no genre name anywhere
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << BuildCatalog(broken);
+        const std::string message = ExceptionText([&] { fromFile.LoadFromFile(path); });
+        EXPECT_NE(message.find("record " + std::to_string(bad[0]) + ":"), std::string::npos) << message;
+        EXPECT_EQ(fromFile.Count(), 3001);
+    }
+}
+
 TEST_F(TCatalogFile, FailureNamesThePathAndTheReason)
 {
     const std::string fifo = (dir_ / "DBFile").string();
