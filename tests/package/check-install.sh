@@ -16,6 +16,7 @@ desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 
 fail() { echo "$*" >&2; exit 1; }
+source "$(dirname "$0")/run-programs.sh"
 for line in 'Exec=sorvanto %f' 'Icon=sorvanto' 'Name=Sorvanto Encyclopaedia' 'Name[ja]=Sorvanto大百科'; do
   grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line"
 done
@@ -27,13 +28,5 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$icon" | grep -qF "PNG image data, $size x $size, 8-bit/color RGBA" || fail "$(file "$icon")"
 done
 
-for program in sorvanto sorvanto-disc; do
-  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/$program" --version)
-  [[ $answer == "$program $version" ]] || fail "$program --version said: $answer"
-done
-# check runs its own program, which the tool finds where it was installed.
-mkdir -p "$scratch/empty-disc"
-: >"$scratch/empty-disc/DBFile"
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/sorvanto-disc" check "$scratch/empty-disc")
-[[ $answer == "checked 0 titles: no problems" ]] || fail "sorvanto-disc check said: $answer"
+runs_programs "$scratch/usr" "$version" "the installation"
 echo "installed and checked below $scratch/usr"

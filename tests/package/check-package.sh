@@ -10,6 +10,7 @@ mkdir -p "$scratch"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log"
 
 fail() { echo "$*" >&2; exit 1; }
+source "$(dirname "$0")/run-programs.sh"
 debs=("$scratch"/out/*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "cpack made no single package: ${debs[*]}"
 deb=${debs[0]}
@@ -31,13 +32,5 @@ for file in usr/bin/sorvanto usr/bin/sorvanto-disc usr/libexec/sorvanto/sorvanto
             usr/share/icons/hicolor/256x256/apps/sorvanto.png; do
   [[ -f $root/$file ]] || fail "the package lacks $file"
 done
-for program in sorvanto sorvanto-disc; do
-  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
-  [[ $answer == "$program $version" ]] || fail "$program --version from the package said: $answer"
-done
-# check runs its own program, which the tool finds where it was installed.
-mkdir -p "$scratch/empty-disc"
-: >"$scratch/empty-disc/DBFile"
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/sorvanto-disc" check "$scratch/empty-disc")
-[[ $answer == "checked 0 titles: no problems" ]] || fail "sorvanto-disc check from the package said: $answer"
+runs_programs "$root/usr" "$version" "the package"
 echo "package $(basename "$deb") checked"

@@ -1,0 +1,16 @@
+# Sourced by the install and package checks. runs_programs USR VERSION WHERE
+# runs both programs' --version from the tree USR (without a display) and the
+# disc check on an empty disc, which must find its own program where USR put
+# it. WHERE names the tree in a failure.
+runs_programs() {
+  local usr=$1 version=$2 where=$3 program answer disc
+  for program in sorvanto sorvanto-disc; do
+    answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/$program" --version)
+    [[ $answer == "$program $version" ]] || fail "$program --version from $where said: $answer"
+  done
+  disc=$(dirname "$usr")/empty-disc
+  mkdir -p "$disc"
+  : >"$disc/DBFile"
+  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/sorvanto-disc" check "$disc")
+  [[ $answer == "checked 0 titles: no problems" ]] || fail "sorvanto-disc check from $where said: $answer"
+}
