@@ -91,3 +91,35 @@ int OpenRegularFile(const std::filesystem::path &path)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+TRegularFileSource::TRegularFileSource(const std::filesystem::path &path) : path_(path), fd_(OpenRegularFile(path))
+{
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        throw TFileError(TFileError::Unreadable, path, TFileKind::Regular, error);
+    }
+    size_ = static_cast<uint64_t>(info.st_size);
+}
+
+TRegularFileSource::~TRegularFileSource()
+{
+    ::close(fd_);
+}
+
+size_t TRegularFileSource::ReadAt(uint64_t offset, void *buffer, size_t size) const
+{
+    auto *bytes = static_cast<unsigned char *>(buffer);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(fd_, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (read > 0)
+            got += static_cast<size_t>(read);
+        else if (read == 0)
+            break;
+        else if (errno != EINTR)
+            throw TFileError(TFileError::Unreadable, path_, TFileKind::Regular, errno);
+    }
+    return got;
+}

@@ -3,6 +3,8 @@
 // ever, a device or a folder holds no file data, so every other kind of
 // file is refused before it is opened. Plain C++ and POSIX, no Qt.
 
+#include "catalog/ByteSource.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -35,3 +37,21 @@ public:
 // blocking reads). Refuses at once, without waiting on it, anything that is
 // not a regular file. Throws TFileError.
 int OpenRegularFile(const std::filesystem::path &path);
+
+// A regular file opened as OpenRegularFile opens it, read with positioned
+// reads.
+class TRegularFileSource : public TByteSource {
+public:
+    // Throws TFileError as OpenRegularFile does.
+    explicit TRegularFileSource(const std::filesystem::path &path);
+    ~TRegularFileSource() override;
+
+    uint64_t Size() const override { return size_; }
+    size_t ReadAt(uint64_t offset, void *buffer, size_t size) const override;
+    const std::filesystem::path &Path() const override { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int fd_;
+    uint64_t size_;
+};

@@ -358,13 +358,15 @@ TEST(TSoftList, SortWithThousandsOfDistinctKeys)
         f.ReleaseDate = std::uniform_int_distribution<int32_t>(-10000, 10000)(random);
     }
     const TSofts catalog = Catalog(titles);
-    for (const auto &[name, compare] : {std::pair<const char *, TSoftCompare>{"price", ComparePrice},
-                                        std::pair<const char *, TSoftCompare>{"date", CompareReleaseDate}}) {
+    for (const auto &ordering : {std::pair<const char *, TSoftCompare>{"price", ComparePrice},
+                                 std::pair<const char *, TSoftCompare>{"date", CompareReleaseDate}}) {
+        const auto &[name, compare] = ordering;
         TSoftList list(catalog);
         list.Sort(compare);
         std::vector<int> expected = Entries(TSoftList(catalog));
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](int a, int b) { return compare(catalog.Items(b), catalog.Items(a)) < 0; });
+        std::stable_sort(expected.begin(), expected.end(), [&, &compare = ordering.second](int a, int b) {
+            return compare(catalog.Items(b), catalog.Items(a)) < 0;
+        });
         EXPECT_EQ(Entries(list), expected) << name;
     }
 }

@@ -397,7 +397,7 @@ TEST_F(TCatalogFile, FailureNamesThePathAndTheReason)
     };
     for (const auto &[path, reason] : cases) {
         TSofts catalog;
-        const std::string message = ExceptionText([&] { catalog.LoadFromFile(path); });
+        const std::string message = ExceptionText([&catalog, &file = path] { catalog.LoadFromFile(file); });
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find(reason), std::string::npos) << message;
     }

@@ -301,3 +301,43 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
     }
     ::close(server);
 }
+
+TEST(RegularFileSource, ReadsAtAnyOffsetAndEndsWhereTheFileEndsEvenWhenItShrinks)
+{
+    TTempFolder folder;
+    std::vector<uint8_t> bytes(5000);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{0});
+    const fs::path file = folder.Write("bytes.bin", bytes);
+    const TRegularFileSource source(file);
+    EXPECT_EQ(source.Size(), 5000u);
+    EXPECT_EQ(source.Path(), file);
+
+    std::vector<uint8_t> read(100);
+    ASSERT_EQ(source.ReadAt(4000, read.data(), read.size()), 100u);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin() + 4000));
+    EXPECT_EQ(source.ReadAt(4950, read.data(), read.size()), 50u);
+    EXPECT_EQ(source.ReadAt(6000, read.data(), read.size()), 0u);
+
+    fs::resize_file(file, 4020);  // the size it was opened with stays, the reads end early
+    EXPECT_EQ(source.Size(), 5000u);
+    EXPECT_EQ(source.ReadAt(4000, read.data(), read.size()), 20u);
+}
+
+TEST(RegularFileSource, OpensOnlyRegularFiles)
+{
+    TTempFolder folder;
+    fs::create_directories(folder / "folder");
+    const std::pair<fs::path, TFileError::TProblem> cases[] = {
+        {folder / "missing.bin", TFileError::Missing},
+        {folder / "folder", TFileError::NotRegular},
+        {"/dev/zero", TFileError::NotRegular},
+    };
+    for (const auto &[file, problem] : cases) {
+        try {
+            const TRegularFileSource source(file);
+            ADD_FAILURE() << "opened " << file;
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, problem) << file;
+        }
+    }
+}

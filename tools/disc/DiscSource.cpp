@@ -51,7 +51,8 @@ public:
     {
         if (!title_.is_object())
             Fail("", "is not an object of record fields");
-        for (const auto &[key, value] : title_.items()) {
+        for (const auto &item : title_.items()) {
+            const std::string &key = item.key();
             const bool known = key == "ReleaseDate"
                                || std::any_of(RecordTextFields.begin(), RecordTextFields.end(),
                                               [&](const TRecordTextField &f) { return key == f.Name; })
