@@ -5,9 +5,6 @@
 #include "Tables.h"
 #include "jstrm.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -217,58 +214,42 @@ void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
     }
 }
 
-// Reads `records` records from record `first` on of the open file into
-// block; the number of bytes read, and the errno of a read that failed.
-std::pair<size_t, int> ReadBlock(int fd, size_t first, size_t records, std::vector<unsigned char> &block)
-{
-    const size_t wanted = records * TSoft::RecordSize;
-    block.resize(wanted);
-    size_t got = 0;
-    while (got < wanted) {
-        const ssize_t read =
-            ::pread(fd, block.data() + got, wanted - got, static_cast<off_t>(first * TSoft::RecordSize + got));
-        if (read > 0)
-            got += static_cast<size_t>(read);
-        else if (read == 0)
-            return {got, 0};
-        else if (errno != EINTR)
-            return {got, errno};
-    }
-    return {got, 0};
-}
-
-// Hands the bytes of the records [first, end) of the open file to
-// decode(index, record). Positioned reads: two threads share the descriptor.
+// Hands the bytes of the records [first, end) of the source to
+// decode(index, record). Positioned reads: two threads share the source.
 template <typename Decode>
-void ReadRecords(int fd, size_t first, size_t end, Decode &&decode)
+void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&decode)
 {
     std::vector<unsigned char> block;
     for (size_t at = first; at < end; at += RecordsPerBlock) {
         const size_t records = std::min(RecordsPerBlock, end - at);
-        const auto [read, error] = ReadBlock(fd, at, records, block);
+        block.resize(records * TSoft::RecordSize);
+        size_t read = 0;
+        int error = 0;
+        try {
+            read = source.ReadAt(uint64_t{at} * TSoft::RecordSize, block.data(), block.size());
+        } catch (const TFileError &failure) {
+            error = failure.Error;
+        }
         DecodeBlock(at, block.data(), read, records, error, decode);
     }
 }
 
 // Visits the titles among the records [first, end) that keep accepts.
-void SearchRecords(int fd, size_t first, size_t end, const TSoftPredicate &keep,
+void SearchRecords(const TByteSource &source, size_t first, size_t end, const TSoftPredicate &keep,
                    const std::function<void(int32_t softNo, const TSoft &title)> &visit)
 {
     TSoft title;
-    ReadRecords(fd, first, end, [&](size_t index, const unsigned char *record) {
+    ReadRecords(source, first, end, [&](size_t index, const unsigned char *record) {
         title.DecodeSearchFields(record);
         if (keep(title))
             visit(static_cast<int32_t>(index), title);
     });
 }
 
-// The whole records of the open file.
-size_t RecordCount(int fd)
+// The whole records of the source.
+size_t RecordCount(const TByteSource &source)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw std::runtime_error(std::strerror(errno));
-    return static_cast<size_t>(info.st_size) / TSoft::RecordSize;
+    return static_cast<size_t>(source.Size() / TSoft::RecordSize);
 }
 
 // Runs part(number, first, end) over the records [0, count) in two halves at
@@ -296,28 +277,22 @@ void InTwoParts(size_t count, Part &&part)
         std::rethrow_exception(laterFailure);
 }
 
-// Closes the descriptor when it goes out of scope.
-class TOpenFile {
-public:
-    explicit TOpenFile(int fd) : Fd(fd) {}
-    ~TOpenFile() { ::close(Fd); }
-    TOpenFile(const TOpenFile &) = delete;
-    TOpenFile &operator=(const TOpenFile &) = delete;
-
-    const int Fd;
-};
-
 }  // namespace
 
 // A FIFO would block the open for ever, a folder or a device holds no
-// records: only a regular file is opened. Its two halves are decoded at once.
+// records: only a regular file is opened.
 void TSofts::LoadFromFile(const std::string &fileName)
 {
-    const TOpenFile file(OpenRegularFile(fileName));
-    NamingCatalogFile(fileName, [&] {
-        std::vector<TSoft> items(RecordCount(file.Fd));
+    LoadFromSource(TRegularFileSource(fileName));
+}
+
+// The two halves of the catalog are decoded at once.
+void TSofts::LoadFromSource(const TByteSource &source)
+{
+    NamingCatalogFile(source.Path().string(), [&] {
+        std::vector<TSoft> items(RecordCount(source));
         InTwoParts(items.size(), [&](int, size_t first, size_t end) {
-            ReadRecords(file.Fd, first, end,
+            ReadRecords(source, first, end,
                         [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
         });
         Adopt(std::move(items));
@@ -345,10 +320,14 @@ void TSofts::Adopt(std::vector<TSoft> items)
 
 void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
-    const TOpenFile file(OpenRegularFile(fileName));
-    NamingCatalogFile(fileName, [&] {
-        InTwoParts(RecordCount(file.Fd), [&](int part, size_t first, size_t end) {
-            SearchRecords(file.Fd, first, end, keep,
+    ScanSource(TRegularFileSource(fileName), keep, visit);
+}
+
+void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
+{
+    NamingCatalogFile(source.Path().string(), [&] {
+        InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
+            SearchRecords(source, first, end, keep,
                           [&](int32_t softNo, const TSoft &title) { visit(part, softNo, title); });
         });
     });

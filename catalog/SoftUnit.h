@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class TByteSource;
+
 // One catalog title. Texts are CP932 byte strings exactly as on the disc.
 struct TSoft {
     std::string Title;
@@ -76,6 +78,9 @@ public:
     // std::runtime_error naming the path and the system's reason (a
     // TFileError when it is missing or not a regular file).
     void LoadFromFile(const std::string &fileName);
+    // Replaces the catalog with the records of the source, as LoadFromFile
+    // does with a file's.
+    void LoadFromSource(const TByteSource &source);
     // Replaces the catalog with the records from the stream's position on; a
     // partial record at the end is ignored. Throws std::runtime_error naming
     // the record (counted from 0, as catalog indices are) when one cannot be
@@ -91,6 +96,7 @@ public:
     // at once. Fails as LoadFromFile does; a failure in part 0 is told first.
     using TTitleVisit = std::function<void(int part, int32_t softNo, const TSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
+    static void ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit);
 
     int Count() const { return static_cast<int>(items_.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
