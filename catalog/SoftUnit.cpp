@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -283,16 +284,16 @@ void InTwoParts(size_t count, Part &&part)
 // records: only a regular file is opened.
 void TSofts::LoadFromFile(const std::string &fileName)
 {
-    LoadFromSource(TRegularFileSource(fileName));
+    LoadFromSource(std::make_shared<const TRegularFileSource>(fileName));
 }
 
 // The two halves of the catalog are decoded at once.
-void TSofts::LoadFromSource(const TByteSource &source)
+void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
 {
-    NamingCatalogFile(source.Path().string(), [&] {
-        std::vector<TSoft> items(RecordCount(source));
+    NamingCatalogFile(source->Path().string(), [&] {
+        std::vector<TSoft> items(RecordCount(*source));
         InTwoParts(items.size(), [&](int, size_t first, size_t end) {
-            ReadRecords(source, first, end,
+            ReadRecords(*source, first, end,
                         [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
         });
         Adopt(std::move(items));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,7 @@ public:
     void LoadFromFile(const std::string &fileName);
     // Replaces the catalog with the records of the source, as LoadFromFile
     // does with a file's.
-    void LoadFromSource(const TByteSource &source);
+    void LoadFromSource(std::shared_ptr<const TByteSource> source);
     // Replaces the catalog with the records from the stream's position on; a
     // partial record at the end is ignored. Throws std::runtime_error naming
     // the record (counted from 0, as catalog indices are) when one cannot be
