@@ -5,6 +5,7 @@
 #include "platform/ScreenCursor.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QAccessible>
 #include <QEnterEvent>
@@ -109,18 +110,21 @@ void TExGraphicControl::focusOutEvent(QFocusEvent *event)
 
 void TExGraphicControl::PaintFocusMark(QPainter &canvas) const
 {
-    if (!hasFocus())
+    if (!hasFocus() || !FocusCuesShown())
         return;
-    // Every other pixel of the outline, as the platform's focus rectangle.
+    // Every other pixel of the outline black, as the platform's focus
+    // rectangle, the pixels between white.
     const int right = width() - 1;
     const int bottom = height() - 1;
-    QList<QPoint> dots;
-    for (int x = 0; x <= right; x += 2)
-        dots << QPoint(x, 0) << QPoint(x, bottom);
-    for (int y = 0; y <= bottom; y += 2)
-        dots << QPoint(0, y) << QPoint(right, y);
-    canvas.setPen(QPen(Qt::black, 1));
-    canvas.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    QList<QPoint> dots[2];
+    for (int x = 0; x <= right; ++x)
+        dots[x % 2] << QPoint(x, 0) << QPoint(x, bottom);
+    for (int y = 1; y < bottom; ++y)
+        dots[y % 2] << QPoint(0, y) << QPoint(right, y);
+    for (int colour = 0; colour < 2; ++colour) {
+        canvas.setPen(QPen(colour == 0 ? Qt::black : Qt::white, 1));
+        canvas.drawPoints(dots[colour].data(), static_cast<int>(dots[colour].size()));
+    }
 }
 
 void TExGraphicControl::Click()

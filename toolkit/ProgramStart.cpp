@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <clocale>
 
@@ -12,6 +13,7 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<TApplication>(argc, argv);
     RegisterFontSubstitutions();
+    InstallFocusCues();
     std::setlocale(LC_NUMERIC, "C");
 }
 

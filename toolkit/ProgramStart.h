@@ -14,8 +14,9 @@ enum class TScreen {
 
 class TProgramStart {
 public:
-    // The application object, the font substitutions, and the C numeric
-    // locale that libmpv needs once the application has set its own.
+    // The application object, the font substitutions, the focus cues that
+    // follow the keyboard, and the C numeric locale that libmpv needs once
+    // the application has set its own.
     TProgramStart(int &argc, char **argv, TScreen screen);
     // Frees the image lists, then the application object.
     ~TProgramStart();

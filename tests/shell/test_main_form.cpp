@@ -16,6 +16,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/PlayButtonUnit.h"
 
 #include <QAction>
@@ -599,7 +600,8 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
     EXPECT_FALSE(form.isVisible());
 }
 
-// The window shown and active, driven by keys as a user drives it.
+// The window shown and active, driven by keys as a user drives it: the
+// keyboard is in use.
 class MainFormKeyboardTest : public MainFormTest {
 protected:
     void SetUp() override
@@ -607,6 +609,7 @@ protected:
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ShowFocusCues(true);
     }
 
     // A key as the user types it: to the focused widget, or the window.
