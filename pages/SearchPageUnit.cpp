@@ -10,6 +10,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/HouseColours.h"
 
 #include <QCheckBox>
@@ -221,7 +222,12 @@ void TSearchPage::GetFilter(TFilterRec &filter) const
 
 void TSearchPage::TakeFocus()
 {
-    KeywordEdit->Activate();
+    // While the keyboard is in use the keyword box opens for typing; for the
+    // mouse the face stays at rest, holding the focus for the first key.
+    if (FocusCuesShown())
+        KeywordEdit->Activate();
+    else
+        KeywordEdit->FaceBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void TSearchPage::resizeEvent(QResizeEvent *event)

@@ -247,8 +247,11 @@ void TMainForm::ShowPage(TPageNumber n)
     PageIndex = n;
     DetailPage->StopMedia();
     // Only the page in front shows; raising it also makes it the last child.
+    // The focus moves on before the others hide: a page hidden with the
+    // focus would pass it on as by Tab and scroll to what it held.
     page->show();
     page->raise();
+    page->TakeFocus();
     for (TScrollPage *other : Pages)
         if (other != page)
             other->hide();
@@ -260,7 +263,6 @@ void TMainForm::ShowPage(TPageNumber n)
     StartAction->setEnabled(n == TitlePageNumber);
     for (QAction *detailKey : {PrevTitleAction, NextTitleAction, StopMovieAction})
         detailKey->setEnabled(n == DetailPageNumber);
-    page->TakeFocus();
 }
 
 void TMainForm::RunSearch()
