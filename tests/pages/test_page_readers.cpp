@@ -2,11 +2,13 @@
 // the list rows, the count, the detail sheet, the covers, the title art.
 #include "PageTestSupport.h"
 #include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/TextCodec.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QAccessible>
@@ -57,6 +59,7 @@ protected:
             record.PriceTax = 1;
         }
         records[0].MediaFiles = "01.AVI\rOP.AVI";
+        records[2].PriceTax = 0;
         records[0].Description = Sjis("一行目\r二行目");
         records[0].RomInfo = Sjis("8M");
         std::istringstream stream(BuildCatalog(records));
@@ -84,11 +87,17 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
     QAccessibleInterface *first = rows->child(0);
     EXPECT_EQ(first->role(), QAccessible::ListItem);
     EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("テニス物語"));
-    const QString description = first->text(QAccessible::Description);
-    for (const QString &part :
-         {QStringLiteral("Demo"), QStringLiteral("CM"), QStringLiteral("1990/04/01"), QStringLiteral("4,800")})
-        EXPECT_TRUE(description.contains(part)) << description.toStdString();
-    EXPECT_EQ(rows->child(1)->text(QAccessible::Description).count(QStringLiteral("未定")), 2);
+    // The details in words: platform, genre, price, date, movies.
+    const QString platform1 = Cp932ToQString(PlatformNames[1]);
+    EXPECT_EQ(first->text(QAccessible::Description),
+              platform1 + QStringLiteral("、") + Cp932ToQString(GenreNames[3])
+                  + QStringLiteral("、4,800円（税込）、1990年4月1日発売、映像あり"));
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Description), Cp932ToQString(PlatformNames[2]) + QStringLiteral("、")
+                                                                  + Cp932ToQString(GenreNames[5])
+                                                                  + QStringLiteral("、価格未定、発売日未定"));
+    EXPECT_EQ(rows->child(2)->text(QAccessible::Description),
+              Cp932ToQString(PlatformNames[7]) + QStringLiteral("、") + Cp932ToQString(GenreNames[13])
+                  + QStringLiteral("、12,800円（税別）、1995年12月24日発売"));
     EXPECT_EQ(first->rect(),
               QRect(page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).topLeft()), page->TitleRectOfRow(0).size()));
     const QPoint onSecond = rows->child(1)->rect().center();
