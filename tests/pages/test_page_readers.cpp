@@ -15,6 +15,8 @@
 #include <QAccessibleActionInterface>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,15 +144,35 @@ TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
     EXPECT_EQ(names[5], QStringLiteral("8M"));
     EXPECT_EQ(names[6], QStringLiteral("一行目\n二行目"));
 
-    // The links read as links, by their captions.
+    // The links read as links, the title links by what they do, in the
+    // order they stand.
     EXPECT_EQ(Reader(page->PrevLabel())->role(), QAccessible::Link);
-    EXPECT_EQ(Reader(page->NextLabel())->text(QAccessible::Name), QStringLiteral("次へ"));
+    EXPECT_EQ(Reader(page->ListLabel())->text(QAccessible::Name), QStringLiteral("リストに戻る"));
+    EXPECT_EQ(Reader(page->PrevLabel())->text(QAccessible::Name), QStringLiteral("前のタイトルへ"));
+    EXPECT_EQ(Reader(page->NextLabel())->text(QAccessible::Name), QStringLiteral("次のタイトルへ"));
+    QAccessibleInterface *panel = Reader(page->Panel());
+    const std::vector<int> order = {
+        panel->indexOfChild(Reader(page->ListLabel())), panel->indexOfChild(Reader(page->PrevLabel())),
+        panel->indexOfChild(Reader(page->SlashLabel())), panel->indexOfChild(Reader(page->NextLabel()))};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << order[0] << order[1] << order[2] << order[3];
+    EXPECT_GE(order[0], 0);
+    // The sheet is named after its title.
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("テニス物語"));
     EXPECT_EQ(Reader(page->SlashLabel())->role(), QAccessible::StaticText);
     EXPECT_EQ(page->SlashLabel()->focusPolicy(), Qt::NoFocus);
+
+    // The description reads line by line.
+    QAccessibleTextInterface *description = sheet->child(6)->textInterface();
+    ASSERT_NE(description, nullptr);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(description->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("一行目\n"));
+    EXPECT_EQ(description->textAtOffset(end, QAccessible::LineBoundary, &start, &end), QStringLiteral("二行目"));
 
     // Another title reads at once.
     page->SetSoftNo(1);
     EXPECT_EQ(sheet->child(1)->text(QAccessible::Name), QStringLiteral("ゴルフ"));
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("ゴルフ"));
 }
 
 TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)
