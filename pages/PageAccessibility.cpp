@@ -3,14 +3,17 @@
 #include "catalog/Formatting.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
+#include "pages/CoverViewerUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/AccessibleUnit.h"
 
+#include <QAccessibleActionInterface>
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -161,11 +164,71 @@ private:
     TSoftListPage *page_;
 };
 
+// The cover viewer's picture: named after the title and cover its window
+// shows, its zoom in percent its value, which a reader can set, raise and
+// lower.
+class TAccessibleCover : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    TAccessibleCover(QWidget *view, TCoverViewer *viewer)
+        : QAccessibleWidget(view, QAccessible::Graphic), viewer_(viewer)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return viewer_->windowTitle();
+        case QAccessible::Value:
+            return viewer_->Fitted() ? QStringLiteral("ウィンドウに合わせる（%1%）").arg(Percent())
+                                     : QStringLiteral("%1%").arg(Percent());
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return viewer_->Scale() * 100; }
+    void setCurrentValue(const QVariant &value) override
+    {
+        ReportExceptions([&] { viewer_->ZoomTo(value.toDouble() / 100); });
+    }
+    QVariant maximumValue() const override { return TCoverViewer::MaxScale * 100; }
+    QVariant minimumValue() const override { return TCoverViewer::MinScale * 100; }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == increaseAction())
+            ReportExceptions([this] { viewer_->ZoomIn(); });
+        else if (name == decreaseAction())
+            ReportExceptions([this] { viewer_->ZoomOut(); });
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    int Percent() const { return static_cast<int>(std::lround(viewer_->Scale() * 100)); }
+
+    TCoverViewer *viewer_;
+};
+
 QAccessibleInterface *PagesFactory(const QString &, QObject *object)
 {
-    for (QObject *up = object->parent(); up; up = up->parent())
+    for (QObject *up = object->parent(); up; up = up->parent()) {
+        if (auto *viewer = dynamic_cast<TCoverViewer *>(up))
+            return viewer->View() == object ? new TAccessibleCover(viewer->View(), viewer) : nullptr;
         if (auto *page = dynamic_cast<TSoftListPage *>(up))
             return page->RowsBox() == object ? new TAccessibleRows(page->RowsBox(), page) : nullptr;
+    }
     return nullptr;
 }
 

@@ -110,21 +110,8 @@ void TExGraphicControl::focusOutEvent(QFocusEvent *event)
 
 void TExGraphicControl::PaintFocusMark(QPainter &canvas) const
 {
-    if (!hasFocus() || !FocusCuesShown())
-        return;
-    // Every other pixel of the outline black, as the platform's focus
-    // rectangle, the pixels between white.
-    const int right = width() - 1;
-    const int bottom = height() - 1;
-    QList<QPoint> dots[2];
-    for (int x = 0; x <= right; ++x)
-        dots[x % 2] << QPoint(x, 0) << QPoint(x, bottom);
-    for (int y = 1; y < bottom; ++y)
-        dots[y % 2] << QPoint(0, y) << QPoint(right, y);
-    for (int colour = 0; colour < 2; ++colour) {
-        canvas.setPen(QPen(colour == 0 ? Qt::black : Qt::white, 1));
-        canvas.drawPoints(dots[colour].data(), static_cast<int>(dots[colour].size()));
-    }
+    if (hasFocus() && FocusCuesShown())
+        ::PaintFocusMark(canvas, rect());
 }
 
 void TExGraphicControl::Click()

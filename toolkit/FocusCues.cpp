@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -99,5 +100,19 @@ void ShowFocusCues(bool shown)
         // A list paints its items on its viewport.
         if (auto *area = qobject_cast<QAbstractScrollArea *>(focus))
             area->viewport()->update();
+    }
+}
+
+void PaintFocusMark(QPainter &canvas, const QRect &outline)
+{
+    QList<QPoint> dots[2];
+    for (int x = outline.left(); x <= outline.right(); ++x) {
+        dots[(x - outline.left()) % 2] << QPoint(x, outline.top()) << QPoint(x, outline.bottom());
+    }
+    for (int y = outline.top() + 1; y < outline.bottom(); ++y)
+        dots[(y - outline.top()) % 2] << QPoint(outline.left(), y) << QPoint(outline.right(), y);
+    for (int colour = 0; colour < 2; ++colour) {
+        canvas.setPen(QPen(colour == 0 ? Qt::black : Qt::white, 1));
+        canvas.drawPoints(dots[colour].data(), static_cast<int>(dots[colour].size()));
     }
 }

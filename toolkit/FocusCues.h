@@ -8,6 +8,9 @@
 // state (every window's Qt::WA_KeyboardFocusChange), so the platform's
 // buttons, check boxes and choice boxes follow it.
 
+class QPainter;
+class QRect;
+
 // Watches the application's input; the program's start does it. Safe to
 // call more than once.
 void InstallFocusCues();
@@ -16,3 +19,8 @@ void InstallFocusCues();
 bool FocusCuesShown();
 // Sets the state and repaints the focused control when it changes.
 void ShowFocusCues(bool shown);
+
+// The focus mark of the painted controls: on the outermost pixels of
+// `outline`, every other pixel black as the platform's dotted focus
+// rectangle, the pixels between white, so that it shows on any picture.
+void PaintFocusMark(QPainter &canvas, const QRect &outline);
