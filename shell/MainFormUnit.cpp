@@ -10,11 +10,13 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
+#include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
@@ -130,6 +132,9 @@ void TMainForm::CreateComponents()
     };
     FileMenu = new QMenu(this);
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
+    // Ctrl+Q ends the program also while the menu is closed.
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addAction(Exit1);
     EditMenu = new QMenu(this);
     Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
     Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
@@ -142,10 +147,17 @@ void TMainForm::CreateComponents()
     Cut1->setShortcut(QKeySequence::Cut);
     Paste1->setShortcut(QKeySequence::Paste);
     ViewMenu = new QMenu(this);
-    N1 = addItem(ViewMenu, u"機種順に並べ替え", &TMainForm::N1Click);
-    N2 = addItem(ViewMenu, u"発売順に並べ替え", &TMainForm::N2Click);
-    N3 = addItem(ViewMenu, u"価格順に並べ替え", &TMainForm::N3Click);
-    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え", &TMainForm::N4Click);
+    N1 = addItem(ViewMenu, u"機種順に並べ替え(&P)", &TMainForm::N1Click);
+    N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", &TMainForm::N2Click);
+    N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", &TMainForm::N3Click);
+    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", &TMainForm::N4Click);
+    // The order in force carries the radio mark; a search's own catalog
+    // order carries none.
+    auto *orders = new QActionGroup(ViewMenu);
+    for (QAction *order : {N1, N2, N3, N4}) {
+        order->setCheckable(true);
+        orders->addAction(order);
+    }
     HelpMenu = new QMenu(this);
     N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
 
@@ -153,6 +165,7 @@ void TMainForm::CreateComponents()
     EditButton->SetDropDownMenu(EditMenu);
     ViewButton->SetDropDownMenu(ViewMenu);
     HelpButton->SetDropDownMenu(HelpMenu);
+    MenuBar = new TMenuBar(ToolPanel, {FileButton, EditButton, ViewButton, HelpButton});
 }
 
 void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
@@ -244,6 +257,9 @@ void TMainForm::FormCreate()
 void TMainForm::ShowPage(TPageNumber n)
 {
     TScrollPage *page = Pages.at(n);
+    // Back on the list, the row cursor stands on the title viewed last.
+    if (n == ListPageNumber && PageIndex == DetailPageNumber)
+        SoftListPage->SetCurrentTitle(DetailPage->SoftNo());
     PageIndex = n;
     DetailPage->StopMedia();
     // Only the page in front shows; raising it also makes it the last child.
@@ -272,6 +288,8 @@ void TMainForm::RunSearch()
     SearchPage->GetFilter(filter);
     Criteria = filter;
     WorkList->Reset();
+    for (QAction *order : {N1, N2, N3, N4})
+        order->setChecked(false);
     // MatchesFilter for every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
@@ -344,8 +362,11 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(const TSoftCompare &compare)
 {
     const TBusyCursor busy;
+    const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
     WorkList->Sort(compare);
     SoftListPage->SetList(*WorkList);
+    // The row cursor stays with its title.
+    SoftListPage->SetCurrentTitle(current);
     // The page's scrolled content is opaque: repainting the page alone
     // would leave the rows as they were.
     SoftListPage->Content()->repaint();

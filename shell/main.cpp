@@ -6,6 +6,7 @@
 #include "pages/PageAccessibility.h"
 #include "shell/CatalogLoading.h"
 #include "shell/CommandLine.h"
+#include "shell/MenuBar.h"
 #include "shell/ProgramWindows.h"
 #include "toolkit/ProgramStart.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
 
     TProgramStart start(argc, argv, TScreen::Desktop);
     InstallAccessibility();
+    InstallMenuBarAccessibility();
     // The application took its own options out of argv.
     const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);
     if (arguments.Action == TCommandAction::Fail)
