@@ -104,6 +104,8 @@ TSearchPanel::TSearchPanel(QWidget *parent) : TExPanel(parent)
     // range by the prompt and the end they bound.
     const auto prompt = [](TPromptIndex index) { return Prompts()[index].Text; };
     KeywordEdit->setAccessibleName(prompt(KeywordPrompt));
+    // The face holds the focus for the edit box while it rests.
+    KeywordEdit->FaceBox()->setAccessibleName(prompt(KeywordPrompt));
     GenreBox->setAccessibleName(prompt(GenrePrompt));
     PlatformBox->setAccessibleName(prompt(PlatformPrompt));
     YearFromBox->setAccessibleName(prompt(YearPrompt) + QStringLiteral("（から）"));

@@ -55,6 +55,10 @@ protected:
             if (MovesByKeyboard(*static_cast<QKeyEvent *>(event)))
                 ShowFocusCues(true);
             break;
+        case QEvent::Shortcut:
+            // A shortcut key the window or a menu took.
+            ShowFocusCues(true);
+            break;
         case QEvent::FocusIn:
             if (KeyboardReason(static_cast<QFocusEvent *>(event)->reason()))
                 ShowFocusCues(true);

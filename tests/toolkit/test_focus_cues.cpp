@@ -7,6 +7,7 @@
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/FocusCues.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 
@@ -60,6 +61,18 @@ TEST_F(FocusCuesTest, KeysThatMoveShowTheMarksTypingDoesNot)
         // Qt's own styles read the window's attribute.
         EXPECT_EQ(host.testAttribute(Qt::WA_KeyboardFocusChange), key.shows);
     }
+}
+
+TEST_F(FocusCuesTest, AShortcutShowsTheMarks)
+{
+    QAction action(QStringLiteral("開始"));
+    action.setShortcut(QKeySequence(Qt::Key_Return));
+    host.addAction(&action);
+    int triggered = 0;
+    QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+    QTest::keyClick(&host, Qt::Key_Return);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_TRUE(FocusCuesShown());
 }
 
 TEST_F(FocusCuesTest, FocusMovedByTabShowsAClickHides)
