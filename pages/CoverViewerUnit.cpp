@@ -198,6 +198,13 @@ void TCoverViewer::Refit()
     ScaleChanged();
 }
 
+void TCoverViewer::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (isActiveWindow() && parentWidget())
+        parentWidget()->window()->activateWindow();
+}
+
 bool TCoverViewer::eventFilter(QObject *watched, QEvent *event)
 {
     bool handled = false;

@@ -53,6 +53,8 @@ protected:
     // over the picture and the area around it; a fitted picture follows the
     // window's size.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing gives the keyboard back to the window it was opened from.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QAction *AddAction(const QString &text, const QList<QKeySequence> &keys, std::function<void()> run);

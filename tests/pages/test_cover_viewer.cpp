@@ -5,6 +5,7 @@
 #include "pages/PageAccessibility.h"
 #include "platform/ScreenCursor.h"
 #include "tests/support/ScreenCursorShape.h"
+#include "tests/support/WaitUntil.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/FocusCues.h"
 
@@ -318,4 +319,22 @@ TEST_F(CoverLinksTest, CoversAreKeyboardStopsThatOpenTheViewer)
     EXPECT_TRUE(front->isHidden());
     EXPECT_EQ(back->geometry(), QRect(49, 69, 302, 152));
     EXPECT_TRUE(back->isVisible());
+}
+
+// Closing the viewer gives the keyboard back to the window and the cover it
+// was opened from.
+TEST_F(CoverLinksTest, ClosingTheViewerGivesTheKeyboardBack)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TExGraphicControl *back = page->CoverStop(TCoverSide::Back);
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Return);
+    ASSERT_NE(page->Viewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->Viewer()));
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == page->Viewer()->View(); }));
+    QTest::keyClick(page->Viewer()->View(), Qt::Key_Escape);
+    EXPECT_FALSE(page->Viewer()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(WaitUntil([back] { return QApplication::focusWidget() == back; }));
 }
