@@ -273,11 +273,12 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftLi
     nextLabel_->setAccessibleName(QStringLiteral("次のタイトルへ"));
     prevLabel_->stackUnder(nextLabel_);
     slashLabel_->stackUnder(nextLabel_);
-    // Tab reads the sheet as the eye does: the links left to right, then the
-    // picture (the package link); the play buttons follow.
+    // Tab reads the sheet from its title: the picture (named after the
+    // title, the package link), then the links left to right; the play
+    // buttons follow.
+    setTabOrder(panel_->TitlePicture(), listLabel_);
     setTabOrder(listLabel_, prevLabel_);
     setTabOrder(prevLabel_, nextLabel_);
-    setTabOrder(nextLabel_, panel_->TitlePicture());
 
     if (softs.Count() > 0)
         SetSoftNo(0);
