@@ -72,6 +72,9 @@ TRecordFields Title(const std::string &utf8Title, int platform, int genre, doubl
 
 class SoftListPageTest : public ::testing::Test {
 protected:
+    // As at start: readers' interfaces before any page.
+    static void SetUpTestSuite() { InstallAccessibility(); }
+
     static bool LoadTitles()
     {
         LoadCatalog({
@@ -661,7 +664,6 @@ TEST_F(SoftListPageTest, KeyboardUserSeesTheRowCursorOnArrival)
 // row moves the cursor there.
 TEST_F(SoftListPageTest, ReadersFindTheRowCursorAsTheSelectedFocusedRow)
 {
-    InstallAccessibility();
     list.Filter([](const TSoft &title) { return title.Platform != 0; });
     Show(list);
     host.activateWindow();
