@@ -371,6 +371,13 @@ void TSoftListPage::SetCurrentRow(int row)
 
 void TSoftListPage::MoveCursor(int row)
 {
+    ShowCursor(row);
+    if (rowsBox_->hasFocus())
+        NotifyItemFocus(rowsBox_, row);
+}
+
+void TSoftListPage::ShowCursor(int row)
+{
     const int previous = currentRow_;
     const bool previousSelected = RowSelected(previous);
     ScrollRowIntoView(row);
@@ -382,8 +389,6 @@ void TSoftListPage::MoveCursor(int row)
     if (previous != row && previousSelected)
         NotifyItemSelected(rowsBox_, previous, false);
     NotifyItemSelected(rowsBox_, row, true);
-    if (rowsBox_->hasFocus())
-        NotifyItemFocus(rowsBox_, row);
 }
 
 bool TSoftListPage::RowSelected(int row) const
@@ -464,12 +469,12 @@ void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
     // in use.
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         const bool seen = cursorShown_ || hotRow_ == currentRow_;
-        MoveCursor(seen ? currentRow_ : UnseenCursorRow());
-        return;
+        ShowCursor(seen ? currentRow_ : UnseenCursorRow());
+    } else {
+        cursorShown_ = cursorShown_ || FocusCuesShown();
+        rowsBox_->update(FocusMark(currentRow_));
     }
-    cursorShown_ = cursorShown_ || FocusCuesShown();
-    rowsBox_->update(FocusMark(currentRow_));
-    // Told after the rows box's own focus, which names the count.
+    // The row is told after the rows box's own focus, which names the count.
     if (RowSelected(currentRow_)) {
         QMetaObject::invokeMethod(
             rowsBox_,

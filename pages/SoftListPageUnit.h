@@ -104,6 +104,9 @@ private:
     void SetHotRow(int row);
     // Moves the row cursor without a word to readers.
     void SetCurrentRow(int row);
+    // Moves the row cursor and shows it, telling readers of the selection
+    // (MoveCursor also tells them the focus).
+    void ShowCursor(int row);
     void PointerMoved(QPoint point);
     void RowsBoxClicked(QPoint point);
     bool RowsBoxKey(int key);
