@@ -157,6 +157,7 @@ TMenuBar::TMenuBar(QWidget *panel, std::vector<TToolbarButton *> buttons)
     for (QObject *part : parts)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(part)));
     for (TToolbarButton *button : buttons_) {
+        menus_.push_back(button->menu());
         button->menu()->installEventFilter(this);
         // A menu the keyboard opened holds its button down until it closes.
         connect(button->menu(), &QMenu::aboutToHide, button, [button] { button->setDown(false); });
@@ -179,20 +180,12 @@ void TMenuBar::OpenMenu(int index, int step)
     }
 }
 
-int TMenuBar::OpenIndex() const
-{
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->menu()->isVisible())
-            return static_cast<int>(i);
-    return -1;
-}
-
+// Compares addresses only: the filter also sees the events of buttons that
+// are being destroyed.
 int TMenuBar::IndexOfMenu(const QObject *menu) const
 {
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->menu() == menu)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = std::find(menus_.begin(), menus_.end(), menu);
+    return found != menus_.end() ? static_cast<int>(found - menus_.begin()) : -1;
 }
 
 bool TMenuBar::eventFilter(QObject *watched, QEvent *event)

@@ -25,8 +25,6 @@ public:
     // next enabled one in the direction of `step` (1 or -1), as the keyboard
     // opens it: below its button, the button held down.
     void OpenMenu(int index, int step = 1);
-    // The open menu's button; -1 when no menu is open.
-    int OpenIndex() const;
     const std::vector<TToolbarButton *> &Buttons() const { return buttons_; }
 
 protected:
@@ -40,6 +38,7 @@ private:
 
     QWidget *panel_;
     std::vector<TToolbarButton *> buttons_;
+    std::vector<const QMenu *> menus_;  // of the buttons, in their order
     bool altAlone_ = false;
 };
 
