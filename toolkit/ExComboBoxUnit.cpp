@@ -1,5 +1,6 @@
 #include "toolkit/ExComboBoxUnit.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
@@ -92,7 +93,8 @@ TExComboBox::TExComboBox(QWidget *panel) : QComboBox(panel)
     setFocusPolicy(Qt::StrongFocus);
     // The platform's box: the item field plus a 3-pixel edge above and below.
     resize(width(), ItemHeight + 6);
-    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) { TellNewText(text); });
+    connect(this, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { ReportExceptions([&] { TellNewText(text); }); });
 }
 
 void TExComboBox::TellNewText(const QString &text)
@@ -107,7 +109,7 @@ void TExComboBox::TellNewText(const QString &text)
 void TExComboBox::showPopup()
 {
     QComboBox::showPopup();
-    NotifyItemFocus(view(), view()->currentIndex().row());
+    ReportExceptions([this] { NotifyItemFocus(view(), view()->currentIndex().row()); });
 }
 
 QFont TExComboBox::ItemFont() const

@@ -1,5 +1,6 @@
 #include "toolkit/ExEditUnit.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/PaintBox.h"
@@ -134,6 +135,13 @@ bool TExEdit::focusNextPrevChild(bool next)
 
 bool TExEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    bool handled = false;
+    ReportExceptions([&] { handled = FaceEvent(watched, event); });
+    return handled || QLineEdit::eventFilter(watched, event);
+}
+
+bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
+{
     // The type first: while the face is being destroyed it is no TPaintBox any
     // more, and reading the guarded pointer would downcast it.
     if (event->type() == QEvent::FocusIn && watched == faceBox_) {
@@ -157,7 +165,7 @@ bool TExEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QLineEdit::eventFilter(watched, event);
+    return false;
 }
 
 void TExEdit::PaintFace(QWidget *sender, QPainter &canvas)

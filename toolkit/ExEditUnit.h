@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the face's focus and keys do; true when the event goes no further.
+    bool FaceEvent(QObject *watched, QEvent *event);
     void PaintFace(QWidget *sender, QPainter &canvas);
     QPointer<TPaintBox> faceBox_;
 };

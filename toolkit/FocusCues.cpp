@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/FocusCues.h"
 
+#include "platform/ErrorReport.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
@@ -50,6 +52,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        ReportExceptions([&] { Watch(watched, event); });
+        return false;
+    }
+
+private:
+    static void Watch(QObject *watched, QEvent *event)
+    {
         switch (event->type()) {
         case QEvent::KeyPress:
             if (MovesByKeyboard(*static_cast<QKeyEvent *>(event)))
@@ -72,7 +81,6 @@ protected:
             break;
         default: break;
         }
-        return false;
     }
 };
 
