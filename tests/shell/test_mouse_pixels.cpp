@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a mouse user sees is what the pages describe: the keyboard's marks
+// What a mouse user sees stays as the pages draw it: the keyboard's marks
 // and cursors stay out of sight while only the mouse is used. Every test
 // here drives the window with the mouse alone.
 #include "pages/BMPPageUnit.h"

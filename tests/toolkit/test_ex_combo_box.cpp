@@ -166,7 +166,7 @@ TEST_F(ExComboBoxTest, OpenListShowsEightOwnerDrawnItems)
 }
 
 // The open list's current item is highlighted while the keyboard is in use;
-// under the mouse the list looks as described, a gray frame on the item.
+// under the mouse the list keeps its own look, a gray frame on the item.
 TEST_F(ExComboBoxTest, OpenListHighlightsTheCurrentItemOnlyForTheKeyboard)
 {
     box->setCurrentIndex(3);
