@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     if (arguments.Action == TCommandAction::Fail)
         return Fail(arguments);
 
-    if (!LoadCatalogFile((arguments.DiscRoot / "DBFile").string()))
+    if (!LoadCatalogFile(Softs, (arguments.DiscRoot / "DBFile").string()))
         return 1;  // no window
     start.CreateDataModule();
     const TProgramWindows windows(Softs, arguments.DiscRoot);
