@@ -136,7 +136,12 @@ void TOpenDiscDialog::keyPressEvent(QKeyEvent *event)
 std::optional<std::filesystem::path> ChooseDisc(QWidget *parent)
 {
     TOpenDiscDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // Keys go back to the window the dialog came from, also where no window
+    // manager hands them back.
+    if (parent)
+        parent->activateWindow();
+    if (!chosen)
         return std::nullopt;
     return dialog.ChosenDisc();
 }

@@ -47,5 +47,7 @@ private:
     std::filesystem::path chosen_;
 };
 
-// Asks the user for a disc in the open dialog; nothing when cancelled.
+// Asks the user for a disc in the open dialog over parent (none: a window
+// of its own), which is the active window again afterwards; nothing when
+// cancelled.
 std::optional<std::filesystem::path> ChooseDisc(QWidget *parent);

@@ -3,7 +3,7 @@
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 
-TProgramWindows::TProgramWindows(const TSofts &softs, const std::filesystem::path &discRoot)
+TProgramWindows::TProgramWindows(TSofts &softs, const std::filesystem::path &discRoot)
 {
     MainForm = new TMainForm(softs, discRoot);
     CreditForm = new TCreditForm(MainForm);

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,9 +70,31 @@ inline TFolderSnapshot Snapshot(const std::filesystem::path &root)
     for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
         const bool folder = entry.is_directory();
         snapshot[entry.path().lexically_relative(root).string()] = {folder, folder ? 0 : entry.file_size(),
-                                                                     entry.last_write_time()};
+                                                                    entry.last_write_time()};
     }
     return snapshot;
+}
+
+// The file dialog's name box.
+inline QLineEdit *FileNameEdit(TOpenDiscDialog &dialog)
+{
+    return dialog.FileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// The path typed into the file dialog's name box, then Enter. The keys go
+// through the window, as the keyboard's keys come, so that they reach the
+// completion list when it shows; each character is one key event, as an
+// input method delivers Japanese text.
+inline void TypeInFileDialog(TOpenDiscDialog &dialog, const std::filesystem::path &path)
+{
+    QLineEdit *edit = FileNameEdit(dialog);
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->clear();
+    QWindow *window = dialog.windowHandle();
+    for (const QChar character : PathText(path))
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    QTest::keyClick(window, Qt::Key_Return);
 }
 
 // Acts on the open dialog once it has come up as the modal, active window,

@@ -46,27 +46,6 @@ protected:
         return dialog;
     }
 
-    static QLineEdit *FileNameEdit(TOpenDiscDialog &dialog)
-    {
-        return dialog.FileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    }
-
-    // The path typed into the file dialog's name box, then Enter.
-    static void TypeFileName(TOpenDiscDialog &dialog, const fs::path &path)
-    {
-        QLineEdit *edit = FileNameEdit(dialog);
-        ASSERT_TRUE(edit);
-        edit->setFocus();
-        edit->clear();
-        // Through the window, as the keyboard's keys come: they reach the
-        // completion list when it shows. Each character is one key event, as
-        // an input method delivers Japanese text.
-        QWindow *window = dialog.windowHandle();
-        for (const QChar character : PathText(path))
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(character), Qt::NoModifier);
-        QTest::keyClick(window, Qt::Key_Return);
-    }
-
     TTempFolder folder;
     QStringList reports;
 };
@@ -187,7 +166,7 @@ TEST_F(OpenDiscDialogTest, TheFileDialogChoosesADiscFolderItsCatalogOrAnImage)
     };
     for (const auto &c : cases) {
         const auto dialog = ShownDialog();
-        TypeFileName(*dialog, c.Typed);
+        TypeInFileDialog(*dialog, c.Typed);
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.Typed;
         EXPECT_FALSE(dialog->isVisible()) << c.Typed;
         EXPECT_EQ(dialog->ChosenDisc(), c.Chosen) << c.Typed;
@@ -198,12 +177,12 @@ TEST_F(OpenDiscDialogTest, AFolderThatIsNoDiscOpensToShowWhatItHolds)
 {
     const fs::path games = WriteDisc(folder, "games/disc", {"テニス"}).parent_path();
     const auto dialog = ShownDialog();
-    TypeFileName(*dialog, games);
+    TypeInFileDialog(*dialog, games);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->FileDialog->directory().absolutePath(), PathText(games));
 
     // Its disc is then chosen by name.
-    TypeFileName(*dialog, "disc");
+    TypeInFileDialog(*dialog, "disc");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->ChosenDisc(), games / "disc");
 }
@@ -230,7 +209,7 @@ TEST_F(OpenDiscDialogTest, ChooseDiscAsksModallyAndAnswersNothingWhenCancelled)
             if (cancel)
                 dialog.FileDialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
             else
-                TypeFileName(dialog, disc);
+                TypeInFileDialog(dialog, disc);
         });
         const std::optional<fs::path> chosen = ChooseDisc(nullptr);
         EXPECT_EQ(chosen, cancel ? std::nullopt : std::optional<fs::path>(disc));
