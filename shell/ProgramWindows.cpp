@@ -8,6 +8,8 @@ TProgramWindows::TProgramWindows(TSofts &softs, const std::filesystem::path &dis
     MainForm = new TMainForm(softs, discRoot);
     CreditForm = new TCreditForm(MainForm);
     MainForm->show();
+    // Keys go to it at once, also when it follows the open dialog.
+    MainForm->activateWindow();
 }
 
 TProgramWindows::~TProgramWindows()
