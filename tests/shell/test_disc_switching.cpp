@@ -111,8 +111,8 @@ protected:
         ASSERT_EQ(Softs.Count(), 3);
         EXPECT_EQ(Softs.Items(2).Title, Sjis("三"));
         EXPECT_EQ(form->PageIndex, TitlePageNumber);
-        const TScrollPage *const byNumber[] = {form->TitlePage, form->SearchPage, form->SoftListPage,
-                                               form->DetailPage, form->BMPPage};
+        const TScrollPage *const byNumber[] = {form->TitlePage, form->SearchPage, form->SoftListPage, form->DetailPage,
+                                               form->BMPPage};
         for (int n = 0; n < 5; ++n) {
             EXPECT_EQ(form->Pages[n], byNumber[n]) << n;
             EXPECT_EQ(form->Pages[n]->parentWidget(), form->PageArea) << n;
