@@ -88,11 +88,11 @@ TEST(DesktopEntry, ListsTheTypesOfDiscFoldersAndImagesAsTheSystemNamesThem)
         EXPECT_EQ(listed.contains(type), file.Offered) << file.Path << " is " << type.toStdString();
     }
 
-    // The database has no type of its own for a raw .bin: it is opened
-    // through its cue sheet, and the entry is offered for no file of any
-    // type at all.
-    const QString bin = types.mimeTypeForFile(QString::fromStdString(folder.Write("game.bin", RawSector()).string()))
-                            .name();
+    // The database has no type of its own for a raw .bin, only the generic
+    // one of every file it does not know: the entry leaves that out, or it
+    // would be offered for any such file. A .bin opens through its cue sheet.
+    const QString bin =
+        types.mimeTypeForFile(QString::fromStdString(folder.Write("game.bin", RawSector()).string())).name();
     EXPECT_EQ(bin, QStringLiteral("application/octet-stream"));
     EXPECT_FALSE(listed.contains(bin));
 }
