@@ -10,7 +10,10 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
+#include "shell/DiscOpening.h"
 #include "shell/NavigationIcons.h"
+#include "shell/OpenDiscDialog.h"
+#include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -22,6 +25,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <optional>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -50,7 +56,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
+TMainForm::TMainForm(TSofts &softs, const std::filesystem::path &discRoot) : catalog_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -70,10 +76,7 @@ TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    delete SoftListPage;
-    SoftListPage = nullptr;
-    Pages[ListPageNumber] = nullptr;
-    WorkList.reset();
+    FreePages();
 }
 
 void TMainForm::CreateComponents()
@@ -129,6 +132,13 @@ void TMainForm::CreateComponents()
         return action;
     };
     FileMenu = new QMenu(this);
+    Open1 = addItem(FileMenu, u"開く…", &TMainForm::Open1Click);
+    Open1->setShortcut(QKeySequence::Open);
+    RecentMenu = new TRecentDiscMenu(FileMenu);
+    RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
+    FileMenu->addMenu(RecentMenu);
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
+    FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
     EditMenu = new QMenu(this);
     Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
@@ -200,6 +210,22 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     BMPPage = new TBMPPage(PageArea, softs, discRoot);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
     Pages[PackagePageNumber] = BMPPage;
+}
+
+void TMainForm::FreePages()
+{
+    delete SoftListPage;
+    SoftListPage = nullptr;
+    Pages[ListPageNumber] = nullptr;
+    WorkList.reset();
+    for (TScrollPage *&page : Pages) {
+        delete page;
+        page = nullptr;
+    }
+    TitlePage = nullptr;
+    SearchPage = nullptr;
+    DetailPage = nullptr;
+    BMPPage = nullptr;
 }
 
 void TMainForm::CreateShortcuts()
@@ -307,6 +333,32 @@ void TMainForm::NextButtonClick()
 void TMainForm::SearchButtonClick()
 {
     ShowPage(SearchPageNumber);
+}
+
+void TMainForm::Open1Click()
+{
+    if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
+        OpenDisc(*disc);
+}
+
+void TMainForm::OpenDisc(const std::filesystem::path &path)
+{
+    if (std::optional<TOpenedDisc> disc = OpenDiscAt(path))
+        ShowDisc(std::move(*disc));
+}
+
+void TMainForm::ShowDisc(TOpenedDisc disc)
+{
+    // The new pages are made and the title page brought up before the
+    // window paints again: no frame shows the window empty.
+    setUpdatesEnabled(false);
+    FreePages();
+    catalog_ = std::move(disc.Catalog);
+    Criteria = TFilterRec();
+    WorkList = std::make_unique<TSoftList>(catalog_);
+    CreatePages(catalog_, disc.Root);
+    ShowPage(TitlePageNumber);
+    setUpdatesEnabled(true);
 }
 
 void TMainForm::Exit1Click()
