@@ -10,8 +10,11 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
+#include "shell/DiscOpening.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
+#include "shell/OpenDiscDialog.h"
+#include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -24,6 +27,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <optional>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -52,7 +58,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
+TMainForm::TMainForm(TSofts &softs, const std::filesystem::path &discRoot) : catalog_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -72,10 +78,7 @@ TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    delete SoftListPage;
-    SoftListPage = nullptr;
-    Pages[ListPageNumber] = nullptr;
-    WorkList.reset();
+    FreePages();
 }
 
 void TMainForm::CreateComponents()
@@ -131,6 +134,13 @@ void TMainForm::CreateComponents()
         return action;
     };
     FileMenu = new QMenu(this);
+    Open1 = addItem(FileMenu, u"開く…", &TMainForm::Open1Click);
+    Open1->setShortcut(QKeySequence::Open);
+    RecentMenu = new TRecentDiscMenu(FileMenu);
+    RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
+    FileMenu->addMenu(RecentMenu);
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
+    FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
     // Ctrl+Q ends the program also while the menu is closed.
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -213,6 +223,22 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     BMPPage = new TBMPPage(PageArea, softs, discRoot);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
     Pages[PackagePageNumber] = BMPPage;
+}
+
+void TMainForm::FreePages()
+{
+    delete SoftListPage;
+    SoftListPage = nullptr;
+    Pages[ListPageNumber] = nullptr;
+    WorkList.reset();
+    for (TScrollPage *&page : Pages) {
+        delete page;
+        page = nullptr;
+    }
+    TitlePage = nullptr;
+    SearchPage = nullptr;
+    DetailPage = nullptr;
+    BMPPage = nullptr;
 }
 
 void TMainForm::CreateShortcuts()
@@ -327,6 +353,32 @@ void TMainForm::NextButtonClick()
 void TMainForm::SearchButtonClick()
 {
     ShowPage(SearchPageNumber);
+}
+
+void TMainForm::Open1Click()
+{
+    if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
+        OpenDisc(*disc);
+}
+
+void TMainForm::OpenDisc(const std::filesystem::path &path)
+{
+    if (std::optional<TOpenedDisc> disc = OpenDiscAt(path))
+        ShowDisc(std::move(*disc));
+}
+
+void TMainForm::ShowDisc(TOpenedDisc disc)
+{
+    // The new pages are made and the title page brought up before the
+    // window paints again: no frame shows the window empty.
+    setUpdatesEnabled(false);
+    FreePages();
+    catalog_ = std::move(disc.Catalog);
+    Criteria = TFilterRec();
+    WorkList = std::make_unique<TSoftList>(catalog_);
+    CreatePages(catalog_, disc.Root);
+    ShowPage(TitlePageNumber);
+    setUpdatesEnabled(true);
 }
 
 void TMainForm::Exit1Click()

@@ -206,7 +206,10 @@ bool TMenuBar::eventFilter(QObject *watched, QEvent *event)
             } else if (event->type() == QEvent::KeyPress) {
                 const auto *key = static_cast<QKeyEvent *>(event);
                 const bool across = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
-                if (across && key->modifiers() == Qt::NoModifier) {
+                // Right on an item with a menu of its own opens that menu.
+                const bool intoSubmenu =
+                    key->key() == Qt::Key_Right && menu->activeAction() && menu->activeAction()->menu();
+                if (across && !intoSubmenu && key->modifiers() == Qt::NoModifier) {
                     const int step = key->key() == Qt::Key_Right ? 1 : -1;
                     menu->hide();
                     OpenMenu(index + step, step);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QTranslator;
 class TApplication;
 class TDM;
 
@@ -14,7 +15,8 @@ enum class TScreen {
 
 class TProgramStart {
 public:
-    // The application object, the font substitutions, the focus cues that
+    // The application object, Qt's own texts in Japanese (its dialogs'
+    // buttons and labels), the font substitutions, the focus cues that
     // follow the keyboard, and the C numeric locale that libmpv needs once
     // the application has set its own.
     TProgramStart(int &argc, char **argv, TScreen screen);
@@ -29,5 +31,6 @@ public:
 
 private:
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<TDM> dataModule_;
 };

@@ -187,7 +187,8 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
             texts << action->text();
         return texts;
     };
-    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("終了")}));
+    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
+                                                    QString(), QStringLiteral("終了")}));
     EXPECT_EQ(captions(form.EditMenu), QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"),
                                                     QStringLiteral("切り取り(&T)"), QStringLiteral("貼り付け(&P)")}));
     // The View items carry their mnemonics as the Edit items do.

@@ -88,7 +88,7 @@ TEST_F(MenuBarTest, F10AndALoneAltOpenTheFirstMenuOnItsFirstItem)
         SCOPED_TRACE(QKeySequence(open.first).toString().toStdString());
         Type(open.first, open.second);
         ASSERT_EQ(OpenMenu(), form.FileMenu);
-        EXPECT_EQ(form.FileMenu->activeAction(), form.Exit1);
+        EXPECT_EQ(form.FileMenu->activeAction(), form.Open1);
         EXPECT_TRUE(form.FileButton->isDown());
         QTest::keyClick(form.FileMenu, Qt::Key_Escape);
         EXPECT_EQ(OpenMenu(), nullptr);
@@ -123,6 +123,46 @@ TEST_F(MenuBarTest, LeftAndRightGoFromMenuToMenuPastTheDisabledOnes)
     QTest::keyClick(OpenMenu(), Qt::Key_Right);
     QCoreApplication::processEvents();
     EXPECT_EQ(OpenMenu(), form.ViewMenu);
+}
+
+// Right on an item with a menu of its own opens that menu; on any other
+// item it goes on to the next menu.
+TEST(MenuBarSubmenuTest, RightOpensAnItemsOwnMenu)
+{
+    QWidget window;
+    auto *panel = new QFrame(&window);
+    QMenu first;
+    QMenu second;
+    QMenu inner(QStringLiteral("中"));
+    inner.addAction(QStringLiteral("奥"));
+    QAction *withMenu = first.addMenu(&inner);
+    QAction *plain = first.addAction(QStringLiteral("普通"));
+    second.addAction(QStringLiteral("次"));
+    auto *a = new TToolbarButton(QStringLiteral("一(&A)"), panel);
+    auto *b = new TToolbarButton(QStringLiteral("二(&B)"), panel);
+    a->SetDropDownMenu(&first);
+    b->SetDropDownMenu(&second);
+    b->move(60, 0);
+    auto *bar = new TMenuBar(panel, {a, b});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    bar->OpenMenu(0);
+    QCoreApplication::processEvents();
+    first.setActiveAction(withMenu);
+    QTest::keyClick(&first, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(inner.isVisible());
+    inner.hide();
+
+    first.setActiveAction(plain);
+    QTest::keyClick(&first, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_TRUE(second.isVisible());
+    second.hide();
 }
 
 TEST_F(MenuBarTest, AMenuTheMouseOpensStartsOnNoItem)
@@ -213,10 +253,10 @@ TEST_F(MenuBarTest, ReadersFindAMenuBarOfMenusWithTheirShortcuts)
     }
     // The menus' items read with their roles and shortcuts, as Qt's do.
     QAccessibleInterface *file = bar->child(0)->child(0);
-    ASSERT_EQ(file->childCount(), 1);
-    EXPECT_EQ(file->child(0)->role(), QAccessible::MenuItem);
-    EXPECT_EQ(file->child(0)->text(QAccessible::Name), QStringLiteral("終了"));
-    EXPECT_EQ(file->child(0)->text(QAccessible::Accelerator), QStringLiteral("Ctrl+Q"));
+    QAccessibleInterface *exit = file->child(file->childCount() - 1);
+    EXPECT_EQ(exit->role(), QAccessible::MenuItem);
+    EXPECT_EQ(exit->text(QAccessible::Name), QStringLiteral("終了"));
+    EXPECT_EQ(exit->text(QAccessible::Accelerator), QStringLiteral("Ctrl+Q"));
 
     // A disabled menu cannot be opened; an enabled one opens by its action.
     EXPECT_TRUE(bar->child(1)->state().disabled);

@@ -2,6 +2,9 @@
 #include "toolkit/FocusCues.h"
 #include "toolkit/ProgramStart.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,12 +27,16 @@ class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
 // GUI tests run without a display: the offscreen platform unless one is chosen.
 // The start is the program's own, so exceptions from event handlers reach the
 // error report as they do in the program. The image lists are drawn once for
-// the whole test program, as at start.
+// the whole test program, as at start. Settings go to a folder of the test
+// program's own.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedErrorReports);
     TProgramStart start(argc, argv, TScreen::Offscreen);
     start.CreateDataModule();
+    // The user's own settings (the recent discs) are never read or written.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     return RUN_ALL_TESTS();
 }
