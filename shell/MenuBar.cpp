@@ -192,7 +192,12 @@ bool TMenuBar::eventFilter(QObject *watched, QEvent *event)
 {
     bool handled = false;
     ReportExceptions([&] {
+        // The type first: a menu being destroyed is no QMenu any more, and
+        // sends neither of these.
+        const bool shownOrKey = event->type() == QEvent::Show || event->type() == QEvent::KeyPress;
         if (const int index = IndexOfMenu(watched); index >= 0) {
+            if (!shownOrKey)
+                return;
             auto *menu = static_cast<QMenu *>(watched);
             if (event->type() == QEvent::Show && FocusCuesShown()) {
                 // After the menu's own showing, which starts with no item.
