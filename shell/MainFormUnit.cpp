@@ -142,9 +142,8 @@ void TMainForm::CreateComponents()
     connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
     FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
-    // Ctrl+Q ends the program also while the menu is closed.
+    // Ctrl+Q ends the program.
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    addAction(Exit1);
     EditMenu = new QMenu(this);
     Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
     Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
