@@ -11,6 +11,7 @@
 #include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/DiscOpening.h"
+#include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
 #include "shell/OpenDiscDialog.h"
 #include "shell/RecentDiscMenu.h"
@@ -18,6 +19,7 @@
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
@@ -140,6 +142,8 @@ void TMainForm::CreateComponents()
     connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
     FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
+    // Ctrl+Q ends the program.
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     EditMenu = new QMenu(this);
     Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
     Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
@@ -152,10 +156,17 @@ void TMainForm::CreateComponents()
     Cut1->setShortcut(QKeySequence::Cut);
     Paste1->setShortcut(QKeySequence::Paste);
     ViewMenu = new QMenu(this);
-    N1 = addItem(ViewMenu, u"機種順に並べ替え", &TMainForm::N1Click);
-    N2 = addItem(ViewMenu, u"発売順に並べ替え", &TMainForm::N2Click);
-    N3 = addItem(ViewMenu, u"価格順に並べ替え", &TMainForm::N3Click);
-    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え", &TMainForm::N4Click);
+    N1 = addItem(ViewMenu, u"機種順に並べ替え(&P)", &TMainForm::N1Click);
+    N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", &TMainForm::N2Click);
+    N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", &TMainForm::N3Click);
+    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", &TMainForm::N4Click);
+    // The order in force carries the radio mark; a search's own catalog
+    // order carries none.
+    auto *orders = new QActionGroup(ViewMenu);
+    for (QAction *order : {N1, N2, N3, N4}) {
+        order->setCheckable(true);
+        orders->addAction(order);
+    }
     HelpMenu = new QMenu(this);
     N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
 
@@ -163,6 +174,7 @@ void TMainForm::CreateComponents()
     EditButton->SetDropDownMenu(EditMenu);
     ViewButton->SetDropDownMenu(ViewMenu);
     HelpButton->SetDropDownMenu(HelpMenu);
+    MenuBar = new TMenuBar(ToolPanel, {FileButton, EditButton, ViewButton, HelpButton});
 }
 
 void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
@@ -270,11 +282,17 @@ void TMainForm::FormCreate()
 void TMainForm::ShowPage(TPageNumber n)
 {
     TScrollPage *page = Pages.at(n);
+    // Back on the list, the row cursor stands on the title viewed last.
+    if (n == ListPageNumber && PageIndex == DetailPageNumber)
+        SoftListPage->SetCurrentTitle(DetailPage->SoftNo());
     PageIndex = n;
     DetailPage->StopMedia();
     // Only the page in front shows; raising it also makes it the last child.
+    // The focus moves on before the others hide: a page hidden with the
+    // focus would pass it on as by Tab and scroll to what it held.
     page->show();
     page->raise();
+    page->TakeFocus();
     for (TScrollPage *other : Pages)
         if (other != page)
             other->hide();
@@ -286,7 +304,6 @@ void TMainForm::ShowPage(TPageNumber n)
     StartAction->setEnabled(n == TitlePageNumber);
     for (QAction *detailKey : {PrevTitleAction, NextTitleAction, StopMovieAction})
         detailKey->setEnabled(n == DetailPageNumber);
-    page->TakeFocus();
 }
 
 void TMainForm::RunSearch()
@@ -296,6 +313,8 @@ void TMainForm::RunSearch()
     SearchPage->GetFilter(filter);
     Criteria = filter;
     WorkList->Reset();
+    for (QAction *order : {N1, N2, N3, N4})
+        order->setChecked(false);
     // MatchesFilter for every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
@@ -394,8 +413,11 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(const TSoftCompare &compare)
 {
     const TBusyCursor busy;
+    const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
     WorkList->Sort(compare);
     SoftListPage->SetList(*WorkList);
+    // The row cursor stays with its title.
+    SoftListPage->SetCurrentTitle(current);
     // The page's scrolled content is opaque: repainting the page alone
     // would leave the rows as they were.
     SoftListPage->Content()->repaint();

@@ -15,6 +15,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class TBMPPage;
+class TMenuBar;
 class TDetailPage;
 class TRecentDiscMenu;
 class TScrollPage;
@@ -62,6 +63,8 @@ public:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
     QAction *N5 = nullptr;
+    // The four menu buttons as a menu bar, for the keyboard and for readers.
+    TMenuBar *MenuBar = nullptr;
     // Keyboard paths, on the window: Alt+Left and Alt+Right (as the mouse's
     // back and forward buttons) press Prev and Next, Ctrl+F Search; Enter
     // on the title page starts; on the detail page Ctrl+PageUp and

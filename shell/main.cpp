@@ -5,6 +5,7 @@
 #include "catalog/SoftUnit.h"
 #include "pages/PageAccessibility.h"
 #include "shell/CommandLine.h"
+#include "shell/MenuBar.h"
 #include "shell/ProgramWindows.h"
 #include "shell/StartingDisc.h"
 #include "toolkit/ProgramStart.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
 
     TProgramStart start(argc, argv, TScreen::Desktop);
     InstallAccessibility();
+    InstallMenuBarAccessibility();
     // The application took its own options out of argv.
     const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);
     if (arguments.Action == TCommandAction::Fail)

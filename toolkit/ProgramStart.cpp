@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -22,6 +23,7 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts_.get());
     RegisterFontSubstitutions();
+    InstallFocusCues();
     std::setlocale(LC_NUMERIC, "C");
 }
 

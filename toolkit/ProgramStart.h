@@ -16,8 +16,9 @@ enum class TScreen {
 class TProgramStart {
 public:
     // The application object, Qt's own texts in Japanese (its dialogs'
-    // buttons and labels), the font substitutions, and the C numeric locale
-    // that libmpv needs once the application has set its own.
+    // buttons and labels), the font substitutions, the focus cues that
+    // follow the keyboard, and the C numeric locale that libmpv needs once
+    // the application has set its own.
     TProgramStart(int &argc, char **argv, TScreen screen);
     // Frees the image lists, then the application object.
     ~TProgramStart();

@@ -1,4 +1,5 @@
 #include "platform/ErrorReport.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/ProgramStart.h"
 
 #include <QSettings>
@@ -10,12 +11,14 @@ namespace {
 
 // An error report that a test did not ask for fails that test, instead of
 // opening a modal message box that nobody closes. Tests that expect reports
-// install their own sink after this one.
+// install their own sink after this one. Every test starts as the program
+// does, with the keyboard not yet in use (no focus marks).
 class TUnexpectedErrorReports : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
         SetErrorReportSink(
             [](const QString &message) { ADD_FAILURE() << "unexpected error report: " << message.toStdString(); });
+        ShowFocusCues(false);
     }
 };
 
