@@ -236,6 +236,24 @@ def read_by_line(accessible):
     return lines
 
 
+def bring_to_front(frame):
+    """Clicks the window, as a user brings it to the front, until a reader
+    hears it come there. A window the program made active at its start,
+    before this reader listened, is at the front already: a click on it
+    changes nothing and so says nothing."""
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while time.monotonic() < deadline:
+        if frame.getState().contains(pyatspi.STATE_ACTIVE):
+            return
+        extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if extents.width > 0 and extents.height > 0:
+            pyatspi.Registry.generateMouseEvent(extents.x + 20, extents.y + extents.height - 20, "b1c")
+        READER.pump(1.0)
+        if any(kind == "window" and text == "Sorvanto大百科" for kind, text in READER.heard):
+            return
+    fail("did not hear the window")
+
+
 def main():
     global READER
     pid, tool, disc = int(sys.argv[1]), sys.argv[2], sys.argv[3]
@@ -247,10 +265,7 @@ def main():
     if len(found) < 5:
         fail("the demo disc has too few sports titles between 3,000 and 9,000 yen: %d" % len(found))
 
-    # The window comes to the front under a click, as a user brings it.
-    extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(extents.x + 20, extents.y + extents.height - 20, "b1c")
-    READER.expect("the window", "window", lambda name: name == "Sorvanto大百科", 0)
+    bring_to_front(frame)
     at = 0
 
     # Enter starts; the search page opens on the keyword box.
