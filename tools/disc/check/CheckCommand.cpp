@@ -1,12 +1,12 @@
 #include "tools/disc/check/CheckCommand.h"
 
 #include "catalog/Cp932.h"
+#include "catalog/RecordLayout.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/DiscFiles.h"
 #include "platform/MediaProbe.h"
 #include "platform/PictureDecoder.h"
-#include "tools/disc/RecordWriter.h"
 
 #include <unistd.h>
 
