@@ -45,8 +45,7 @@ std::vector<std::string> MediaLines(const std::string &mediaFiles)
 std::string FileStart(const fs::path &file, size_t size)
 {
     try {
-        std::vector<uint8_t> bytes = ReadWholeFile(file, std::numeric_limits<uintmax_t>::max());
-        bytes.resize(std::min(bytes.size(), size));
+        const std::vector<uint8_t> bytes = ReadFileStart(file, size);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::exception &) {
         return {};
