@@ -27,20 +27,6 @@ using namespace std::chrono_literals;
 // vouched for.
 constexpr auto MediaTimeLimit = 10s;
 
-// The lines of a media list as the program splits it: a line ends at CR, LF
-// or CR LF; a line break at the very end starts no line.
-std::vector<std::string> MediaLines(const std::string &mediaFiles)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < mediaFiles.size()) {
-        const size_t end = std::min(mediaFiles.find_first_of("\r\n", start), mediaFiles.size());
-        lines.push_back(mediaFiles.substr(start, end - start));
-        start = end + (mediaFiles.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 // The first bytes of a file, to tell its format.
 std::string FileStart(const fs::path &file, size_t size)
 {
