@@ -1,6 +1,6 @@
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
-#include "RecordBuilder.h"
+#include "tests/catalog/RecordBuilder.h"
 #include "catalog/FilterRec.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
