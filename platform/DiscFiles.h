@@ -57,6 +57,16 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
 // components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);
 
+// The name with its ASCII letters in lower case, the form in which names
+// that differ only in letter case are equal; the second byte of a CP932
+// double-byte character is kept, since it may lie in the range of the
+// letters.
+std::string FoldCase(const std::string &name);
+
+// True when the file, symbolic links followed, lies below the folder (not
+// the folder itself); false when either does not exist.
+bool LiesWithin(const std::filesystem::path &file, const std::filesystem::path &folder);
+
 // The whole content of a regular file; throws TFileError naming the file
 // and the reason: missing, no regular file (refused without waiting on it),
 // unreadable, or holding more than maxBytes (nothing is allocated for such a

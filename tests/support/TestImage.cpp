@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/TestImage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint8_t Bcd(uint32_t value)
+{
+    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
+}
+
+uint32_t LittleEndian32(const std::vector<uint8_t> &bytes, size_t at)
+{
+    return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16
+           | uint32_t(bytes.at(at + 3)) << 24;
+}
+
+}  // namespace
+
+void WriteTestImage(const fs::path &folder, const fs::path &image, const TIsoImageOptions &options)
+{
+    WriteIsoImage(folder, image, options);
+}
+
+void WriteRawImage(const fs::path &iso, const fs::path &bin, const TSectorLayout &layout)
+{
+    const std::vector<uint8_t> cooked = FileBytes(iso);
+    std::vector<uint8_t> raw;
+    const size_t sectors = cooked.size() / VolumeSectorBytes;
+    raw.reserve(sectors * layout.SectorBytes);
+    for (size_t i = 0; i < sectors; ++i) {
+        std::vector<uint8_t> sector(layout.SectorBytes, 0);
+        if (layout.SectorBytes != VolumeSectorBytes) {
+            std::fill(sector.begin() + 1, sector.begin() + 11, 0xFF);  // the sync pattern
+            const uint32_t address = static_cast<uint32_t>(i) + 150;   // after the two seconds of lead-in
+            sector[12] = Bcd(address / (75 * 60));
+            sector[13] = Bcd(address / 75 % 60);
+            sector[14] = Bcd(address % 75);
+            sector[15] = layout.Mode;
+            if (layout.Mode == 2)
+                sector[18] = sector[22] = 0x08;  // subheader: form 1, data
+        }
+        std::copy_n(cooked.begin() + static_cast<std::ptrdiff_t>(i * VolumeSectorBytes), VolumeSectorBytes,
+                    sector.begin() + layout.DataOffset);
+        raw.insert(raw.end(), sector.begin(), sector.end());
+    }
+    WriteFileBytes(bin, raw);
+}
+
+void WriteCueSheet(const fs::path &sheet, const std::string &binName, const std::string &mode, const std::string &more)
+{
+    std::ofstream out(sheet, std::ios::binary);
+    out << "FILE \"" << binName << "\" BINARY\r\n  TRACK 01 " << mode << "\r\n    INDEX 01 00:00:00\r\n" << more;
+    if (!out)
+        throw std::runtime_error("cannot write " + sheet.string());
+}
+
+std::vector<uint8_t> FileBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const fs::path &file, const std::vector<uint8_t> &bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+TRecordAt FindDirectoryRecord(const std::vector<uint8_t> &image, uint32_t folderSector, const std::string &name)
+{
+    const size_t start = size_t{folderSector} * VolumeSectorBytes;
+    const uint32_t bytes = LittleEndian32(image, start + 10);  // the "." record holds the folder's size
+    for (size_t at = start; at < start + bytes;) {
+        const uint8_t length = image.at(at);
+        if (length == 0) {
+            at = (at / VolumeSectorBytes + 1) * VolumeSectorBytes;
+            continue;
+        }
+        const std::string recorded(image.begin() + static_cast<std::ptrdiff_t>(at + 33),
+                                   image.begin() + static_cast<std::ptrdiff_t>(at + 33 + image.at(at + 32)));
+        if (recorded == name)
+            return {at, LittleEndian32(image, at + 2), LittleEndian32(image, at + 10)};
+        at += length;
+    }
+    throw std::runtime_error("no directory record " + name);
+}
+
+void PutBothEndian(std::vector<uint8_t> &image, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        image.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
+        image.at(offset + 7 - i) = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+uint32_t RootFolderSector(const std::vector<uint8_t> &image)
+{
+    return LittleEndian32(image, 16 * VolumeSectorBytes + 156 + 2);
+}
