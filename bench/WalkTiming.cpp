@@ -1,6 +1,6 @@
-// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the working
-// directory without one), as the program is started, it walks the steps a new user takes and prints when each one was
-// on the screen, in milliseconds:
+// sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
+// working directory without one), as the program is started, it walks the steps a new user takes and prints when each
+// one was on the screen, in milliseconds:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
 //   search      from pressing 検索 with untouched criteria to the painted list
@@ -60,10 +60,11 @@ int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    if (!LoadCatalogFile((disc / "DBFile").string()))
+    const auto opened = LoadDisc(disc);
+    if (!opened)
         return 1;
     start.CreateDataModule();
-    MainForm = new TMainForm(Softs, disc);
+    MainForm = new TMainForm(Softs, opened);
     {
         TPaintWait firstPage(MainForm->TitlePage->BackBox());
         MainForm->show();

@@ -30,11 +30,11 @@ constexpr int CaptionRise = 15;
 // Loads one cover into picture (null when the title has none). A cover that
 // cannot be shown is left null and the report's text of its error added to
 // errors.
-void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, QStringList &errors)
+void LoadCover(const TDisc &disc, QImage &picture, const std::string &fileName, QStringList &errors)
 {
     picture = QImage();
     try {
-        LoadDiscPicture(discRoot, picture, TPictureKind::Jpeg, fileName);
+        LoadDiscPicture(disc, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
         errors += ReportText(error);
@@ -105,8 +105,8 @@ std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
     return items;
 }
 
-TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)
-    : TScrollPage(mainWindow), softs_(softs), discRoot_(std::move(discRoot))
+TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::shared_ptr<const TDisc> disc)
+    : TScrollPage(mainWindow), softs_(softs), disc_(std::move(disc))
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(PanelAreaLeft, 0);
@@ -125,10 +125,10 @@ void TBMPPage::LoadSoft(int index)
     QStringList errors;
 
     int bottom = CoversTop;
-    LoadCover(discRoot_, panel_->FrontPicture, soft.CoverFile, errors);
+    LoadCover(*disc_, panel_->FrontPicture, soft.CoverFile, errors);
     if (!panel_->FrontPicture.isNull())
         bottom = panel_->FrontPicture.height() + CoversTop;
-    LoadCover(discRoot_, panel_->BackPicture, soft.BackCoverFile, errors);
+    LoadCover(*disc_, panel_->BackPicture, soft.BackCoverFile, errors);
     if (!panel_->BackPicture.isNull())
         bottom += panel_->BackPicture.height() + CoverGap;
 

@@ -111,11 +111,11 @@ void DrawRule(QPainter &canvas, int y)
 
 }  // namespace
 
-TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot)
-    : TExPanel(page), softs_(softs), discRoot_(std::move(discRoot))
+TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<const TDisc> disc)
+    : TExPanel(page), softs_(softs), disc_(std::move(disc))
 {
     setGeometry(PanelAreaLeft, 10, SheetWidth, 600);
-    mediaPanel_ = new TMediaPanel(this, softs_, discRoot_);
+    mediaPanel_ = new TMediaPanel(this, softs_, disc_);
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
@@ -130,7 +130,7 @@ void TDetailPanel::SetSoftNo(int v)
     QImage picture;
     pictureError_.clear();
     try {
-        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
+        LoadDiscPicture(*disc_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
         pictureError_ = ReportText(error);
@@ -238,10 +238,10 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
 }
 
 TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
-                         const std::filesystem::path &discRoot)
+                         std::shared_ptr<const TDisc> disc)
     : TScrollPage(mainWindow), workList_(workList)
 {
-    panel_ = new TDetailPanel(Content(), softs, discRoot);
+    panel_ = new TDetailPanel(Content(), softs, std::move(disc));
     panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
 
     listLabel_ =

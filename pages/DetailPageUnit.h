@@ -8,8 +8,9 @@
 
 #include <QString>
 
-#include <filesystem>
+#include <memory>
 
+class TDisc;
 class TExImage;
 class TExLabel;
 class TMediaPanel;
@@ -18,9 +19,9 @@ class TSofts;
 
 class TDetailPanel : public TExPanel {
 public:
-    // At (100, 10), 400 × 600: the titles of softs, their files below
-    // discRoot; softs must outlive the panel.
-    TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot);
+    // At (100, 10), 400 × 600: the titles of softs, their files on the
+    // disc; softs must outlive the panel.
+    TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     int SoftNo() const { return softNo_; }
     // Shows catalog title v: rebuilds the media buttons and loads the title
@@ -44,7 +45,7 @@ public:
 
 private:
     const TSofts &softs_;
-    std::filesystem::path discRoot_;
+    std::shared_ptr<const TDisc> disc_;
     int softNo_ = 0;
     int infoTop_ = 0;
     int textTop_ = 0;
@@ -56,10 +57,9 @@ private:
 
 class TDetailPage : public TScrollPage {
 public:
-    // Shows title 0 of softs, its files read below discRoot. workList is the
+    // Shows title 0 of softs, its files read from the disc. workList is the
     // main window's working list over softs; both must outlive the page.
-    TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
-                const std::filesystem::path &discRoot);
+    TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList, std::shared_ptr<const TDisc> disc);
 
     int SoftNo() const;
     // Shows catalog title v (a valid index) without repainting; a title

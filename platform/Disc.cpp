@@ -41,9 +41,11 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
     const TFileKind kind = KindOfFile(path);
     if (kind == TFileKind::Folder)
         return std::make_shared<const TFolderDisc>(path);
+    // A name that is not there is a disc folder without its catalog, unless
+    // it is an image's.
     if (kind == TFileKind::Missing)
-        throw TFileError(errno == ENOENT || errno == ENOTDIR ? TFileError::Missing : TFileError::Unreadable, path, kind,
-                         errno);
+        throw TFileError(errno == ENOENT || errno == ENOTDIR ? TFileError::Missing : TFileError::Unreadable,
+                         HasDiscImageName(path) ? path : path / "DBFile", kind, errno);
     if (kind != TFileKind::Regular)
         throw TFileError(TFileError::NotRegular, path, kind);
     if (LowerExtension(path) == ".cue") {

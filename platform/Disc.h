@@ -80,7 +80,8 @@ public:
 // 2048-byte sectors or raw 2352-byte MODE1 or MODE2 sectors. The disc's
 // files stay readable as long as the disc object or a file of it lives.
 // Throws TFileError (missing, no regular file or folder, unreadable,
-// damaged) or TDiscImageError.
+// damaged) or TDiscImageError. A path that is not there is taken for a disc
+// folder, whose DBFile the error names, unless it has an image's name.
 std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 
 // True when the file's name ends in .iso, .cue, .bin or .img, in any letter

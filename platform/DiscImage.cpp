@@ -96,8 +96,7 @@ TDiscImage::TEntry EntryOf(const iso9660_stat_t &stat, int jolietLevel)
 }  // namespace
 
 TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const TSectorLayout &layout)
-    : location_(fs::absolute(location).lexically_normal()),
-      sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile).lexically_normal(), layout))
+    : location_(fs::absolute(location)), sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
 {
     QuietLibraries();
     struct stat info {};

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-TFolderDisc::TFolderDisc(const fs::path &root) : root_(fs::absolute(root).lexically_normal())
+TFolderDisc::TFolderDisc(const fs::path &root) : root_(fs::absolute(root))
 {
     struct stat info {};
     if (::stat(root_.c_str(), &info) != 0)

@@ -1,8 +1,9 @@
 #include "platform/MediaPlayer.h"
 
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/MpvDiscStream.h"
 #include "platform/MpvSetup.h"
 #include "platform/PictureDecoder.h"
 #include "platform/TextCodec.h"
@@ -13,16 +14,11 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,10 +45,10 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b)
            });
 }
 
-// Looks a disc name such as ".\avi\OP.AVI" up below the disc's root folder:
-// leading "." folders are skipped, the first folder must be the media folder,
-// and the rest is a name inside it.
-TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std::string &discName)
+// Looks a disc name such as ".\avi\OP.AVI" up on the disc: leading "."
+// folders are skipped, the first folder must be the media folder, and the
+// rest is a name inside it.
+TDiscFile OpenMediaFile(const TDisc &disc, const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
@@ -61,8 +57,8 @@ TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std
         std::find_if(discName.begin() + static_cast<std::ptrdiff_t>(start), discName.end(), IsSeparator);
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
     if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
-        return {TDiscFileState::LeavesFolder, {}};
-    return LookUpDiscFile(discRoot, TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
+    return disc.Open(TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
 }
 
 // The name as the program names it (".\\avi\\OP.AVI"): CP932 like all disc
@@ -97,12 +93,17 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner, std::filesystem::path discRoot)
-    : QObject(owner), discRoot_(std::move(discRoot))
+TMediaPlayer::TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc) : QObject(owner), disc_(std::move(disc))
 {
     try {
         handle_ = CreateMpvPlayer(nullAudio);
     } catch (const std::exception &error) {
+        throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+    }
+    try {
+        streams_ = std::make_unique<TMpvDiscStreams>(handle_);
+    } catch (const std::exception &error) {
+        mpv_terminate_destroy(handle_);
         throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
     }
     mpv_render_param params[] = {
@@ -140,9 +141,14 @@ TMediaPlayer::~TMediaPlayer()
 void TMediaPlayer::Open()
 {
     Close();
-    const TDiscFileLookup lookup = LookUpMediaFile(discRoot_, FileName);
     const QString name = ShownName(FileName);
     const std::string reason = "media file " + name.toStdString();
+    TDiscFile lookup;
+    try {
+        lookup = OpenMediaFile(*disc_, FileName);
+    } catch (const TFileError &error) {
+        throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
+    }
     switch (lookup.State) {
     case TDiscFileState::LeavesFolder:
         throw TUserError(TMessage::MediaOutsideFolder, {name},
@@ -155,15 +161,14 @@ void TMediaPlayer::Open()
     }
     std::vector<uint8_t> start;
     try {
-        start = ReadFileStart(lookup.Path, FrameHeaderBytes);
+        start = ReadSourceStart(*lookup.Source, FrameHeaderBytes);
     } catch (const TFileError &error) {
         throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
     }
     // Refused before libmpv's demuxer decodes a frame to learn about it.
     if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
         throw TooLargeError(name, *size);
-    // Absolute, so that libmpv never reads the name as a protocol or a URL.
-    path_ = fs::absolute(lookup.Path).string();
+    file_ = std::move(lookup.Source);
     mode_ = TMediaMode::Stopped;
 }
 
@@ -171,7 +176,9 @@ void TMediaPlayer::Play(bool notify)
 {
     if (mode_ == TMediaMode::Closed)
         throw std::logic_error("Play needs an open media file");
-    const char *args[] = {"loadfile", path_.c_str(), nullptr};
+    // Read where it lies, through the disc, never as a path of its own.
+    const std::string address = streams_->Address(file_, FileName);
+    const char *args[] = {"loadfile", address.c_str(), nullptr};
     loadRequest_ = ++lastRequest_;
     playlistEntry_ = 0;
     displaySize_ = codedSize_ = {0, 0};
@@ -308,6 +315,10 @@ void TMediaPlayer::FinishPlay(const TPlayEnd &end)
     const QString name = ShownName(FileName);
     if (end.Kind == TPlayEnd::TooLarge)
         throw TooLargeError(name, size);
+    // A read that failed ends a play like the end of its file, or as a
+    // failure of libmpv's.
+    if (const auto failure = streams_->ReadFailure())
+        throw TUserError(TMessage::MediaUnreadable, {name}, failure->what());
     if (end.Kind == TPlayEnd::Failure)
         throw TUserError(TMessage::MediaNotPlayable, {name},
                          "media file " + name.toStdString() + " cannot be played: " + end.Reason);
@@ -389,7 +400,7 @@ void TMediaPlayer::EndPlay(TMediaMode mode)
 {
     mode_ = mode;
     if (mode == TMediaMode::Closed)
-        path_.clear();
+        file_.reset();
     notify_ = false;
     loadRequest_ = 0;
     playlistEntry_ = 0;

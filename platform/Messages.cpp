@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include "platform/Disc.h"
 #include "platform/PictureDecoder.h"
 
 #include <QLocale>
@@ -20,6 +21,7 @@ const TMessageText MessageTexts[] = {
     {TMessage::CatalogNotRegular, "カタログファイル「%1」はふつうのファイルではなく%2なので、読み込めません。"},
     {TMessage::CatalogUnreadable,
      "カタログファイル「%1」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。"},
+    {TMessage::DiscUnreadable, "ディスク「%1」を開けません。"},
     {TMessage::PictureNotRegular, "画像ファイル「%1」はふつうのファイルではなく%2なので、表示できません。"},
     {TMessage::PictureUnreadable, "画像ファイル「%1」を読み込めないため、表示できません。"},
     {TMessage::PictureUndecodable, "画像ファイル「%1」は壊れているか形式が違うため、表示できません。"},
@@ -107,6 +109,15 @@ TUserError CatalogFailure(const QString &fileName, const std::exception &cause)
             return {TMessage::CatalogNotRegular, {fileName, FileKindText(file->Kind)}, cause.what()};
     }
     return {TMessage::CatalogUnreadable, {fileName}, cause.what()};
+}
+
+TUserError DiscFailure(const std::filesystem::path &disc, const std::exception &cause)
+{
+    const QString name = QString::fromStdString(disc.string());
+    // A folder that is not there is met as the catalog it should hold.
+    if (const auto *file = dynamic_cast<const TFileError *>(&cause); file && !HasDiscImageName(disc))
+        return CatalogFailure(QString::fromStdString((disc / "DBFile").string()), cause);
+    return {TMessage::DiscUnreadable, {name}, cause.what()};
 }
 
 QString ReportText(const std::exception &error)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@ enum class TMessage {
     CatalogMissing,      // %1 the catalog file
     CatalogNotRegular,   // %1 the file, %2 its kind
     CatalogUnreadable,   // %1 the file
+    DiscUnreadable,      // %1 the disc: a folder or a disc image
     PictureNotRegular,   // %1 the picture as the disc names it, %2 its kind
     PictureUnreadable,   // %1 the picture
     PictureUndecodable,  // %1 the picture
@@ -53,6 +55,8 @@ public:
 TUserError PictureFailure(const QString &discName, const std::exception &cause);
 // The catalog file that could not be loaded.
 TUserError CatalogFailure(const QString &fileName, const std::exception &cause);
+// The disc (a folder or a disc image) that could not be opened.
+TUserError DiscFailure(const std::filesystem::path &disc, const std::exception &cause);
 
 // What the error report shows for an exception: its text in the user's
 // words, then its technical reason on a second line.

@@ -1,9 +1,13 @@
 #pragma once
-// Loading the catalog at program start.
+// Opening the disc and loading its catalog at program start.
 
-#include <string>
+#include <filesystem>
+#include <memory>
 
-// Loads Softs from the file. When it cannot be loaded, tells the user why
-// (the error report, and standard error for a program started from a
-// terminal) and returns false.
-bool LoadCatalogFile(const std::string &fileName);
+class TDisc;
+
+// Opens the disc in a folder or a disc image and loads Softs from its
+// catalog. When either cannot be done, tells the user why (the error report,
+// and standard error for a program started from a terminal) and returns
+// null; Softs is then left as it was.
+std::shared_ptr<const TDisc> LoadDisc(const std::filesystem::path &location);

@@ -17,29 +17,30 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::f
     if (given({"--version"}))
         return {TCommandAction::ShowVersion, {}, {}};
 
-    std::vector<std::string> folders;
+    std::vector<std::string> discs;
     for (auto arg = args.begin(); arg != args.end(); ++arg) {
         if (arg == optionsEnd)
             continue;
         if (arg < optionsEnd && arg->size() > 1 && arg->front() == '-')
             return {TCommandAction::Fail, {}, "unknown option " + *arg};
-        folders.push_back(*arg);
+        discs.push_back(*arg);
     }
-    if (folders.size() > 1)
-        return {TCommandAction::Fail, {}, "more than one disc folder given"};
-    if (folders.empty())
+    if (discs.size() > 1)
+        return {TCommandAction::Fail, {}, "more than one disc given"};
+    if (discs.empty())
         return {TCommandAction::Run, workingDirectory, {}};
-    if (folders.front().empty())
-        return {TCommandAction::Fail, {}, "the disc folder's name is empty"};
-    return {TCommandAction::Run, workingDirectory / folders.front(), {}};
+    if (discs.front().empty())
+        return {TCommandAction::Fail, {}, "the disc's name is empty"};
+    return {TCommandAction::Run, workingDirectory / discs.front(), {}};
 }
 
 std::string HelpText()
 {
-    return "usage: sorvanto [DISC_FOLDER]\n"
-           "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc in\n"
-           "DISC_FOLDER (its DBFile, bmp/ and avi/), or in the working directory when no\n"
-           "folder is given.\n"
+    return "usage: sorvanto [DISC]\n"
+           "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc DISC:\n"
+           "a folder holding its DBFile, bmp/ and avi/, or a disc image read in place (an\n"
+           "ISO 9660 .iso, a .cue sheet with its .bin, or a .bin alone). Without DISC, the\n"
+           "disc in the working directory.\n"
            "\n"
            "  -h, --help     show this help and end\n"
            "      --version  show the version and end\n";

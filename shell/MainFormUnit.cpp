@@ -50,7 +50,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
+TMainForm::TMainForm(const TSofts &softs, std::shared_ptr<const TDisc> disc)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -59,7 +59,7 @@ TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 
     CreateComponents();
     WorkList = std::make_unique<TSoftList>(softs);
-    CreatePages(softs, discRoot);
+    CreatePages(softs, disc);
     CreateShortcuts();
     ShowPage(TitlePageNumber);
 
@@ -155,7 +155,7 @@ void TMainForm::CreateComponents()
     HelpButton->SetDropDownMenu(HelpMenu);
 }
 
-void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
+void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc)
 {
     TitlePage = new TTitlePage(PageArea);
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
@@ -175,7 +175,7 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
     Pages[ListPageNumber] = SoftListPage;
 
-    DetailPage = new TDetailPage(PageArea, softs, *WorkList, discRoot);
+    DetailPage = new TDetailPage(PageArea, softs, *WorkList, disc);
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
@@ -197,7 +197,7 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     };
     Pages[DetailPageNumber] = DetailPage;
 
-    BMPPage = new TBMPPage(PageArea, softs, discRoot);
+    BMPPage = new TBMPPage(PageArea, softs, disc);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
     Pages[PackagePageNumber] = BMPPage;
 }

@@ -8,13 +8,13 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 class QAction;
 class QFrame;
 class QMenu;
 class TBMPPage;
+class TDisc;
 class TDetailPage;
 class TScrollPage;
 class TSearchPage;
@@ -27,9 +27,8 @@ enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, 
 
 class TMainForm : public QWidget {
 public:
-    // Over the catalog softs of the disc in discRoot; softs must outlive the
-    // window.
-    TMainForm(const TSofts &softs, const std::filesystem::path &discRoot);
+    // Over the catalog softs of the disc; softs must outlive the window.
+    TMainForm(const TSofts &softs, std::shared_ptr<const TDisc> disc);
     ~TMainForm() override;
 
     // Components, by the names the handlers use.
@@ -112,7 +111,7 @@ protected:
 
 private:
     void CreateComponents();
-    void CreatePages(const TSofts &softs, const std::filesystem::path &discRoot);
+    void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
     void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();

@@ -1,6 +1,6 @@
-// Sorvanto大百科: sorvanto [DISC_FOLDER] opens the disc in that folder, which
-// holds DBFile, bmp/ and avi/; without one, the disc in the working
-// directory.
+// Sorvanto大百科: sorvanto [DISC] opens the disc in that folder, which holds
+// DBFile, bmp/ and avi/, or in that disc image; without one, the disc in the
+// working directory.
 
 #include "catalog/SoftUnit.h"
 #include "pages/PageAccessibility.h"
@@ -58,9 +58,10 @@ int main(int argc, char **argv)
     if (arguments.Action == TCommandAction::Fail)
         return Fail(arguments);
 
-    if (!LoadCatalogFile((arguments.DiscRoot / "DBFile").string()))
+    const auto disc = LoadDisc(arguments.DiscRoot);
+    if (!disc)
         return 1;  // no window
     start.CreateDataModule();
-    const TProgramWindows windows(Softs, arguments.DiscRoot);
+    const TProgramWindows windows(Softs, disc);
     return start.Exec();
 }

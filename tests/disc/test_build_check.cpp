@@ -563,10 +563,13 @@ TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
 TEST(DemoDisc, IsCleanAndHoldsWhatADemoShows)
 {
     TTempFolder scratch;
-    const TToolRun check = RunDiscTool({"check", SORVANTO_DEMO_DISC}, scratch.Path());
-    EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
-    EXPECT_EQ(check.Out, "checked 320 titles: no problems\n");
-    EXPECT_EQ(check.Err, "");
+    // The image the build writes of it too.
+    for (const char *disc : {SORVANTO_DEMO_DISC, SORVANTO_DEMO_IMAGE}) {
+        const TToolRun check = RunDiscTool({"check", disc}, scratch.Path());
+        EXPECT_EQ(check.Status, 0) << disc << ": " << check.Out << check.Err;
+        EXPECT_EQ(check.Out, "checked 320 titles: no problems\n") << disc;
+        EXPECT_EQ(check.Err, "") << disc;
+    }
 
     const TToolRun dump = RunDiscTool({"dump", std::string(SORVANTO_DEMO_DISC) + "/DBFile"}, scratch.Path());
     ASSERT_EQ(dump.Status, 0) << dump.Err;

@@ -72,8 +72,8 @@ TEST(ImageCommand, TheSameDiscGivesTheSameBytesWhateverTheFilesTimes)
     scratch.Write("disc/DBFile", std::string(1508, 'x'));
     scratch.Write("disc/bmp/T1.BMP", "picture");
     const auto image = [&](const std::string &name) {
-        const TToolRun run = RunDiscTool({"image", (scratch / "disc").string(), (scratch / name).string()},
-                                         scratch.Path());
+        const TToolRun run =
+            RunDiscTool({"image", (scratch / "disc").string(), (scratch / name).string()}, scratch.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
         return FileBytes(scratch / name);
     };

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         SetErrorReportSink([this](const QString &message) { errors.push_back(message); });
-        panel = std::make_unique<TMediaPanel>(nullptr, Softs, MediaDiscRoot());
+        panel = std::make_unique<TMediaPanel>(nullptr, Softs, OpenDisc(MediaDiscRoot()));
         panel->resize(400, 192);
         panel->MediaPath = ".\\avi\\";
         panel->show();

@@ -75,7 +75,7 @@ protected:
         return WaitUntil([&] { return DrawnRect(player) == where; });
     }
 
-    TMediaPlayer player{nullptr, MediaDiscRoot()};
+    TMediaPlayer player{nullptr, OpenDisc(MediaDiscRoot())};
     int notifications = 0;
     std::vector<QString> errors;
 };
@@ -270,7 +270,7 @@ TEST_F(MediaPlayerTest, PictureStaysOnShowUntilStopped)
     ASSERT_TRUE(FrameShown(QRect(80, 6, 120, 90)));
 
     // A movie played to its end meanwhile is the clock.
-    TMediaPlayer clock(nullptr, MediaDiscRoot());
+    TMediaPlayer clock(nullptr, OpenDisc(MediaDiscRoot()));
     clock.FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
     clock.Open();
     clock.Play(false);

@@ -4,7 +4,7 @@
 
 #include "catalog/Cp932.h"
 #include "pages/SearchPageUnit.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
@@ -60,7 +60,7 @@ void LoadCover(const std::string &name)
 {
     ReportExceptions([&] {
         QImage picture;
-        LoadDiscPicture(fs::current_path(), picture, TPictureKind::Jpeg, name);
+        LoadDiscPicture(*OpenDisc(fs::current_path()), picture, TPictureKind::Jpeg, name);
     });
 }
 
@@ -85,43 +85,43 @@ const std::vector<uint8_t> NotAPicture = {'t', 'e', 'x', 't'};
 TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
 {
     const TMessageCase cases[] = {
-        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadCatalogFile("DBFile"); },
-         "カタログファイル「DBFile」が見つかりません。ディスクのいちばん上のフォルダから起動してください。",
+        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadDisc(fs::current_path()); },
+         "カタログファイル「%DISC%/DBFile」が見つかりません。ディスクのいちばん上のフォルダから起動してください。",
          "No such file or directory"},
         {"catalog a FIFO",
          [](MessagesTest &, TMediaPlayer &) {
              ASSERT_EQ(::mkfifo("DBFile", 0600), 0);
-             LoadCatalogFile("DBFile");
+             LoadDisc(fs::current_path());
          },
-         "カタログファイル「DBFile」はふつうのファイルではなく名前付きパイプ (FIFO)なので、読み込めません。",
+         "カタログファイル「%DISC%/DBFile」はふつうのファイルではなく名前付きパイプ (FIFO)なので、読み込めません。",
          "not a regular file"},
         {"catalog with a bad record",
          [](MessagesTest &test, TMediaPlayer &) {
              TRecordFields record;
              record.Genre = 99;
              test.disc.Write("DBFile", BuildCatalog({record}));
-             LoadCatalogFile("DBFile");
+             LoadDisc(fs::current_path());
          },
-         "カタログファイル「DBFile」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。",
+         "カタログファイル「%DISC%/DBFile」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。",
          "genre code 99"},
         {"picture that is no picture",
          [](MessagesTest &test, TMediaPlayer &) {
              test.WritePicture("C1.JPG", NotAPicture);
              LoadCover("C1.JPG");
          },
-         "画像ファイル「bmp\\C1.JPG」は壊れているか形式が違うため、表示できません。", "cannot be decoded"},
+         "画像ファイル「bmp/C1.JPG」は壊れているか形式が違うため、表示できません。", "cannot be decoded"},
         {"empty picture",
          [](MessagesTest &test, TMediaPlayer &) {
              test.WritePicture("\x95\x5C\x8E\x86.JPG", {});  // 表紙.JPG
              LoadCover("\x95\x5C\x8E\x86.JPG");
          },
-         "画像ファイル「bmp\\表紙.JPG」は壊れているか形式が違うため、表示できません。", "the file is empty"},
+         "画像ファイル「bmp/表紙.JPG」は壊れているか形式が違うため、表示できません。", "the file is empty"},
         {"picture too large",
          [](MessagesTest &test, TMediaPlayer &) {
              test.WritePicture("BIG.JPG", JpegClaiming(5000, 4000));
              LoadCover("BIG.JPG");
          },
-         "画像ファイル「bmp\\BIG.JPG」の画像は 5000 × 4000 ピクセルと大きすぎるため、表示できません "
+         "画像ファイル「bmp/BIG.JPG」の画像は 5000 × 4000 ピクセルと大きすぎるため、表示できません "
          "(表示できるのは 16777216 ピクセルまでです)。",
          "too large"},
         {"picture that is a folder",
@@ -129,8 +129,7 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
              fs::create_directories(test.disc / "bmp/DIR.JPG");
              LoadCover("DIR.JPG");
          },
-         "画像ファイル「bmp\\DIR.JPG」はふつうのファイルではなくフォルダなので、表示できません。",
-         "not a regular file"},
+         "画像ファイル「bmp/DIR.JPG」はふつうのファイルではなくフォルダなので、表示できません。", "not a regular file"},
         {"media missing", [](MessagesTest &, TMediaPlayer &player) { OpenMedia(player, "NONE.AVI"); },
          "再生するファイル「.\\avi\\NONE.AVI」が見つかりません。", "not found"},
         {"media outside its folder", [](MessagesTest &, TMediaPlayer &player) { OpenMedia(player, "..\\DBFile"); },
@@ -175,12 +174,13 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
         reports.clear();
         for (const fs::path &entry : fs::directory_iterator(disc.Path()))
             fs::remove_all(entry);
-        TMediaPlayer player(nullptr, disc.Path());
+        TMediaPlayer player(nullptr, OpenDisc(disc.Path()));
         c.Fail(*this, player);
         ASSERT_EQ(reports.size(), 1) << reports.join(QStringLiteral(" | ")).toStdString();
         const QStringList lines = reports[0].split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << reports[0].toStdString();
-        EXPECT_EQ(lines[0], QString::fromUtf8(c.Text));
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.Text).replace(QStringLiteral("%DISC%"),
+                                                              QString::fromStdString(disc.Path().string())));
         EXPECT_TRUE(lines[1].contains(QString::fromUtf8(c.Reason))) << lines[1].toStdString();
     }
 }
