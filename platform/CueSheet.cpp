@@ -66,7 +66,7 @@ std::optional<TSectorLayout> DeclaredLayout(const std::string &mode)
 // leave it (absolute, "..", a link leading out) are refused.
 fs::path NamedFile(const fs::path &sheet, const std::string &name)
 {
-    const fs::path folder = sheet.parent_path();
+    const fs::path folder = fs::absolute(sheet).parent_path();
     const fs::path file = folder / name;
     const auto leaves = [&] {
         if (name.empty() || fs::path(name).is_absolute())

@@ -550,6 +550,8 @@ TEST_F(DiscTool, CheckWithoutItsProgramSaysWhereItLookedAndReadsNothing)
 
 // Only the check program loads the picture decoders and the media player;
 // every other command of the tool starts without them.
+// Beside the C and C++ runtime, only the libraries that read and write disc
+// images.
 TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
 {
     TTempFolder scratch;
@@ -558,6 +560,13 @@ TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
     ASSERT_NE(run.Out.find("(NEEDED)"), std::string::npos) << run.Out;
     for (const char *library : {"libQt6", "libmpv", "libturbojpeg"})
         EXPECT_EQ(run.Out.find(library), std::string::npos) << run.Out;
+    const std::set<std::string> allowed = {"libstdc++.so.6", "libgcc_s.so.1",    "libc.so.6",    "libm.so.6",
+                                           "libcdio.so.19",  "libiso9660.so.11", "libisofs.so.6"};
+    for (const std::string &line : run.OutLines())
+        if (const size_t open = line.find("Shared library: ["); open != std::string::npos) {
+            const std::string library = line.substr(open + 17, line.find(']', open) - open - 17);
+            EXPECT_TRUE(allowed.count(library)) << library;
+        }
 }
 
 TEST(DemoDisc, IsCleanAndHoldsWhatADemoShows)
