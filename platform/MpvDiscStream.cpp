@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -14,14 +15,18 @@ namespace {
 
 constexpr const char *Protocol = "sorvanto-disc";
 
+// A play replaced before libmpv opened its file still opens it, to be
+// stopped at once: the files of a few addresses before the last are kept.
+constexpr uint64_t KeptAddresses = 4;
+
 }  // namespace
 
-// What the player's threads share with the program's: the file of the last
-// address and the first read failure since.
+// What the player's threads share with the program's: the files of the last
+// addresses and the first read failure since the last.
 struct TMpvDiscStreams::TState {
     mutable std::mutex Lock;
     uint64_t Last = 0;  // the number of the last address
-    std::shared_ptr<const TByteSource> File;
+    std::map<uint64_t, std::shared_ptr<const TByteSource>> Files;
     std::optional<TFileError> Failure;
 
     void Fail(const TFileError &error)
@@ -73,7 +78,7 @@ void Close(void *cookie)
     delete static_cast<TStream *>(cookie);
 }
 
-// Opens "sorvanto-disc://N/NAME": the file of address N, while it is the last.
+// Opens "sorvanto-disc://N/NAME": the file of address N, while it is kept.
 int Open(void *userData, char *uri, mpv_stream_cb_info *info)
 {
     auto &state = *static_cast<std::shared_ptr<TMpvDiscStreams::TState> *>(userData);
@@ -85,9 +90,11 @@ int Open(void *userData, char *uri, mpv_stream_cb_info *info)
     std::shared_ptr<const TByteSource> file;
     {
         const std::lock_guard lock(state->Lock);
-        if (number != std::to_string(state->Last) || !state->File)
+        const auto kept = std::find_if(state->Files.begin(), state->Files.end(),
+                                       [&](const auto &entry) { return std::to_string(entry.first) == number; });
+        if (kept == state->Files.end())
             return MPV_ERROR_LOADING_FAILED;
-        file = state->File;
+        file = kept->second;
     }
     info->cookie = new TStream{std::move(file), state, 0};
     info->read_fn = Read;
@@ -127,9 +134,11 @@ TMpvDiscStreams::~TMpvDiscStreams() = default;
 std::string TMpvDiscStreams::Address(std::shared_ptr<const TByteSource> file, const std::string &name)
 {
     const std::lock_guard lock(state_->Lock);
-    state_->File = std::move(file);
+    state_->Files.emplace(++state_->Last, std::move(file));
+    if (state_->Files.size() > KeptAddresses)
+        state_->Files.erase(state_->Files.begin());
     state_->Failure.reset();
-    return std::string(Protocol) + "://" + std::to_string(++state_->Last) + "/" + PlainName(name);
+    return std::string(Protocol) + "://" + std::to_string(state_->Last) + "/" + PlainName(name);
 }
 
 std::optional<TFileError> TMpvDiscStreams::ReadFailure() const

@@ -25,8 +25,8 @@ public:
     TMpvDiscStreams &operator=(const TMpvDiscStreams &) = delete;
 
     // The address the player loads the file by; name (the file's name on
-    // the disc) only helps libmpv guess the format. A new address replaces
-    // the last one, and forgets its read failure.
+    // the disc) only helps libmpv guess the format. The file is kept for the
+    // next few addresses, and the read failure of the last is forgotten.
     std::string Address(std::shared_ptr<const TByteSource> file, const std::string &name);
     // The first failure of a read since the last Address: the file could not
     // be read while it was played (the disc went away, a damaged image).
