@@ -28,16 +28,18 @@ constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
-// cannot be shown is left null and the report's text of its error added to
-// errors.
-void LoadCover(const TDisc &disc, QImage &picture, const std::string &fileName, QStringList &errors)
+// cannot be shown is left null and its error's text and reason added to
+// texts and reasons.
+void LoadCover(const TDisc &disc, QImage &picture, const std::string &fileName, QStringList &texts,
+               QStringList &reasons)
 {
     picture = QImage();
     try {
         LoadDiscPicture(disc, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
-        errors += ReportText(error);
+        texts += UserText(error);
+        reasons += TechnicalReason(error);
     }
 }
 
@@ -122,21 +124,21 @@ void TBMPPage::LoadSoft(int index)
     const TSoft empty;
     const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
     softNo_ = index;
-    QStringList errors;
+    QStringList texts, reasons;
 
     int bottom = CoversTop;
-    LoadCover(*disc_, panel_->FrontPicture, soft.CoverFile, errors);
+    LoadCover(*disc_, panel_->FrontPicture, soft.CoverFile, texts, reasons);
     if (!panel_->FrontPicture.isNull())
         bottom = panel_->FrontPicture.height() + CoversTop;
-    LoadCover(*disc_, panel_->BackPicture, soft.BackCoverFile, errors);
+    LoadCover(*disc_, panel_->BackPicture, soft.BackCoverFile, texts, reasons);
     if (!panel_->BackPicture.isNull())
         bottom += panel_->BackPicture.height() + CoverGap;
 
     panel_->resize(panel_->width(), bottom + 10);
     SetPageHeight(bottom + 50);
 
-    if (!errors.isEmpty())
-        throw TUserError(errors.join(QStringLiteral("\n\n")), {});
+    if (!texts.isEmpty())
+        throw TUserError(texts.join(QStringLiteral("\n\n")), reasons.join(QStringLiteral(" / ")));
 }
 
 void TBMPPage::resizeEvent(QResizeEvent *event)

@@ -129,11 +129,13 @@ void TDetailPanel::SetSoftNo(int v)
 
     QImage picture;
     pictureError_.clear();
+    pictureReason_.clear();
     try {
         LoadDiscPicture(*disc_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
-        pictureError_ = ReportText(error);
+        pictureError_ = UserText(error);
+        pictureReason_ = TechnicalReason(error);
     }
     titlePicture_->SetBitmap(picture);
     titlePicture_->setAccessibleName(Cp932ToQString(softs_.Items(v).Title));
@@ -286,7 +288,7 @@ void TDetailPage::SetSoftNo(int v)
     nextLabel_->SetHoverEnabled(workList_.NextOf(v) != -1);
     SetPageHeight(panel_->y() + panel_->height() + 30);
     if (!panel_->PictureError().isEmpty())
-        ReportError(panel_->PictureError());
+        ReportError(panel_->PictureError(), panel_->PictureReason());
 }
 
 void TDetailPage::StopMedia()

@@ -39,9 +39,11 @@ public:
     int BottomLineY() const { return bottomLineY_; }
     TExImage *TitlePicture() const { return titlePicture_; }
     TMediaPanel *MediaPanel() const { return mediaPanel_; }
-    // Why the last title's picture could not be shown; empty when it was, or
-    // when the title has none.
+    // Why the last title's picture could not be shown, in the user's words
+    // and the technical reason; empty when it was, or when the title has
+    // none.
     const QString &PictureError() const { return pictureError_; }
+    const QString &PictureReason() const { return pictureReason_; }
 
 private:
     const TSofts &softs_;
@@ -53,6 +55,7 @@ private:
     TExImage *titlePicture_;
     TMediaPanel *mediaPanel_;
     QString pictureError_;
+    QString pictureReason_;
 };
 
 class TDetailPage : public TScrollPage {

@@ -67,9 +67,15 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
 
 std::string DiscFileName(TDiscFolder folder, const std::string &name)
 {
+    return std::string(DiscFolderName(folder)) + "/" + DiscPathText(name);
+}
+
+std::string DiscPathText(const std::string &name)
+{
+    // Converted first: the second byte of a double-byte character may be 0x5C.
     std::string shown = Cp932ToUtf8(name);
     std::replace(shown.begin(), shown.end(), '\\', '/');
-    return std::string(DiscFolderName(folder)) + "/" + shown;
+    return shown;
 }
 
 std::vector<uint8_t> ReadWholeSource(const TByteSource &source, uint64_t maxBytes)

@@ -89,8 +89,10 @@ std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 bool HasDiscImageName(const std::filesystem::path &path);
 
 // How messages name a file of the disc: its folder, '/', and the name from
-// the catalog with '/' for '\', in UTF-8 ("avi/95CM.AVI").
+// the catalog as DiscPathText shows it ("avi/95CM.AVI").
 std::string DiscFileName(TDiscFolder folder, const std::string &name);
+// A name of the disc (CP932) in UTF-8 with '/' for every '\'.
+std::string DiscPathText(const std::string &name);
 
 // The whole content of a source; throws TFileError as its reads do, and
 // TooLarge, unread, when it holds more than maxBytes.

@@ -6,7 +6,6 @@
 #include "platform/MpvDiscStream.h"
 #include "platform/MpvSetup.h"
 #include "platform/PictureDecoder.h"
-#include "platform/TextCodec.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -37,35 +37,44 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-bool EqualsIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-// Looks a disc name such as ".\avi\OP.AVI" up on the disc: leading "."
-// folders are skipped, the first folder must be the media folder, and the
-// rest is a name inside it.
-TDiscFile OpenMediaFile(const TDisc &disc, const std::string &discName)
+// Where a disc name such as ".\avi\OP.AVI" begins after its leading "."
+// folders.
+size_t PastDotFolders(const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
         start += 2;
+    return start;
+}
+
+// The name inside the media folder of a disc name such as ".\avi\OP.AVI":
+// the first folder after the leading "." ones must be the media folder, in
+// any letter case. Empty when it is not.
+std::optional<std::string> NameInMediaFolder(const std::string &discName)
+{
+    const size_t start = PastDotFolders(discName);
     const auto folderEnd =
         std::find_if(discName.begin() + static_cast<std::ptrdiff_t>(start), discName.end(), IsSeparator);
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
-    if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
-        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
-    return disc.Open(TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+    if (folderEnd == discName.end() || FoldCase(folder) != DiscFolderName(TDiscFolder::Media))
+        return std::nullopt;
+    return std::string(folderEnd + 1, discName.end());
 }
 
-// The name as the program names it (".\\avi\\OP.AVI"): CP932 like all disc
-// text, shown in UTF-8.
+TDiscFile OpenMediaFile(const TDisc &disc, const std::string &discName)
+{
+    const auto name = NameInMediaFolder(discName);
+    if (!name)
+        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
+    return disc.Open(TDiscFolder::Media, *name);
+}
+
+// The file as messages name a file of the disc ("avi/OP.AVI", "bmp/X.AVI").
 QString ShownName(const std::string &fileName)
 {
-    return Cp932ToQString(fileName);
+    const auto name = NameInMediaFolder(fileName);
+    return QString::fromStdString(name ? DiscFileName(TDiscFolder::Media, *name)
+                                       : DiscPathText(fileName.substr(PastDotFolders(fileName))));
 }
 
 TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> &size)
@@ -147,7 +156,7 @@ void TMediaPlayer::Open()
     try {
         lookup = OpenMediaFile(*disc_, FileName);
     } catch (const TFileError &error) {
-        throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
+        throw FileFailure(TFileSubject::Media, name, error);
     }
     switch (lookup.State) {
     case TDiscFileState::LeavesFolder:
@@ -163,7 +172,7 @@ void TMediaPlayer::Open()
     try {
         start = ReadSourceStart(*lookup.Source, FrameHeaderBytes);
     } catch (const TFileError &error) {
-        throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
+        throw FileFailure(TFileSubject::Media, name, error);
     }
     // Refused before libmpv's demuxer decodes a frame to learn about it.
     if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
@@ -318,7 +327,7 @@ void TMediaPlayer::FinishPlay(const TPlayEnd &end)
     // A read that failed ends a play like the end of its file, or as a
     // failure of libmpv's.
     if (const auto failure = streams_->ReadFailure())
-        throw TUserError(TMessage::MediaUnreadable, {name}, failure->what());
+        throw FileFailure(TFileSubject::Media, name, *failure);
     if (end.Kind == TPlayEnd::Failure)
         throw TUserError(TMessage::MediaNotPlayable, {name},
                          "media file " + name.toStdString() + " cannot be played: " + end.Reason);

@@ -15,7 +15,7 @@ std::shared_ptr<const TDisc> LoadDisc(const std::filesystem::path &location)
         const TBusyCursor busy;  // gone before the error report shows
         disc = OpenDisc(location);
     } catch (const std::exception &error) {
-        ReportError(ReportText(DiscFailure(location, error)));
+        ReportError(DiscFailure(location, error));
         return nullptr;
     }
     const std::filesystem::path catalog = disc->Location() / "DBFile";
@@ -24,7 +24,7 @@ std::shared_ptr<const TDisc> LoadDisc(const std::filesystem::path &location)
         Softs.LoadFromSource(disc->OpenCatalog());
         return disc;
     } catch (const std::exception &error) {
-        ReportError(ReportText(CatalogFailure(QString::fromStdString(catalog.string()), error)));
+        ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalog.string()), error));
         return nullptr;
     }
 }

@@ -42,7 +42,7 @@ bool LoadDiscPicture(const TDisc &disc, QImage &picture, TPictureKind kind, cons
         ScrambleBytes(bytes);
         picture = DecodePicture(kind, bytes, name);
     } catch (const std::exception &error) {
-        throw PictureFailure(QString::fromStdString(name), error);
+        throw FileFailure(TFileSubject::Picture, QString::fromStdString(name), error);
     }
     return true;
 }

@@ -12,7 +12,7 @@
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/MediaPanelUnit.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TextCodec.h"
 #include "shell/MainFormUnit.h"
@@ -148,16 +148,22 @@ protected:
     }
 
     // The errors of one step against the files it touched: every message
-    // (a text and its reason below; one report may hold several, a blank
-    // line apart) names one that may fail, and each that must fail is named.
+    // (a report's text, and its reason below; one report may hold several
+    // texts, a blank line apart, and their reasons on one line) names one
+    // that may fail, as the disc names it, and each that must fail is named.
     static void CheckErrors(const std::vector<QString> &errors, const std::vector<TNamedFile> &files)
     {
         QStringList messages;
-        for (const QString &error : errors)
-            messages += error.split(QStringLiteral("\n\n"));
+        for (const QString &error : errors) {
+            const qsizetype reason = error.lastIndexOf(QLatin1Char('\n'));
+            EXPECT_GT(reason, 0) << "a text without its reason: " << error.toStdString();
+            EXPECT_FALSE(error.mid(reason + 1).isEmpty()) << error.toStdString();
+            messages += error.left(reason).split(QStringLiteral("\n\n"));
+        }
+        const auto shownName = [](const std::string &name) { return QString::fromStdString(DiscPathText(name)); };
         size_t mayFail = 0;
         for (const auto &[name, outcome] : files) {
-            const QString shown = Cp932ToQString(name);
+            const QString shown = shownName(name);
             const bool named =
                 std::any_of(messages.begin(), messages.end(), [&](const QString &m) { return m.contains(shown); });
             if (outcome == TOutcome::Fails) {
@@ -167,10 +173,10 @@ protected:
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
         for (const QString &message : messages) {
-            EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << "not a text and its reason: " << message.toStdString();
+            EXPECT_EQ(message.count(QLatin1Char('\n')), 0) << "not one text: " << message.toStdString();
             const bool namesOne = std::any_of(files.begin(), files.end(), [&](const TNamedFile &f) {
                 return f.second != TOutcome::Works && f.second != TOutcome::Absent
-                       && message.contains(Cp932ToQString(f.first));
+                       && message.contains(shownName(f.first));
             });
             EXPECT_TRUE(namesOne) << "unexpected error: " << message.toStdString();
         }

@@ -268,8 +268,8 @@ TEST_F(MediaPanelTest, FileThatCannotBePlayedReportsAndLeavesNoButtonDown)
         std::string Named;
         bool AtOnce;  // refused by the open, before libmpv sees it
     } const cases[] = {
-        {3, "NONE.AVI", true},
-        {5, "..\\DBFile", true},
+        {3, "avi/NONE.AVI", true},
+        {5, "avi/../DBFile", true},
         {4, ClipName(TClip::Unplayable), false},
     };
     LoadPlayableTitles();

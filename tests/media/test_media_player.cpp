@@ -163,14 +163,14 @@ TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
         const char *Named;  // as the message names it, UTF-8
         const char *Reason;
     } const cases[] = {
-        {".\\avi\\NONE.AVI", ".\\avi\\NONE.AVI", "not found"},
-        {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", ".\\avi\\ムービー.AVI", "not found"},
-        {".\\avi\\", ".\\avi\\", "not found"},
-        {".\\avi\\..\\bmp\\01CM.AVI", ".\\avi\\..\\bmp\\01CM.AVI", "outside the folder avi/"},
-        {".\\bmp\\01CM.AVI", ".\\bmp\\01CM.AVI", "outside the folder avi/"},
+        {".\\avi\\NONE.AVI", "avi/NONE.AVI", "not found"},
+        {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", "avi/ムービー.AVI", "not found"},
+        {".\\avi\\", "avi/", "not found"},
+        {".\\avi\\..\\bmp\\01CM.AVI", "avi/../bmp/01CM.AVI", "outside the folder avi/"},
+        {".\\bmp\\01CM.AVI", "bmp/01CM.AVI", "outside the folder avi/"},
         {"01CM.AVI", "01CM.AVI", "outside the folder avi/"},
         {"/etc/passwd", "/etc/passwd", "outside the folder avi/"},
-        {".\\avi\\/etc/passwd", ".\\avi\\/etc/passwd", "outside the folder avi/"},
+        {".\\avi\\/etc/passwd", "avi//etc/passwd", "outside the folder avi/"},
     };
     for (const TCase &c : cases) {
         Open(TClip::Cinepak);
