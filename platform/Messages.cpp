@@ -204,9 +204,13 @@ TUserError FileFailure(TFileSubject subject, const QString &name, const std::exc
 TUserError DiscFailure(const std::filesystem::path &location, const std::exception &cause)
 {
     const auto *file = dynamic_cast<const TFileError *>(&cause);
-    if (file && file->Problem == TFileError::Missing && !HasDiscImageName(location))
-        return FileFailure(TFileSubject::Catalog, QString::fromStdString(file->Path.string()), cause);
-    return FileFailure(TFileSubject::Disc, QString::fromStdString(location.string()), cause);
+    if (!file)
+        return FileFailure(TFileSubject::Disc, QString::fromStdString(location.string()), cause);
+    const QString name = QString::fromStdString(file->Path.string());
+    if (file->Problem == TFileError::Missing && !HasDiscImageName(location))
+        return FileFailure(TFileSubject::Catalog, name, cause);
+    // The file that failed: the image, or the data file its cue sheet names.
+    return FileFailure(TFileSubject::Disc, name, cause);
 }
 
 QString UserText(const std::exception &error)

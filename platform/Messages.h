@@ -86,7 +86,9 @@ enum class TFileSubject {
 // the subject's damage.
 TUserError FileFailure(TFileSubject subject, const QString &name, const std::exception &cause);
 // The disc (a folder or a disc image) at `location` that could not be
-// opened. A folder that is not there is told as its missing catalog.
+// opened, naming the file that failed (the image, or the file of a cue
+// sheet's data track). A folder that is not there is told as its missing
+// catalog.
 TUserError DiscFailure(const std::filesystem::path &location, const std::exception &cause);
 
 // What the error report tells of an exception: its text in the user's

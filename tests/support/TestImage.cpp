@@ -109,3 +109,36 @@ uint32_t RootFolderSector(const std::vector<uint8_t> &image)
 {
     return LittleEndian32(image, 16 * VolumeSectorBytes + 156 + 2);
 }
+
+void ReplaceFolderEntries(std::vector<uint8_t> &image, uint32_t parentSector, const std::string &folderName,
+                          const std::vector<std::string> &names, uint32_t fileSector, uint32_t fileSize)
+{
+    const uint32_t folderSector = static_cast<uint32_t>(image.size() / VolumeSectorBytes);
+    std::vector<uint8_t> folder;
+    const auto add = [&](const std::string &name, uint32_t sector, uint32_t size, bool isFolder) {
+        const size_t length = 33 + name.size() + (name.size() % 2 == 0 ? 1 : 0);
+        // A record never crosses into the next sector.
+        if (folder.size() / VolumeSectorBytes != (folder.size() + length - 1) / VolumeSectorBytes)
+            folder.resize((folder.size() / VolumeSectorBytes + 1) * VolumeSectorBytes);
+        std::vector<uint8_t> record(length, 0);
+        record[0] = static_cast<uint8_t>(length);
+        PutBothEndian(record, 2, sector);
+        PutBothEndian(record, 10, size);
+        record[25] = isFolder ? 2 : 0;
+        record[28] = record[31] = 1;  // volume 1 of 1
+        record[32] = static_cast<uint8_t>(name.size());
+        std::copy(name.begin(), name.end(), record.begin() + 33);
+        folder.insert(folder.end(), record.begin(), record.end());
+    };
+    add(std::string(1, '\0'), folderSector, 0, true);  // ".", its size set below
+    add(std::string(1, '\1'), parentSector, VolumeSectorBytes, true);
+    for (const std::string &name : names)
+        add(name, fileSector, fileSize, false);
+    folder.resize((folder.size() + VolumeSectorBytes - 1) / VolumeSectorBytes * VolumeSectorBytes);
+    const uint32_t size = static_cast<uint32_t>(folder.size());
+    PutBothEndian(folder, 10, size);
+    image.insert(image.end(), folder.begin(), folder.end());
+    const TRecordAt record = FindDirectoryRecord(image, parentSector, folderName);
+    PutBothEndian(image, record.Offset + 2, folderSector);
+    PutBothEndian(image, record.Offset + 10, size);
+}

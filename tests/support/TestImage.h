@@ -44,3 +44,9 @@ TRecordAt FindDirectoryRecord(const std::vector<uint8_t> &image, uint32_t folder
 void PutBothEndian(std::vector<uint8_t> &image, size_t offset, uint32_t value);
 // The sector of the primary volume's root folder.
 uint32_t RootFolderSector(const std::vector<uint8_t> &image);
+// Gives the folder `folderName` of the folder at parentSector new entries:
+// a folder at the end of the image holding "." and "..", then a file record
+// for each name that points at the same data (fileSector, fileSize).
+// libisofs would take minutes to write a folder of 100,000 names.
+void ReplaceFolderEntries(std::vector<uint8_t> &image, uint32_t parentSector, const std::string &folderName,
+                          const std::vector<std::string> &names, uint32_t fileSector, uint32_t fileSize);
