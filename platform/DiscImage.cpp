@@ -7,19 +7,26 @@
 #include <cdio/bytesex.h>
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
+extern "C" {  // the header declares its functions without C linkage
+#include <cdio/utf8.h>
+}
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
 // One name of a folder of the image.
 struct TDiscImage::TEntry {
-    std::string Name;   // as libiso9660 reads it: Rock Ridge, Joliet in UTF-8, or ISO with ";1"
+    std::string Name;   // as recorded: a Rock Ridge name, a Joliet name in UTF-8, or an ISO name with ";1"
     std::string Shown;  // as paths show it: without ";1"
     std::string Key;    // as catalog names are compared with it: Shown, in CP932 where it converts
     TFileKind Kind = TFileKind::Regular;
@@ -28,10 +35,9 @@ struct TDiscImage::TEntry {
     std::vector<std::pair<uint32_t, uint32_t>> Extents;
 };
 
-// A folder of the image: where libiso9660 finds it, and the folders that
-// lead to it.
+// A folder of the image and the folders that lead to it.
 struct TDiscImage::TFolder {
-    std::string Path;  // "/" or "/BMP/SUB/", in libiso9660's names
+    std::string Path;  // "/" or "/BMP/SUB/", for messages
     uint32_t Sector = 0;
     uint32_t Bytes = 0;
     std::vector<uint32_t> Above;  // the first sectors of the folders above it
@@ -52,45 +58,98 @@ uint64_t SectorsOf(uint64_t bytes)
     return (bytes + VolumeSectorBytes - 1) / VolumeSectorBytes;
 }
 
-// The kind of an entry. Rock Ridge tells every kind of file; without it an
-// entry is a folder or a file.
-TFileKind KindOf(const iso9660_stat_t &stat)
+// The fields of a directory record (ECMA-119 9.1) that are read, at their
+// offsets in iso9660_dir_t: the name's length, then the name.
+constexpr size_t NameLengthAt = offsetof(iso9660_dir_t, filename);
+constexpr size_t RecordHead = NameLengthAt + 1;
+static_assert(RecordHead == 33);
+
+uint32_t Both32(const uint8_t *field)
 {
-    if (stat.type == iso9660_stat_t::_STAT_DIR)
+    uint64_t both = 0;
+    std::memcpy(&both, field, sizeof both);
+    return from_733(both);
+}
+
+// What the System Use area of a record says in Rock Ridge terms.
+struct TRockRidge {
+    std::string Name;      // NM, when there is one
+    bool HasMode = false;  // PX
+    uint32_t Mode = 0;
+    bool Relocated = false;  // RE: the entry is a folder moved here, seen at its old place
+};
+
+// Reads the Rock Ridge entries of a System Use area: each must lie inside
+// the area; a name is at most 255 bytes. Empty when an entry does not fit.
+std::optional<TRockRidge> ReadRockRidge(const uint8_t *area, size_t size)
+{
+    TRockRidge rock;
+    bool named = false, nameGoesOn = false;
+    for (size_t at = 0; at + 4 <= size;) {
+        const uint8_t *entry = area + at;
+        const size_t length = entry[2];
+        if (length < 4 || length > size - at)
+            return std::nullopt;
+        const std::string_view signature(reinterpret_cast<const char *>(entry), 2);
+        if (signature == "NM" && length >= 5 && (!named || nameGoesOn)) {
+            const uint8_t flags = entry[4];
+            if ((flags & (ISO_ROCK_NM_CURRENT | ISO_ROCK_NM_PARENT)) == 0) {
+                rock.Name.append(reinterpret_cast<const char *>(entry) + 5, length - 5);
+                if (rock.Name.size() > 255)
+                    return std::nullopt;
+            }
+            named = true;
+            nameGoesOn = flags & ISO_ROCK_NM_CONTINUE;
+        } else if (signature == "PX" && length >= 12) {
+            rock.HasMode = true;
+            rock.Mode = Both32(entry + 4);
+        } else if (signature == "RE") {
+            rock.Relocated = true;
+        } else if (signature == "ST") {
+            break;
+        }
+        at += length;
+    }
+    return rock;
+}
+
+// The kind of a file by its Rock Ridge mode.
+TFileKind KindOfMode(uint32_t mode)
+{
+    const auto posix = static_cast<mode_t>(mode);
+    if (S_ISREG(posix))
+        return TFileKind::Regular;
+    if (S_ISDIR(posix))
         return TFileKind::Folder;
-    if (stat.rr.b3_rock != yep)
-        return TFileKind::Regular;
-    const auto mode = static_cast<mode_t>(stat.rr.st_mode);
-    if (S_ISREG(mode))
-        return TFileKind::Regular;
-    if (S_ISFIFO(mode))
+    if (S_ISFIFO(posix))
         return TFileKind::Fifo;
-    if (S_ISSOCK(mode))
+    if (S_ISSOCK(posix))
         return TFileKind::Socket;
-    if (S_ISCHR(mode))
+    if (S_ISCHR(posix))
         return TFileKind::CharacterDevice;
-    if (S_ISBLK(mode))
+    if (S_ISBLK(posix))
         return TFileKind::BlockDevice;
     return TFileKind::Other;  // a symbolic link, which is not followed
 }
 
-// The entry of a listing: a Rock Ridge name as it is, a Joliet or ISO name
-// without its version (";1") and the dot of an empty extension; catalog
-// names are compared with Joliet and Rock Ridge names in CP932, where they
-// convert.
-TDiscImage::TEntry EntryOf(const iso9660_stat_t &stat, int jolietLevel)
+// A Joliet name (UCS-2, big-endian) in UTF-8, through libcdio.
+std::optional<std::string> JolietName(const uint8_t *name, size_t size)
 {
-    TDiscImage::TEntry entry{
-        stat.filename, stat.filename, {}, KindOf(stat), {{static_cast<uint32_t>(stat.lsn), stat.size}}};
-    if (stat.rr.b3_rock != yep) {
-        std::string plain(entry.Name.size() + 1, '\0');
-        // Level 1 and up keep the letter case.
-        iso9660_name_translate_ext(entry.Name.c_str(), plain.data(), static_cast<uint8_t>(std::max(jolietLevel, 1)));
-        entry.Shown = plain.c_str();
-    }
-    const auto cp932 = stat.rr.b3_rock == yep || jolietLevel > 0 ? Utf8ToCp932(entry.Shown) : std::nullopt;
-    entry.Key = cp932 ? *cp932 : entry.Shown;
-    return entry;
+    cdio_utf8_t *utf8 = nullptr;
+    if (size % 2 != 0 || !cdio_charset_to_utf8(reinterpret_cast<const char *>(name), size, &utf8, "UCS-2BE"))
+        return std::nullopt;
+    std::string converted = utf8;
+    cdio_free(utf8);
+    return converted;
+}
+
+// The name without its version (";1") and the dot of an empty extension,
+// as libiso9660 translates ISO names; the letter case is kept.
+std::string WithoutVersion(const std::string &name)
+{
+    std::string plain(name.size() + 1, '\0');
+    iso9660_name_translate_ext(name.c_str(), plain.data(), 1);
+    return plain.c_str();
 }
 
 }  // namespace
@@ -107,30 +166,36 @@ TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const
 
     const fs::path &file = sectors_->File();
     const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location_, detail); };
+    // libiso9660 reads the volume descriptors: the primary one, and the
+    // Joliet one after it when there is one.
     iso_ = layout == CookedSectors ? iso9660_open_ext(file.c_str(), ISO_EXTENSION_ALL)
                                    : iso9660_open_fuzzy_ext(file.c_str(), ISO_EXTENSION_ALL, 1);
     if (!iso_)
         broken("it holds no ISO 9660 volume that can be read");
     try {
-        // libiso9660 finds the volume itself: it must be the one whose
-        // sectors are read here.
+        // It finds the volume itself: it must be the one whose sectors are
+        // read here.
         iso9660_pvd_t pvd{}, read{};
         sectors_->Read(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, &pvd, sizeof pvd, location_);
         if (!iso9660_ifs_read_pvd(iso_, &read) || std::memcmp(&pvd, &read, sizeof pvd) != 0)
             broken("its primary volume descriptor cannot be read");
+        const auto rootOf = [](const iso9660_dir_t &record) {
+            return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
+        };
+        root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+        CheckFolder(*root_);
+        // Rock Ridge names, when the primary tree has them, are the whole
+        // names; else the Joliet ones.
+        rockRidge_ = HasRockRidge();
         jolietLevel_ = iso9660_ifs_get_joliet_level(iso_);
-        iso9660_dir_t rootRecord = pvd.root_directory_record;
-        if (jolietLevel_ > 0) {
-            // libiso9660 takes the Joliet names from the descriptor after the primary one.
+        if (!rockRidge_ && jolietLevel_ > 0) {
             iso9660_svd_t svd{};
             sectors_->Read(uint64_t{ISO_PVD_SECTOR + 1} * VolumeSectorBytes, &svd, sizeof svd, location_);
-            rootRecord = svd.root_directory_record;
+            root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
+            CheckFolder(*root_);
+        } else {
+            jolietLevel_ = 0;
         }
-        root_ = std::make_unique<TFolder>(
-            TFolder{"/", from_733(rootRecord.extent), from_733(rootRecord.size), std::vector<uint32_t>{}});
-        if (root_->Bytes > MaxImageFolderBytes || root_->Sector + SectorsOf(root_->Bytes) > sectors_->SectorCount())
-            broken("its root folder (" + std::to_string(root_->Bytes) + " bytes at sector "
-                   + std::to_string(root_->Sector) + ") lies outside the image or is too large");
     } catch (...) {
         iso9660_close(iso_);
         throw;
@@ -150,6 +215,41 @@ void TDiscImage::CheckPresent() const
         throw TFileError(TFileError::DiscGone, location_, TFileKind::Regular);
 }
 
+void TDiscImage::CheckFolder(const TFolder &folder) const
+{
+    const auto broken = [&](const std::string &detail) {
+        throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
+    };
+    if (std::find(folder.Above.begin(), folder.Above.end(), folder.Sector) != folder.Above.end())
+        broken("lies inside itself");
+    if (folder.Bytes > MaxImageFolderBytes)
+        broken("holds " + std::to_string(folder.Bytes) + " bytes of entries, more than "
+               + std::to_string(MaxImageFolderBytes));
+    if (folder.Sector + SectorsOf(folder.Bytes) > sectors_->SectorCount())
+        broken("lies past the end of the image");
+}
+
+std::vector<uint8_t> TDiscImage::FolderBytes(const TFolder &folder) const
+{
+    std::vector<uint8_t> bytes(SectorsOf(folder.Bytes) * VolumeSectorBytes);
+    sectors_->Read(uint64_t{folder.Sector} * VolumeSectorBytes, bytes.data(), bytes.size(), location_);
+    bytes.resize(folder.Bytes);
+    return bytes;
+}
+
+// SUSP is in use when the root's first record ("." ) begins its System Use
+// area with SP (SUSP 5.3), and Rock Ridge with it.
+bool TDiscImage::HasRockRidge() const
+{
+    const std::vector<uint8_t> bytes = FolderBytes(*root_);
+    if (bytes.size() < RecordHead + 1 || bytes[0] < RecordHead + 1)
+        return false;
+    const size_t nameEnd = RecordHead + bytes[NameLengthAt];
+    const size_t area = nameEnd + (bytes[NameLengthAt] % 2 == 0 ? 1 : 0);
+    return area + 7 <= bytes[0] && bytes[area] == 'S' && bytes[area + 1] == 'P' && bytes[area + 4] == 0xBE
+           && bytes[area + 5] == 0xEF;
+}
+
 const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
 {
     if (const auto known = listings_.find(folder.Sector); known != listings_.end())
@@ -157,33 +257,76 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
     const auto broken = [&](const std::string &detail) {
         throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
     };
-    CdioList_t *list = iso9660_ifs_readdir(iso_, folder.Path.c_str());
-    if (!list)
-        broken("cannot be read");
+    const std::vector<uint8_t> bytes = FolderBytes(folder);
     TListing entries;
-    bool self = false;
-    for (CdioListNode_t *node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
-        const auto &stat = *static_cast<const iso9660_stat_t *>(_cdio_list_node_data(node));
-        const std::string name = stat.filename;
-        if (name == ".")
-            self = static_cast<uint32_t>(stat.lsn) == folder.Sector;
-        // A name that holds '/' cannot be asked for by its path.
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    bool self = false, moreSections = false;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = bytes[at];
+        // A zero length ends the records of a sector (ECMA-119 6.8.1.1).
+        if (length == 0) {
+            at = (at / VolumeSectorBytes + 1) * VolumeSectorBytes;
             continue;
+        }
+        const uint8_t *record = bytes.data() + at;
+        const size_t nameLength = record[NameLengthAt];
+        if (at % VolumeSectorBytes + length > VolumeSectorBytes || at + length > bytes.size() || length < RecordHead + 1
+            || RecordHead + nameLength > length || nameLength == 0)
+            broken("holds a damaged record at byte " + std::to_string(at));
+        at += length;
+        const uint8_t flags = record[offsetof(iso9660_dir_t, file_flags)];
+        const uint32_t sector = Both32(record + offsetof(iso9660_dir_t, extent));
+        const uint32_t size = Both32(record + offsetof(iso9660_dir_t, size));
+        const uint8_t *name = record + RecordHead;
+        if (nameLength == 1 && name[0] <= 1) {  // "." and ".."
+            self = self || (name[0] == 0 && sector == folder.Sector);
+            continue;
+        }
+        const bool section = moreSections;
+        moreSections = flags & ISO_MULTIEXTENT;
+        if (flags & ISO_ASSOCIATED)
+            continue;
+        TEntry entry;
+        entry.Name.assign(reinterpret_cast<const char *>(name), nameLength);
+        entry.Kind = flags & ISO_DIRECTORY ? TFileKind::Folder : TFileKind::Regular;
+        entry.Extents = {{sector, size}};
+        // The rest of the record is its System Use area, after a pad byte
+        // that makes the name's end even.
+        const size_t areaStart = RecordHead + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+        if (rockRidge_ && areaStart < length) {
+            const auto rock = ReadRockRidge(record + areaStart, length - areaStart);
+            if (!rock)
+                broken("holds damaged Rock Ridge entries for " + entry.Name);
+            if (rock->Relocated)
+                continue;
+            if (!rock->Name.empty())
+                entry.Name = rock->Name;
+            if (rock->HasMode && entry.Kind != TFileKind::Folder)
+                entry.Kind = KindOfMode(rock->Mode);
+            entry.Shown = entry.Name;
+        } else if (jolietLevel_ > 0) {
+            const auto utf8 = JolietName(name, nameLength);
+            if (!utf8)
+                broken("holds a Joliet name that is no UCS-2");
+            entry.Name = *utf8;
+            entry.Shown = WithoutVersion(entry.Name);
+        } else {
+            entry.Shown = WithoutVersion(entry.Name);
+        }
+        if (entry.Shown.empty() || entry.Shown.find('\0') != std::string::npos)
+            continue;  // no name a catalog could ask for
+        const auto cp932 = rockRidge_ || jolietLevel_ > 0 ? Utf8ToCp932(entry.Shown) : std::nullopt;
+        entry.Key = cp932 ? *cp932 : entry.Shown;
         // The sections of a file of level 3 follow each other under one name.
-        if (!entries.empty() && entries.back().Name == name && entries.back().Kind != TFileKind::Folder
-            && stat.type != iso9660_stat_t::_STAT_DIR)
-            entries.back().Extents.emplace_back(static_cast<uint32_t>(stat.lsn), stat.size);
-        else
-            entries.push_back(EntryOf(stat, jolietLevel_));
+        if (section && !entries.empty() && entries.back().Name == entry.Name && entry.Kind != TFileKind::Folder) {
+            entries.back().Extents.emplace_back(sector, size);
+            continue;
+        }
+        entries.push_back(std::move(entry));
         if (entries.size() > MaxImageFolderEntries)
-            break;
+            broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     }
-    iso9660_filelist_free(list);
     if (!self)
         broken("is not where its entry says");
-    if (entries.size() > MaxImageFolderEntries)
-        broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     // The listings kept stay within a few times the largest folder's.
     if (listedEntries_ + entries.size() > 4 * MaxImageFolderEntries) {
         listings_.clear();
@@ -196,18 +339,9 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
 TDiscImage::TFolder TDiscImage::Child(const TFolder &parent, const TEntry &entry) const
 {
     const auto [sector, bytes] = entry.Extents.front();
-    TFolder child{parent.Path + entry.Name + "/", sector, bytes, parent.Above};
+    TFolder child{parent.Path + entry.Shown + "/", sector, bytes, parent.Above};
     child.Above.push_back(parent.Sector);
-    const auto broken = [&](const std::string &detail) {
-        throw TFileError(TFileError::Broken, location_, "its folder " + child.Path + " " + detail);
-    };
-    if (std::find(child.Above.begin(), child.Above.end(), sector) != child.Above.end())
-        broken("lies inside itself");
-    if (bytes > MaxImageFolderBytes)
-        broken("holds " + std::to_string(bytes) + " bytes of entries, more than "
-               + std::to_string(MaxImageFolderBytes));
-    if (sector + SectorsOf(bytes) > sectors_->SectorCount())
-        broken("lies past the end of the image");
+    CheckFolder(child);
     return child;
 }
 
@@ -252,11 +386,19 @@ std::shared_ptr<const TByteSource> TDiscImage::OpenEntry(const TEntry &entry, co
         uint64_t size_ = 0;
     };
 
-    for (const auto &[sector, bytes] : entry.Extents)
+    uint64_t size = 0;
+    for (const auto &[sector, bytes] : entry.Extents) {
         if (bytes > 0 && sector + SectorsOf(bytes) > sectors_->SectorCount())
             throw TFileError(TFileError::Broken, path,
                              "its data lies past the end of the disc image (" + std::to_string(sectors_->SectorCount())
                                  + " sectors)");
+        size += bytes;
+    }
+    // Sections of one file never overlap: together they fit in the image,
+    // and so does whatever is read of the file whole.
+    if (size > sectors_->SectorCount() * VolumeSectorBytes)
+        throw TFileError(TFileError::Broken, path,
+                         "its sections hold " + std::to_string(size) + " bytes, more than the disc image");
     return std::make_shared<const TImageFile>(sectors_, entry.Extents, path);
 }
 

@@ -2,14 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disc that is an ISO 9660 image, read where it lies: libiso9660 reads its
-// volume descriptors and folders (Rock Ridge names when present, else Joliet
-// names, else the ISO names without their ";1"); a file is a run of sectors
-// of the image, read through TImageSectors. No Qt.
+// volume descriptors and tells its Joliet level; its folders' records are
+// read here (Rock Ridge names when present, else Joliet names converted by
+// libcdio, else the ISO names without their ";1", as libiso9660 translates
+// them); a file is a run of sectors of the image, read through
+// TImageSectors. No Qt.
 //
-// The image is outside input: every folder is checked against the image's
-// size and a bound before libiso9660 reads it, a folder that lies inside
-// itself or an ancestor is refused, and a file whose sectors lie past the
-// image's end cannot be opened.
+// The image is outside input, and libiso9660's own folder reader trusts the
+// lengths it finds in records and Rock Ridge entries (reading past its
+// buffer), and cuts Joliet names of Japanese characters short: here every
+// folder is checked against the image's size and a bound before it is read,
+// every record and Rock Ridge entry against the bytes that hold it, a folder
+// that lies inside itself or an ancestor is refused, and a file whose
+// sectors lie past the image's end cannot be opened.
 
 #include "platform/Disc.h"
 #include "platform/ImageSectors.h"
@@ -49,10 +54,13 @@ public:
 private:
     // Throws DiscGone when the image is no longer where it was opened.
     void CheckPresent() const;
+    // Throws Broken when the folder is out of bounds or lies inside itself.
+    void CheckFolder(const TFolder &folder) const;
+    std::vector<uint8_t> FolderBytes(const TFolder &folder) const;
+    bool HasRockRidge() const;
     // The entries of a folder, read once; the caller holds lock_.
     const TListing &List(const TFolder &folder) const;
-    // The folder an entry of `parent` is; throws Broken when it is out of
-    // bounds or lies inside itself.
+    // The folder an entry of `parent` is, checked.
     TFolder Child(const TFolder &parent, const TEntry &entry) const;
     std::shared_ptr<const TByteSource> OpenEntry(const TEntry &entry, const std::filesystem::path &path) const;
 
@@ -61,9 +69,10 @@ private:
     dev_t device_;
     ino_t inode_;
 
-    mutable std::mutex lock_;  // libiso9660 and the listings are used by one thread at a time
+    mutable std::mutex lock_;  // the listings are read and kept by one thread at a time
     _iso9660_s *iso_ = nullptr;
-    int jolietLevel_ = 0;
+    bool rockRidge_ = false;  // names are the primary tree's Rock Ridge names
+    int jolietLevel_ = 0;     // else the Joliet tree's, when above 0
     std::unique_ptr<TFolder> root_;
     mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's first sector
     mutable size_t listedEntries_ = 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <thread>
@@ -231,6 +232,9 @@ TEST(DiscImageNames, JolietAndRockRidgeKeepTheLetterCaseOfNames)
     folder.Write("bmp/twin.bmp", "lower");
     folder.Write("bmp/TWIN.bmp", "upper");
     folder.Write("bmp/\x95\x5C\x8E\x86.JPG", "cover");  // 表紙.JPG in CP932, its second byte a backslash
+    // タイトル画面.BMP: longer in UTF-8 than in UCS-2, which a reader must not cut short.
+    const std::string title = "\x83\x5E\x83\x43\x83\x67\x83\x8B\x89\xE6\x96\xCA.BMP";
+    folder.Write("bmp/" + title, "title");
     for (const TIsoImageOptions &options : {TIsoImageOptions{1, true, false, 0}, TIsoImageOptions{2, false, true, 0}}) {
         SCOPED_TRACE(options.Joliet ? "Joliet" : "Rock Ridge");
         WriteTestImage(folder.Path(), scratch / "disc.iso", options);
@@ -249,6 +253,7 @@ TEST(DiscImageNames, JolietAndRockRidgeKeepTheLetterCaseOfNames)
         // bytes as they are, which are no UTF-8.
         EXPECT_EQ(text("\x95\x5C\x8E\x86.JPG"), "cover");
         EXPECT_EQ(text("\x95\x5C\x8E\x86.jpg"), "cover");
+        EXPECT_EQ(text(title), "title");
     }
 }
 
@@ -299,6 +304,44 @@ TEST(DiscImageLevel3, AFileOfTwoSectionsReadsAsOne)
     expected.insert(expected.end(), first.begin(), first.end());
     EXPECT_EQ(ReadWholeSource(*file.Source), expected);
     EXPECT_EQ(Read(*file.Source, 4096 - 3, 6), Slice(expected, 4096 - 3, 6));
+}
+
+// A damaged record or Rock Ridge entry is refused before anything is read
+// through its lengths: its folder is damaged, the other folders still work.
+TEST(DiscImageRecords, DamagedRecordsAreRefusedNotReadPastThem)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const fs::path iso = scratch / "disc.iso";
+    WriteTestImage(source.folder.Path(), iso, {2, false, true, 0});
+    const std::vector<uint8_t> clean = FileBytes(iso);
+    const TRecordAt avi = FindDirectoryRecord(clean, RootFolderSector(clean), "AVI");
+    const TRecordAt movie = FindDirectoryRecord(clean, avi.Sector, "01CM.AVI;1");
+    const auto entry = [&](const std::vector<uint8_t> &bytes, const std::string &signature) {
+        const auto record = bytes.begin() + static_cast<std::ptrdiff_t>(movie.Offset);
+        return static_cast<size_t>(std::search(record, record + bytes[movie.Offset], signature.begin(), signature.end())
+                                   - bytes.begin());
+    };
+    const std::pair<const char *, std::function<void(std::vector<uint8_t> &)>> damages[] = {
+        {"a name longer than its record", [&](auto &bytes) { bytes[movie.Offset + 32] = 250; }},
+        {"a Rock Ridge name longer than its record", [&](auto &bytes) { bytes[entry(bytes, "NM") + 2] = 250; }},
+        {"a Rock Ridge entry shorter than its head", [&](auto &bytes) { bytes[entry(bytes, "PX") + 2] = 2; }},
+        {"a record longer than its sector", [&](auto &bytes) { bytes[movie.Offset] = 255; }},
+    };
+    for (const auto &[label, damage] : damages) {
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes = clean;
+        damage(bytes);
+        WriteFileBytes(iso, bytes);
+        const auto disc = OpenDisc(iso);
+        try {
+            disc->Open(TDiscFolder::Media, "01CM.AVI");
+            ADD_FAILURE() << "the damaged folder was read";
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, TFileError::Broken);
+        }
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
+    }
 }
 
 TEST(DiscFolder, TheCatalogIsNamedByItsPathAndAMissingOneByItsOwn)
