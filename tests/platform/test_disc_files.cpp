@@ -281,7 +281,8 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         {folder / "socket", TFileKind::Socket},
         {"/dev/zero", TFileKind::CharacterDevice},  // endless
     };
-    for (const auto &[file, kind] : cases) {
+    for (const auto &[path, kind] : cases) {
+        const fs::path &file = path;  // lambdas capture no structured binding (clang 14)
         SCOPED_TRACE(file.string());
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
