@@ -234,26 +234,3 @@ std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
     ::close(fd);
     return bytes;
 }
-
-std::vector<uint8_t> ReadFileStart(const fs::path &file, size_t size)
-{
-    const int fd = OpenRegularFile(file);
-    std::vector<uint8_t> bytes(size);
-    size_t filled = 0;
-    while (filled < size) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, size - filled);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw TFileError(TFileError::Unreadable, file, TFileKind::Regular, error);
-        }
-        filled += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(filled);
-    return bytes;
-}

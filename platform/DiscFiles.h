@@ -73,7 +73,3 @@ bool LiesWithin(const std::filesystem::path &file, const std::filesystem::path &
 // file).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &file,
                                    uintmax_t maxBytes = std::numeric_limits<uintmax_t>::max());
-
-// The first bytes of a regular file, at most `size` of them; throws as
-// ReadWholeFile does.
-std::vector<uint8_t> ReadFileStart(const std::filesystem::path &file, size_t size);

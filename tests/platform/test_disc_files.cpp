@@ -1,3 +1,4 @@
+#include "platform/Disc.h"
 #include "platform/DiscFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -287,7 +288,7 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
         for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
-                                 std::function<void()>([&] { ReadFileStart(file, 16); })}) {
+                                 std::function<void()>([&] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
             try {
                 read();
                 ADD_FAILURE() << "read";
