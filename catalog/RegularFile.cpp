@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace {
-
-TFileKind KindOfMode(mode_t mode)
+TFileKind KindOfMode(unsigned mode)
 {
     if (S_ISREG(mode))
         return TFileKind::Regular;
@@ -25,6 +23,8 @@ TFileKind KindOfMode(mode_t mode)
         return TFileKind::BlockDevice;
     return TFileKind::Other;
 }
+
+namespace {
 
 std::string Reason(TFileError::TProblem problem, TFileKind kind, int error, uintmax_t limit)
 {

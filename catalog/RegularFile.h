@@ -14,6 +14,8 @@ enum class TFileKind { Missing, Regular, Folder, Fifo, Socket, CharacterDevice, 
 
 // The kind of the file a path leads to (symbolic links followed).
 TFileKind KindOfFile(const std::filesystem::path &path);
+// The kind of file a POSIX mode (st_mode) says; a symbolic link is Other.
+TFileKind KindOfMode(unsigned mode);
 // "a folder", "a FIFO (named pipe)", ...
 const char *FileKindName(TFileKind kind);
 

@@ -113,25 +113,6 @@ std::optional<TRockRidge> ReadRockRidge(const uint8_t *area, size_t size)
     return rock;
 }
 
-// The kind of a file by its Rock Ridge mode.
-TFileKind KindOfMode(uint32_t mode)
-{
-    const auto posix = static_cast<mode_t>(mode);
-    if (S_ISREG(posix))
-        return TFileKind::Regular;
-    if (S_ISDIR(posix))
-        return TFileKind::Folder;
-    if (S_ISFIFO(posix))
-        return TFileKind::Fifo;
-    if (S_ISSOCK(posix))
-        return TFileKind::Socket;
-    if (S_ISCHR(posix))
-        return TFileKind::CharacterDevice;
-    if (S_ISBLK(posix))
-        return TFileKind::BlockDevice;
-    return TFileKind::Other;  // a symbolic link, which is not followed
-}
-
 // A Joliet name (UCS-2, big-endian) in UTF-8, through libcdio.
 std::optional<std::string> JolietName(const uint8_t *name, size_t size)
 {
@@ -301,7 +282,7 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
             if (!rock->Name.empty())
                 entry.Name = rock->Name;
             if (rock->HasMode && entry.Kind != TFileKind::Folder)
-                entry.Kind = KindOfMode(rock->Mode);
+                entry.Kind = KindOfMode(rock->Mode);  // a link is not followed
             entry.Shown = entry.Name;
         } else if (jolietLevel_ > 0) {
             const auto utf8 = JolietName(name, nameLength);

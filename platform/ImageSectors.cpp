@@ -2,16 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ImageSectors.h"
 
-#include "catalog/RegularFile.h"
-
 #include <cdio/iso9660.h>
 #include <cdio/sector.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -30,24 +24,6 @@ constexpr uint64_t RawSectorsPerRead = 32;
 
 // The byte of a raw sector's header that names its mode.
 constexpr size_t ModeByte = CDIO_CD_SYNC_SIZE + CDIO_CD_HEADER_SIZE - 1;
-
-// Reads up to size bytes at offset; fewer only at the file's end. Throws
-// TFileError (Unreadable) naming `name`.
-size_t ReadAt(int fd, uint64_t offset, void *buffer, size_t size, const fs::path &name)
-{
-    auto *bytes = static_cast<unsigned char *>(buffer);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t read = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + got));
-        if (read > 0)
-            got += static_cast<size_t>(read);
-        else if (read == 0)
-            break;
-        else if (errno != EINTR)
-            throw TFileError(TFileError::Unreadable, name, TFileKind::Regular, errno);
-    }
-    return got;
-}
 
 bool HasSyncPattern(const unsigned char *sector)
 {
@@ -68,20 +44,8 @@ std::string SectorLayoutName(const TSectorLayout &layout)
 }
 
 TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout)
-    : file_(file), layout_(layout), fd_(OpenRegularFile(file))
+    : file_(file), layout_(layout), sectorCount_(file_.Size() / layout.SectorBytes)
 {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        throw TFileError(TFileError::Unreadable, file, TFileKind::Regular, error);
-    }
-    sectorCount_ = static_cast<uint64_t>(info.st_size) / layout_.SectorBytes;
-}
-
-TImageSectors::~TImageSectors()
-{
-    ::close(fd_);
 }
 
 void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::path &name) const
@@ -90,11 +54,11 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
     const uint64_t end = offset + size;
     if (end < offset || end > sectorCount_ * VolumeSectorBytes)
         throw TFileError(TFileError::Broken, name,
-                         "its data lies past the end of the disc image " + file_.string() + " ("
+                         "its data lies past the end of the disc image " + File().string() + " ("
                              + std::to_string(sectorCount_) + " sectors)");
     if (layout_.SectorBytes == VolumeSectorBytes) {
-        if (ReadAt(fd_, offset, out, size, name) != size)
-            throw TFileError(TFileError::Broken, name, "the disc image " + file_.string() + " ends before its data");
+        if (file_.ReadAt(offset, out, size) != size)
+            throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
         return;
     }
     std::vector<unsigned char> raw;
@@ -104,13 +68,13 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
         const uint64_t last = (end - 1) / VolumeSectorBytes;
         const uint64_t count = std::min(last - first + 1, RawSectorsPerRead);
         raw.resize(count * layout_.SectorBytes);
-        if (ReadAt(fd_, first * layout_.SectorBytes, raw.data(), raw.size(), name) != raw.size())
-            throw TFileError(TFileError::Broken, name, "the disc image " + file_.string() + " ends before its data");
+        if (file_.ReadAt(first * layout_.SectorBytes, raw.data(), raw.size()) != raw.size())
+            throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
         for (uint64_t i = 0; i < count && at < end; ++i) {
             const unsigned char *sector = raw.data() + i * layout_.SectorBytes;
             if (!HasSyncPattern(sector) || sector[ModeByte] != layout_.Mode)
                 throw TFileError(TFileError::Broken, name,
-                                 "sector " + std::to_string(first + i) + " of the disc image " + file_.string()
+                                 "sector " + std::to_string(first + i) + " of the disc image " + File().string()
                                      + " is no MODE" + std::to_string(layout_.Mode) + " sector");
             const uint64_t within = at % VolumeSectorBytes;
             const size_t take = static_cast<size_t>(std::min<uint64_t>(VolumeSectorBytes - within, end - at));
@@ -122,16 +86,12 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
 
 std::optional<TSectorLayout> DetectSectorLayout(const fs::path &file)
 {
-    const int fd = OpenRegularFile(file);
-    struct TClose {
-        int Fd;
-        ~TClose() { ::close(Fd); }
-    } closing{fd};
+    const TRegularFileSource image(file);
     unsigned char sector[CDIO_CD_FRAMESIZE_RAW];
-    if (ReadAt(fd, uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, sector, VolumeSectorBytes, file) == VolumeSectorBytes
+    if (image.ReadAt(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, sector, VolumeSectorBytes) == VolumeSectorBytes
         && IsVolumeDescriptor(sector))
         return CookedSectors;
-    if (ReadAt(fd, uint64_t{ISO_PVD_SECTOR} * CDIO_CD_FRAMESIZE_RAW, sector, sizeof sector, file) == sizeof sector
+    if (image.ReadAt(uint64_t{ISO_PVD_SECTOR} * CDIO_CD_FRAMESIZE_RAW, sector, sizeof sector) == sizeof sector
         && HasSyncPattern(sector))
         for (const TSectorLayout &raw : {RawMode1Sectors, RawMode2Sectors})
             if (sector[ModeByte] == raw.Mode && IsVolumeDescriptor(sector + raw.DataOffset))

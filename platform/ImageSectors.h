@@ -5,6 +5,8 @@
 // sectors as an .iso holds them, or raw 2352-byte sectors as a CD's .bin
 // holds them, from which the 2048 bytes of user data are carved out. No Qt.
 
+#include "catalog/RegularFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -36,26 +38,22 @@ class TImageSectors {
 public:
     // Opens the file as a regular file; throws TFileError.
     TImageSectors(const std::filesystem::path &file, const TSectorLayout &layout);
-    ~TImageSectors();
-    TImageSectors(const TImageSectors &) = delete;
-    TImageSectors &operator=(const TImageSectors &) = delete;
 
-    const std::filesystem::path &File() const { return file_; }
+    const std::filesystem::path &File() const { return file_.Path(); }
     const TSectorLayout &Layout() const { return layout_; }
     // The whole sectors the file holds.
     uint64_t SectorCount() const { return sectorCount_; }
 
     // Reads `size` bytes of the volume (the user data of the sectors one
     // after the other) from `offset` on. Throws TFileError: Unreadable (with
-    // errno) when the file cannot be read, Broken when the bytes lie past
-    // the file's end or a raw sector is not of the layout's mode, naming
-    // `name` (the file of the disc being read).
+    // errno, naming the image) when the image cannot be read, Broken when the
+    // bytes lie past its end or a raw sector is not of the layout's mode,
+    // naming `name` (the file of the disc being read).
     void Read(uint64_t offset, void *buffer, size_t size, const std::filesystem::path &name) const;
 
 private:
-    std::filesystem::path file_;
+    TRegularFileSource file_;
     TSectorLayout layout_;
-    int fd_;
     uint64_t sectorCount_;
 };
 
