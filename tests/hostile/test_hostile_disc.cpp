@@ -680,12 +680,18 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
     }
 }
 
-// The most memory the process has held, in KiB.
+// The most memory the process has held, in KiB, for a check against the 300 MB
+// a bad image may cost at most. AddressSanitizer keeps freed memory in
+// quarantine and its shadow beside it: the resident size says nothing there.
 int64_t PeakResidentKiB()
 {
+#ifdef __SANITIZE_ADDRESS__
+    return 0;
+#else
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 // Hostile disc images: each is told in the user's words where the program
