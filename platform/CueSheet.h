@@ -4,6 +4,11 @@
 // A cue sheet: the text that tells which file holds each track of a CD
 // image and how its sectors are laid out. Only what finds the first data
 // track is read: FILE, TRACK and INDEX. No Qt.
+//
+// The sheet is read here, not by libcdio's cue driver: that one reads the
+// data from the .bin named like the sheet whatever its FILE lines say, opens
+// it without looking at what it is (a FIFO would block), and places the
+// tracks of a sheet of several FILEs wrongly.
 
 #include "platform/ImageSectors.h"
 
