@@ -550,8 +550,8 @@ TEST_F(DiscTool, CheckWithoutItsProgramSaysWhereItLookedAndReadsNothing)
 
 // Only the check program loads the picture decoders and the media player;
 // every other command of the tool starts without them.
-// Beside the C and C++ runtime, only the libraries that read and write disc
-// images.
+// Beside the C and C++ runtime (and the sanitizers' in a sanitized build),
+// only the libraries that read and write disc images.
 TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
 {
     TTempFolder scratch;
@@ -565,7 +565,8 @@ TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
     for (const std::string &line : run.OutLines())
         if (const size_t open = line.find("Shared library: ["); open != std::string::npos) {
             const std::string library = line.substr(open + 17, line.find(']', open) - open - 17);
-            EXPECT_TRUE(allowed.count(library)) << library;
+            const bool sanitizer = library.starts_with("libasan.so") || library.starts_with("libubsan.so");
+            EXPECT_TRUE(allowed.count(library) || sanitizer) << library;
         }
 }
 
