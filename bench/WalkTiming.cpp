@@ -93,7 +93,7 @@ int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    const auto opened = LoadDisc(disc);
+    const auto opened = LoadDisc(Softs, disc);
     if (!opened)
         return 1;
     start.CreateDataModule();

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-std::shared_ptr<const TDisc> LoadDisc(const std::filesystem::path &location)
+std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location)
 {
     std::shared_ptr<const TDisc> disc;
     try {
@@ -18,13 +18,13 @@ std::shared_ptr<const TDisc> LoadDisc(const std::filesystem::path &location)
         ReportError(DiscFailure(location, error));
         return nullptr;
     }
-    const std::filesystem::path catalog = disc->Location() / "DBFile";
+    const std::filesystem::path catalogFile = disc->Location() / "DBFile";
     try {
         const TBusyCursor busy;
-        Softs.LoadFromSource(disc->OpenCatalog());
+        catalog.LoadFromSource(disc->OpenCatalog());
         return disc;
     } catch (const std::exception &error) {
-        ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalog.string()), error));
+        ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalogFile.string()), error));
         return nullptr;
     }
 }

@@ -31,7 +31,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::f
         return {TCommandAction::Run, workingDirectory, {}};
     if (discs.front().empty())
         return {TCommandAction::Fail, {}, "the disc's name is empty"};
-    return {TCommandAction::Run, workingDirectory / discs.front(), {}};
+    return {TCommandAction::Run, workingDirectory / discs.front(), {}, true};
 }
 
 std::string HelpText()
@@ -40,7 +40,8 @@ std::string HelpText()
            "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc DISC:\n"
            "a folder holding its DBFile, bmp/ and avi/, or a disc image read in place (an\n"
            "ISO 9660 .iso, a .cue sheet with its .bin, or a .bin alone). Without DISC, the\n"
-           "disc in the working directory.\n"
+           "disc in the working directory, and when that holds none, the disc chosen in the\n"
+           "open dialog.\n"
            "\n"
            "  -h, --help     show this help and end\n"
            "      --version  show the version and end\n";

@@ -13,7 +13,8 @@ struct TCommandLine {
     // Absolute: the disc named (a folder or a disc image), or the working
     // directory when none is.
     std::filesystem::path DiscRoot;
-    std::string Error;  // for Fail
+    std::string Error;       // for Fail
+    bool DiscNamed = false;  // a disc was named, rather than the working directory taken
 };
 
 // Reads the arguments after the program's name. --help (-h) and --version

@@ -5,11 +5,13 @@
 
 #include <utility>
 
-TProgramWindows::TProgramWindows(const TSofts &softs, std::shared_ptr<const TDisc> disc)
+TProgramWindows::TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> disc)
 {
     MainForm = new TMainForm(softs, std::move(disc));
     CreditForm = new TCreditForm(MainForm);
     MainForm->show();
+    // Keys go to it at once, also when it follows the open dialog.
+    MainForm->activateWindow();
 }
 
 TProgramWindows::~TProgramWindows()

@@ -860,7 +860,7 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
             fs::remove(entry);
         const fs::path opened = c.Make(*this);
         const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(LoadDisc(opened), nullptr);
+        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
         EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
         EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
     }

@@ -86,13 +86,13 @@ const std::vector<uint8_t> NotAPicture = {'t', 'e', 'x', 't'};
 TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
 {
     const TMessageCase cases[] = {
-        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadDisc(fs::current_path()); },
+        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadDisc(Softs, fs::current_path()); },
          "カタログファイル「%DISC%/DBFile」が見つかりません。ディスクのいちばん上のフォルダから起動してください。",
          "No such file or directory"},
         {"catalog a FIFO",
          [](MessagesTest &, TMediaPlayer &) {
              ASSERT_EQ(::mkfifo("DBFile", 0600), 0);
-             LoadDisc(fs::current_path());
+             LoadDisc(Softs, fs::current_path());
          },
          "カタログファイル「%DISC%/DBFile」はふつうのファイルではなく名前付きパイプ (FIFO)なので、読み込めません。",
          "not a regular file"},
@@ -101,7 +101,7 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
              TRecordFields record;
              record.Genre = 99;
              test.disc.Write("DBFile", BuildCatalog({record}));
-             LoadDisc(fs::current_path());
+             LoadDisc(Softs, fs::current_path());
          },
          "カタログファイル「%DISC%/DBFile」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。",
          "genre code 99"},

@@ -42,7 +42,7 @@ TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilentlyFromAFolderAndFromAnImage
     for (const char *name : {"disc", "disc.iso"}) {
         std::istringstream nothing;
         Softs.LoadFromStream(nothing);
-        const auto disc = LoadDisc(PathOf(name));
+        const auto disc = LoadDisc(Softs, PathOf(name));
         ASSERT_TRUE(disc) << name;
         EXPECT_EQ(disc->Location(), PathOf(name));
         EXPECT_EQ(Softs.Count(), 3) << name;
@@ -61,7 +61,7 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
     for (const char *name : {".", "broken", "text.iso", "none.iso"}) {
         reports.clear();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadDisc(PathOf(name)));
+        EXPECT_FALSE(LoadDisc(Softs, PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
         // The report's text and reason, on one line.
@@ -73,7 +73,7 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)
 {
-    EXPECT_FALSE(LoadDisc(PathOf(".")));
+    EXPECT_FALSE(LoadDisc(Softs, PathOf(".")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QString::fromStdString((PathOf(".") / "DBFile").string())))
         << reports[0].toStdString();

@@ -94,7 +94,7 @@ TEST_F(DiscFolderTest, RelativeFolderIsReadFromAnotherWorkingDirectory)
 
     const TCommandLine line = ParseCommandLine({DiscName}, Base());
     ASSERT_EQ(line.Action, TCommandAction::Run);
-    const auto disc = LoadDisc(line.DiscRoot);
+    const auto disc = LoadDisc(Softs, line.DiscRoot);
     ASSERT_TRUE(disc);
     ASSERT_EQ(Softs.Count(), 1);
     const TProgramWindows windows(Softs, disc);
