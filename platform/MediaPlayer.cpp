@@ -80,7 +80,7 @@ TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> 
                 + std::to_string(size.second) + " pixels"};
 }
 
-bool TooLarge(const std::pair<int64_t, int64_t> &size)
+bool FramesTooLarge(const std::pair<int64_t, int64_t> &size)
 {
     return ExceedsPictureLimit(size.first, size.second);
 }
@@ -257,7 +257,7 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
         }
         SetVideoSize(displaySize_.first, displaySize_.second);
         // Refused before a frame of that size is rendered into memory.
-        if (mode_ == TMediaMode::Playing && (TooLarge(displaySize_) || TooLarge(codedSize_)))
+        if (mode_ == TMediaMode::Playing && (FramesTooLarge(displaySize_) || FramesTooLarge(codedSize_)))
             return {TPlayEnd::TooLarge, {}};
         break;
     }
@@ -299,7 +299,7 @@ void TMediaPlayer::FinishPlay(const TPlayEnd &end)
         const char *args[] = {"stop", nullptr};
         Command(args, 0);
     }
-    const std::pair<int64_t, int64_t> size = TooLarge(displaySize_) ? displaySize_ : codedSize_;
+    const std::pair<int64_t, int64_t> size = FramesTooLarge(displaySize_) ? displaySize_ : codedSize_;
     EndPlay(failed ? TMediaMode::Closed : TMediaMode::Stopped);
     // Later events are drained after the announcements.
     QueuePump();
@@ -333,7 +333,7 @@ void TMediaPlayer::PrintLogMessage(const mpv_event_log_message &message)
 void TMediaPlayer::SetVideoSize(int64_t width, int64_t height)
 {
     const auto fits = [](int64_t v) { return v > 0 && v <= 16384 ? static_cast<int>(v) : 0; };
-    videoSize_ = TooLarge({width, height}) ? QSize() : QSize(fits(width), fits(height));
+    videoSize_ = FramesTooLarge({width, height}) ? QSize() : QSize(fits(width), fits(height));
 }
 
 void TMediaPlayer::RenderDueFrame()

@@ -285,8 +285,8 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         SCOPED_TRACE(file.string());
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
-        for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
-                                 std::function<void()>([&] { ReadFileStart(file, 16); })}) {
+        for (const auto &read : {std::function<void()>([&file = file] { ReadWholeFile(file); }),
+                                 std::function<void()>([&file = file] { ReadFileStart(file, 16); })}) {
             try {
                 read();
                 ADD_FAILURE() << "read";
