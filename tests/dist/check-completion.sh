@@ -12,7 +12,7 @@ completions=$1 scratch=$4
 source "$(dirname "$0")/help-lists.sh"
 help=$(help_of "$3")
 sorvanto_help=$(help_of "$2")
-source /usr/share/bash-completion/bash_completion
+source "$(pkg-config --variable=completionsdir bash-completion)/../bash_completion"
 source "$completions/sorvanto"
 source "$completions/sorvanto-disc"
 set +e +u  # as in an interactive shell: the completions run under its options
