@@ -7,11 +7,11 @@
 
 #include <exception>
 
-bool LoadCatalogFile(const std::string &fileName)
+bool LoadCatalogFile(TSofts &catalog, const std::string &fileName)
 {
     try {
         const TBusyCursor busy;  // gone before the error report shows
-        Softs.LoadFromFile(fileName);
+        catalog.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {
         ReportError(ReportText(CatalogFailure(QString::fromStdString(fileName), error)));

@@ -30,7 +30,7 @@ TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilently)
     title.Title = Sjis("テニス物語");
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
 
-    EXPECT_TRUE(LoadCatalogFile(PathOf("DBFile")));
+    EXPECT_TRUE(LoadCatalogFile(Softs, PathOf("DBFile")));
     EXPECT_EQ(Softs.Count(), 3);
     EXPECT_TRUE(reports.isEmpty());
 }
@@ -44,7 +44,7 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
     for (const char *name : {"DBFile", "Broken"}) {
         reports.clear();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadCatalogFile(PathOf(name)));
+        EXPECT_FALSE(LoadCatalogFile(Softs, PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
         // The report's text and reason, on one line.
@@ -56,7 +56,7 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)
 {
-    EXPECT_FALSE(LoadCatalogFile(PathOf("DBFile")));
+    EXPECT_FALSE(LoadCatalogFile(Softs, PathOf("DBFile")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
 }

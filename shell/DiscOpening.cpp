@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/DiscOpening.h"
+
+#include "shell/CatalogLoading.h"
+#include "shell/RecentDiscs.h"
+
+#include <system_error>
+
+namespace {
+
+const char CatalogFileName[] = "DBFile";
+
+}  // namespace
+
+bool HoldsDisc(const std::filesystem::path &folder)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(folder / CatalogFileName, ignored);
+}
+
+std::filesystem::path DiscOfChoice(const std::filesystem::path &chosen)
+{
+    return chosen.filename() == CatalogFileName ? chosen.parent_path() : chosen;
+}
+
+QStringList DiscFilePatterns()
+{
+    return {QString::fromLatin1(CatalogFileName), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
+            QStringLiteral("*.bin")};
+}
+
+std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path)
+{
+    std::optional<TOpenedDisc> disc(std::in_place, TOpenedDisc{path, {}});
+    if (!LoadCatalogFile(disc->Catalog, (path / CatalogFileName).string()))
+        return std::nullopt;
+    TRecentDiscs().Add(path);
+    return disc;
+}
