@@ -32,8 +32,9 @@ QStringList DiscFilePatterns()
 
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path)
 {
-    std::optional<TOpenedDisc> disc(std::in_place, TOpenedDisc{path, {}});
-    if (!LoadCatalogFile(disc->Catalog, (path / CatalogFileName).string()))
+    std::optional<TOpenedDisc> disc(std::in_place);
+    disc->Disc = LoadDisc(disc->Catalog, path);
+    if (!disc->Disc)
         return std::nullopt;
     TRecentDiscs().Add(path);
     return disc;

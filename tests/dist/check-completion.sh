@@ -75,7 +75,10 @@ expect 'sorvanto-disc build ' "titles.json $folders"
 expect 'sorvanto-disc build source/' 'source/titles.json'
 expect 'sorvanto-disc build titles.json ' "$folders"
 expect 'sorvanto-disc build titles.json out ' ''
-expect 'sorvanto-disc check ' "$folders"
+expect 'sorvanto-disc image ' "$folders"
+expect 'sorvanto-disc image disc ' "$folders image.iso"
+expect 'sorvanto-disc image disc out.iso ' ''
+expect 'sorvanto-disc check ' "$folders image.iso IMAGE2.CUE track.bin"
 expect 'sorvanto-disc check disc ' ''
 expect 'sorvanto-disc scramble ' "$files"
 expect 'sorvanto-disc unscramble notes.txt ' "$files"
