@@ -51,7 +51,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(growth), static_cast<long long>(SoakGrowthBoundKiB));
     for (const QString &message : log.Messages())
         std::printf("error reported: %s\n", message.toStdString().c_str());
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     // AddressSanitizer keeps freed memory in quarantine: the resident size
     // says nothing, LeakSanitizer checks at the exit instead.
     const bool settled = true;

@@ -292,7 +292,7 @@ TEST_F(DiscTool, BuildRefusesSourcesThatAreNoArrayOfTitles)
 
 TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
 {
-    WriteSource(json{ValidTitle("old")});
+    WriteSource(json::array({ValidTitle("old")}));
     ASSERT_EQ(Build().Status, 0);
     const std::vector<uint8_t> oldCatalog = ReadWholeFile(Disc() / "DBFile");
 
@@ -302,7 +302,7 @@ TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
     EXPECT_EQ(Build().Status, 2);
     EXPECT_EQ(ReadWholeFile(Disc() / "DBFile"), oldCatalog);
 
-    WriteSource(json{ValidTitle("new"), ValidTitle("newer")});
+    WriteSource(json::array({ValidTitle("new"), ValidTitle("newer")}));
     const TToolRun build = Tool({"build", (Source() / "titles.json").string(), Disc().string() + "/"});
     ASSERT_EQ(build.Status, 0) << build.Err;
     const std::vector<json> dumped = Dump();
@@ -313,7 +313,7 @@ TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
 
 TEST_F(DiscTool, AFolderOrFileThatIsNoDiscIsNeverReplaced)
 {
-    WriteSource(json{ValidTitle("title")});
+    WriteSource(json::array({ValidTitle("title")}));
     folder.Write("disc/notes.txt", "keep me");
     TToolRun run = Build();
     EXPECT_EQ(run.Status, 2);
@@ -336,7 +336,7 @@ TEST_F(DiscTool, CheckIsQuietOnACleanDisc)
     title["TitlePictureFile"] = "T.BMP";
     title["CoverFile"] = "C.JPG";
     title["MediaFiles"] = "1CM.AVI\r\nSHOT.BMP\r\n";  // a line break at the end starts no line
-    WriteSource(json{title});
+    WriteSource(json::array({title}));
     folder.Write("source/bmp/T.BMP", EncodeBmp(MakeTestImage(8, 8)));
     folder.Write("source/bmp/C.JPG", EncodeJpeg(MakeTestImage(8, 8)));
     folder.Write("source/avi/1CM.AVI", MovieBytes());

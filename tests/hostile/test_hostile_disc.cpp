@@ -685,7 +685,7 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
 // quarantine and its shadow beside it: the resident size says nothing there.
 int64_t PeakResidentKiB()
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     return 0;
 #else
     rusage usage{};

@@ -32,7 +32,7 @@ TEST_P(Soak, MemorySettlesOnTheDemoDisc)
     EXPECT_GT(report.PageChanges, 0);
     RecordProperty("RssAfterWarmUpKiB", std::to_string(report.RssAfterWarmUpKiB));
     RecordProperty("PeakRssKiB", std::to_string(report.PeakRssKiB));
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     // AddressSanitizer keeps freed memory in quarantine: the resident size
     // says nothing here, LeakSanitizer checks instead.
 #else

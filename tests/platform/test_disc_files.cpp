@@ -287,8 +287,9 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         SCOPED_TRACE(file.string());
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
-        for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
-                                 std::function<void()>([&] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
+        for (const auto &read :
+             {std::function<void()>([&file = file] { ReadWholeFile(file); }),
+              std::function<void()>([&file = file] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
             try {
                 read();
                 ADD_FAILURE() << "read";

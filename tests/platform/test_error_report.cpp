@@ -16,7 +16,7 @@
 
 #include <stdexcept>
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -25,7 +25,7 @@ namespace {
 // The tests of the last resort throw through Qt's widget library on purpose;
 // it is built without exception support and skips its cleanup on the way,
 // which the leak checker would report.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
 using TQtSkipsItsCleanup = __lsan::ScopedDisabler;
 #else
 struct TQtSkipsItsCleanup {};
