@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The compiler settings every target of the project is built with.
 #
 # sorvanto_target_settings(TARGET) gives TARGET the house warnings, the Qt

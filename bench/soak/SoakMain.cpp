@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-soak [DISC [OPERATIONS]]: the long soak. Walks through the main
 // window on a disc (the demo disc unless one is named) with page changes,
 // title changes and play and stop clicks, offscreen and silent, and reports

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile discs driven through the main window: every title is listed,
 // opened, stepped through, its package page asked for and every play tag
 // clicked, then searched for by a keyword from its title. Nothing may crash

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The soak on the demo disc, as a folder and as the image the build writes,
 // short enough for the suite: page changes, title changes and play and stop
 // clicks; the process's memory must settle once the first thousand have run.

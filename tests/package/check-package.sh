@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # check-package.sh BUILD SCRATCH VERSION: builds the Debian package of the
 # build with CPack and checks it as a Debian maintainer would: lintian
 # --pedantic finds no error and no warning, its dependencies are the linked
