@@ -10,7 +10,7 @@
 #include "bench/SyntheticCatalog.h"
 #include "catalog/Cp932.h"
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <benchmark/benchmark.h>
 

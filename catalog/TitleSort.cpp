@@ -8,6 +8,12 @@
 
 namespace {
 
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // A date as a whole number; false when it has a fraction or is no finite
 // number within ±2^62, so that any two such numbers differ by less than 2^63.
 bool WholeDate(double date, int64_t &number)
@@ -108,4 +114,44 @@ void SortTitles(std::vector<const TSoft *> &titles, const TSoftCompare &compare)
         SortTitlesBy(titles, *function);
     else
         SortTitlesBy(titles, compare);
+}
+
+int32_t CompareKeys(int32_t left, int32_t right)
+{
+    return ClampToInt32(int64_t(right) - left);
+}
+
+// The difference truncated toward zero, so dates less than a day apart are
+// equal; beyond the 32-bit range it keeps its sign, and a NaN difference
+// (a NaN date, or two equal infinities) reads as equal.
+int32_t CompareKeys(double left, double right)
+{
+    const double difference = right - left;
+    if (std::isnan(difference))
+        return 0;
+    if (difference >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (difference <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(difference);
+}
+
+int32_t ComparePlatform(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.Platform, right.Platform);
+}
+
+int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.ReleaseDate, right.ReleaseDate);
+}
+
+int32_t ComparePrice(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.Price, right.Price);
+}
+
+int32_t CompareGenre(const TSoft &left, const TSoft &right)
+{
+    return CompareKeys(left.Genre, right.Genre);
 }

@@ -6,7 +6,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+// Negative: right must come before left.
+using TSoftCompare = std::function<int32_t(const TSoft &left, const TSoft &right)>;
+
+// What the orderings compare of two keys: right's minus left's, never
+// overflowing; dates by their difference in whole days.
+int32_t CompareKeys(int32_t left, int32_t right);
+int32_t CompareKeys(double left, double right);
+
+// The four orderings: right's key minus left's key, never overflowing.
+int32_t ComparePlatform(const TSoft &left, const TSoft &right);
+int32_t CompareReleaseDate(const TSoft &left, const TSoft &right);
+int32_t ComparePrice(const TSoft &left, const TSoft &right);
+int32_t CompareGenre(const TSoft &left, const TSoft &right);
 
 // Sorts catalog indices by one of the four orderings through the catalog's
 // OrderingNumbers, without calling the comparison: the order SortTitles

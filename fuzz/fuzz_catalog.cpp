@@ -1,7 +1,7 @@
 // The catalog reader on arbitrary bytes, then every derived value of every title.
 #include "catalog/FilterRec.h"
 #include "catalog/Formatting.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <cstdint>
 #include <sstream>

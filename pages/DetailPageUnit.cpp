@@ -3,6 +3,7 @@
 #include "FormattedText.h"
 #include "MediaPanelUnit.h"
 #include "catalog/Formatting.h"
+#include "catalog/SoftList.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"

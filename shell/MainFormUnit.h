@@ -2,7 +2,7 @@
 // The main window: toolbar, menus, the working title list, the five pages.
 
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <QWidget>
 

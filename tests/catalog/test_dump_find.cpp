@@ -2,7 +2,7 @@
 
 #include "RecordBuilder.h"
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"

@@ -1,6 +1,6 @@
 #include "RecordBuilder.h"
 
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "pages/DetailPageUnit.h"
 
 #include "catalog/Formatting.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 #include "pages/FormattedText.h"
 #include "pages/MediaPanelUnit.h"

@@ -1,7 +1,7 @@
 // The pages' painted parts as a screen reader finds them through QAccessible:
 // the list rows, the count, the detail sheet, the covers, the title art.
 #include "PageTestSupport.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/PageAccessibility.h"

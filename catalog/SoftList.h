@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Title lists: ordered, filtered sequences of catalog indices over one
+// catalog.
+
+#include "SoftUnit.h"
+#include "TitleSort.h"
+
+#include <cstdint>
+#include <vector>
+
+// An ordered list of catalog indices over one catalog.
+class TSoftList {
+public:
+    explicit TSoftList(const TSofts &catalog);
+
+    void Reset();
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Shortens the list to its first n entries (n below 0 reads as 0); a
+    // list never grows this way, only Reset fills it.
+    void SetCount(int n);
+    int IndexAt(int position) const;
+    void SetIndexAt(int position, int index);
+    const TSoft *SoftAt(int position) const;
+    // Stable: the order the exchange sort gives, with O(n log n) calls of
+    // the comparison. Any answer of the comparison leaves a permutation.
+    void Sort(const TSoftCompare &compare);
+    void Filter(const TSoftPredicate &keep);
+    int NextOf(int index) const;
+    int PrevOf(int index) const;
+
+private:
+    std::vector<int32_t> entries_;
+    const TSofts *catalog_;
+    std::vector<uint64_t> sortBuffer_;  // the sorts' working memory, kept with the list
+};
