@@ -105,13 +105,3 @@ std::string FormatPriceWithChange(const TSoft &soft, bool withExtras)
     out += FormatPrice(soft.Price, soft.PriceTax, withExtras);
     return out;
 }
-
-std::string FormatReleaseDate(int softNo, bool withSuffix)
-{
-    return FormatReleaseDate(Softs.Items(softNo), withSuffix);
-}
-
-std::string FormatPriceWithChange(int softNo, bool withExtras)
-{
-    return FormatPriceWithChange(Softs.Items(softNo), withExtras);
-}

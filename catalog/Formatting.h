@@ -13,7 +13,3 @@ int32_t ReleaseYear(double releaseDate);
 std::string FormatReleaseDate(const TSoft &soft, bool withSuffix);
 std::string FormatPrice(int32_t price, int32_t tax, bool withExtras);
 std::string FormatPriceWithChange(const TSoft &soft, bool withExtras);
-
-// The same for a catalog index of Softs.
-std::string FormatReleaseDate(int softNo, bool withSuffix);
-std::string FormatPriceWithChange(int softNo, bool withExtras);
