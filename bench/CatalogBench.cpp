@@ -210,12 +210,12 @@ void SearchLimit_BareScan(benchmark::State &state)
 }
 BENCHMARK(SearchLimit_BareScan)->Unit(benchmark::kMillisecond);
 
-void Sort(benchmark::State &state, TSoftCompare compare)
+void Sort(benchmark::State &state, TSoftOrdering ordering)
 {
     TSoftList list(Catalog());
     for (auto _ : state) {
         list.Reset();
-        list.Sort(compare);
+        list.Sort(ordering);
         benchmark::DoNotOptimize(list.IndexAt(0));
     }
 }

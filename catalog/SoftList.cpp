@@ -42,22 +42,38 @@ const TSoft *TSoftList::SoftAt(int position) const
     return &catalog_->Items(entries_[position]);
 }
 
+namespace {
+
 // The titles are gathered once as pointers, so the sort does not look each
 // one up again; they lie in the catalog's one array, so a pointer's distance
 // from the first title is its catalog index. The entries are written back
 // only at the end: a comparison that throws leaves the list as it was.
-void TSoftList::Sort(const TSoftCompare &compare)
+template <typename Compare>
+void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Compare &compare)
 {
-    const size_t n = entries_.size();
-    if (n < 2 || SortByOrderingNumbers(entries_, *catalog_, compare, sortBuffer_))
-        return;
+    const size_t n = entries.size();
     std::vector<const TSoft *> titles(n);
     for (size_t p = 0; p < n; ++p)
-        titles[p] = &catalog_->Items(entries_[p]);
-    SortTitles(titles, compare);
-    const TSoft *first = &catalog_->Items(0);
+        titles[p] = &catalog.Items(entries[p]);
+    SortTitlesBy(titles, compare);
+    const TSoft *first = &catalog.Items(0);
     for (size_t p = 0; p < n; ++p)
-        entries_[p] = static_cast<int32_t>(titles[p] - first);
+        entries[p] = static_cast<int32_t>(titles[p] - first);
+}
+
+}  // namespace
+
+void TSoftList::Sort(const TSoftCompare &compare)
+{
+    if (entries_.size() >= 2)
+        SortEntries(entries_, *catalog_, compare);
+}
+
+// The ordering is called directly, never through a std::function.
+void TSoftList::Sort(TSoftOrdering ordering)
+{
+    if (entries_.size() >= 2 && !SortByNumbers(entries_, *catalog_, ordering, sortBuffer_))
+        SortEntries(entries_, *catalog_, ordering);
 }
 
 // Filtering the whole catalog waits mostly on memory, so the titles a few

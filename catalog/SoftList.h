@@ -26,6 +26,10 @@ public:
     // Stable: the order the exchange sort gives, with O(n log n) calls of
     // the comparison. Any answer of the comparison leaves a permutation.
     void Sort(const TSoftCompare &compare);
+    // The same order for one of the four orderings, sorted by the numbers
+    // it compares where it can (a re-sort of a long list reads a few bytes
+    // of each title).
+    void Sort(TSoftOrdering ordering);
     void Filter(const TSoftPredicate &keep);
     int NextOf(int index) const;
     int PrevOf(int index) const;

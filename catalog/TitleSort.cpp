@@ -75,16 +75,11 @@ bool SortByNumber(std::vector<int32_t> &entries, const TSofts &catalog, std::vec
     return true;
 }
 
-using TCompareFunction = int32_t (*)(const TSoft &, const TSoft &);
-
 }  // namespace
 
-bool SortByOrderingNumbers(std::vector<int32_t> &entries, const TSofts &catalog, const TSoftCompare &compare,
-                           std::vector<uint64_t> &buffer)
+bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint64_t> &buffer)
 {
-    const TCompareFunction *function = compare.target<TCompareFunction>();
-    if (!function)
-        return false;
     const std::vector<TOrderingNumbers> &numbers = catalog.OrderingNumbers();
     auto byMember = [&](int32_t TOrderingNumbers::*member) {
         return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
@@ -92,28 +87,15 @@ bool SortByOrderingNumbers(std::vector<int32_t> &entries, const TSofts &catalog,
             return true;
         });
     };
-    if (*function == ComparePlatform)
-        return byMember(&TOrderingNumbers::Platform);
-    if (*function == ComparePrice)
-        return byMember(&TOrderingNumbers::Price);
-    if (*function == CompareGenre)
-        return byMember(&TOrderingNumbers::Genre);
-    if (*function == CompareReleaseDate) {
-        return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-            return WholeDate(numbers[static_cast<size_t>(index)].ReleaseDate, number);
-        });
+    switch (ordering.Number()) {
+    case TSoftOrdering::Platform: return byMember(&TOrderingNumbers::Platform);
+    case TSoftOrdering::Price: return byMember(&TOrderingNumbers::Price);
+    case TSoftOrdering::Genre: return byMember(&TOrderingNumbers::Genre);
+    case TSoftOrdering::ReleaseDate: break;
     }
-    return false;
-}
-
-// A plain function (the four orderings) is called directly rather than
-// through the std::function around it.
-void SortTitles(std::vector<const TSoft *> &titles, const TSoftCompare &compare)
-{
-    if (const TCompareFunction *function = compare.target<TCompareFunction>())
-        SortTitlesBy(titles, *function);
-    else
-        SortTitlesBy(titles, compare);
+    return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
+        return WholeDate(numbers[static_cast<size_t>(index)].ReleaseDate, number);
+    });
 }
 
 int32_t CompareKeys(int32_t left, int32_t right)
@@ -134,24 +116,4 @@ int32_t CompareKeys(double left, double right)
     if (difference <= -2147483648.0)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(difference);
-}
-
-int32_t ComparePlatform(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Platform, right.Platform);
-}
-
-int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.ReleaseDate, right.ReleaseDate);
-}
-
-int32_t ComparePrice(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Price, right.Price);
-}
-
-int32_t CompareGenre(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Genre, right.Genre);
 }

@@ -32,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             && ReleaseYear(soft.ReleaseDate) >= 0 && ReleaseYear(soft.ReleaseDate) <= 9999)
             __builtin_trap();  // a title always finds itself
     }
-    for (const TSoftCompare &compare : {TSoftCompare(ComparePlatform), TSoftCompare(CompareReleaseDate),
-                                        TSoftCompare(ComparePrice), TSoftCompare(CompareGenre)})
-        list.Sort(compare);
+    for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+        list.Sort(ordering);
+        list.Sort(TSoftCompare(ordering));
+    }
     if (list.Count() != catalog.Count())
         __builtin_trap();
     return 0;

@@ -339,10 +339,10 @@ void TMainForm::Paste1Click()
     SearchPage->KeywordEdit->RefreshFace();
 }
 
-void TMainForm::SortWorkList(const TSoftCompare &compare)
+void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    WorkList->Sort(compare);
+    WorkList->Sort(ordering);
     SoftListPage->SetList(*WorkList);
     // The page's scrolled content is opaque: repainting the page alone
     // would leave the rows as they were.

@@ -117,7 +117,7 @@ private:
     // Centres the window's outer frame on the screen.
     void FormCreate();
     void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);
-    void SortWorkList(const TSoftCompare &compare);
+    void SortWorkList(TSoftOrdering ordering);
     // The outer size (780 × 540 at creation, at least 600 × 400) includes
     // the window manager's frame, which is known only after the window shows.
     void FollowFrame();

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -264,15 +265,15 @@ protected:
 
     // The main window's search of the loaded catalog: filtered in catalog
     // order, then sorted.
-    std::string ProgramList(const TFilterRec &criteria, const TSoftCompare &compare) const
+    std::string ProgramList(const TFilterRec &criteria, std::optional<TSoftOrdering> ordering) const
     {
         TSofts catalog;
         catalog.LoadFromFile((dir_ / "DBFile").string());
         TSoftList list(catalog);
         list.Reset();
         list.Filter(TFilterMatcher(criteria));
-        if (compare)
-            list.Sort(compare);
+        if (ordering)
+            list.Sort(*ordering);
         std::string lines;
         for (int p = 0; p < list.Count(); ++p)
             lines += std::to_string(list.IndexAt(p)) + "\n";
@@ -299,9 +300,9 @@ TEST_F(TLargeFind, ListsWhatTheProgramsSearchOfTheLoadedCatalogLists)
     const struct {
         std::vector<std::string> args;
         TFilterRec criteria;
-        TSoftCompare compare;
+        std::optional<TSoftOrdering> ordering;
     } cases[] = {
-        {{}, everything, nullptr},
+        {{}, everything, std::nullopt},
         {{"--keyword", "テニス", "--sort", "price"}, tennis, ComparePrice},
         {{"--sort", "date"}, everything, CompareReleaseDate},
         {{"--keyword", "abc", "--video", "--sort", "genre"}, abcVideo, CompareGenre},
@@ -313,7 +314,7 @@ TEST_F(TLargeFind, ListsWhatTheProgramsSearchOfTheLoadedCatalogLists)
         const TToolRun run = Run(args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_GT(run.Out.size(), 0u) << testing::PrintToString(c.args);
-        EXPECT_EQ(run.Out, ProgramList(c.criteria, c.compare)) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Out, ProgramList(c.criteria, c.ordering)) << testing::PrintToString(c.args);
     }
 }
 

@@ -193,7 +193,7 @@ TEST(TSoftList, DatesLessThanADayApartKeepTheirOrder)
 
 struct TOrderingCase {
     const char *name;
-    TSoftCompare compare;
+    TSoftOrdering compare;
     TRecordFields left, right;
     int expectedSign;
 };
@@ -273,14 +273,15 @@ TEST(Orderings, AreRightKeyMinusLeftKey)
 }
 
 // Random catalogs with few distinct keys (many ties), extreme values among
-// them, and random starting orders: the merge sort must give exactly the
-// exchange sort's order for each of the four orderings.
+// them, and random starting orders: the sort must give exactly the exchange
+// sort's order for each of the four orderings, by their numbers and, as any
+// comparison is sorted, through a TSoftCompare.
 TEST(TSoftList, SortGivesTheExchangeSortOrder)
 {
     std::mt19937 random(20240601);
     const std::vector<int32_t> ints = {Int32Min, -1, 0, 1, 2, 3, 7, 13, 4800, Int32Max};
     const std::vector<double> dates = {-Infinity, -1e300, -1, 0, 1, 35796, 35797, 1e300, Infinity};
-    const std::pair<const char *, TSoftCompare> orderings[] = {
+    const std::pair<const char *, TSoftOrdering> orderings[] = {
         {"platform", ComparePlatform},
         {"date", CompareReleaseDate},
         {"price", ComparePrice},
@@ -306,12 +307,15 @@ TEST(TSoftList, SortGivesTheExchangeSortOrder)
         std::shuffle(start.begin(), start.end(), random);
         start.resize(std::uniform_int_distribution<size_t>(n / 2, n)(random));
 
-        for (const auto &[name, compare] : orderings) {
+        for (const auto &[name, ordering] : orderings) {
+            const std::vector<int> expected = ExchangeSorted(catalog, start, ordering);
             TSoftList list(catalog);
             SetEntries(list, start);
-            list.Sort(compare);
-            EXPECT_EQ(Entries(list), ExchangeSorted(catalog, start, compare))
-                << name << ", round " << round << ", " << start.size() << " titles";
+            list.Sort(ordering);
+            EXPECT_EQ(Entries(list), expected) << name << ", round " << round << ", " << start.size() << " titles";
+            SetEntries(list, start);
+            list.Sort(TSoftCompare(ordering));
+            EXPECT_EQ(Entries(list), expected) << name << " compared, round " << round;
         }
     }
 }
@@ -358,8 +362,8 @@ TEST(TSoftList, SortWithThousandsOfDistinctKeys)
         f.ReleaseDate = std::uniform_int_distribution<int32_t>(-10000, 10000)(random);
     }
     const TSofts catalog = Catalog(titles);
-    for (const auto &ordering : {std::pair<const char *, TSoftCompare>{"price", ComparePrice},
-                                 std::pair<const char *, TSoftCompare>{"date", CompareReleaseDate}}) {
+    for (const auto &ordering : {std::pair<const char *, TSoftOrdering>{"price", ComparePrice},
+                                 std::pair<const char *, TSoftOrdering>{"date", CompareReleaseDate}}) {
         const auto &[name, compare] = ordering;
         TSoftList list(catalog);
         list.Sort(compare);
@@ -409,7 +413,7 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
 TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
 {
     const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
-    for (const TSoftCompare compare : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+    for (const TSoftOrdering compare : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
         TSoftList list(catalog);
         list.SetIndexAt(2, 4);
         EXPECT_THROW(list.Sort(compare), std::out_of_range);

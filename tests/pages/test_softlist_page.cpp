@@ -362,7 +362,7 @@ TEST_F(SoftListPageTest, TitlesAreMeasuredOnceAcrossLists)
     EXPECT_EQ(page->TitleMeasurements(), 3);  // the rows in view
 
     const QRect first = TitleRect(0);
-    for (const TSoftCompare &order : {TSoftCompare(ComparePlatform), TSoftCompare(CompareGenre)}) {
+    for (const TSoftOrdering order : {ComparePlatform, CompareGenre}) {
         list.Reset();
         list.Sort(order);
         Show(list);

@@ -25,23 +25,17 @@ struct TFoundTitle {
     int32_t Genre;
 };
 
-template <auto Key>
-int32_t CompareBy(const TFoundTitle &left, const TFoundTitle &right)
-{
-    return CompareKeys(left.*Key, right.*Key);
-}
-
-// As ComparePlatform, CompareReleaseDate, ComparePrice and CompareGenre.
-struct TOrdering {
+// The orderings by the names --sort gives them.
+struct TNamedOrdering {
     const char *Name;
-    int32_t (*Compare)(const TFoundTitle &, const TFoundTitle &);
+    TSoftOrdering Ordering;
 };
 
-const TOrdering Orderings[] = {
-    {"platform", CompareBy<&TFoundTitle::Platform>},
-    {"date", CompareBy<&TFoundTitle::ReleaseDate>},
-    {"price", CompareBy<&TFoundTitle::Price>},
-    {"genre", CompareBy<&TFoundTitle::Genre>},
+const TNamedOrdering Orderings[] = {
+    {"platform", ComparePlatform},
+    {"date", CompareReleaseDate},
+    {"price", ComparePrice},
+    {"genre", CompareGenre},
 };
 
 int32_t WholeNumber(const std::string &option, const std::string &text)
@@ -56,11 +50,11 @@ int32_t WholeNumber(const std::string &option, const std::string &text)
     return value;
 }
 
-const TOrdering &OrderingNamed(const std::string &name)
+TSoftOrdering OrderingNamed(const std::string &name)
 {
-    for (const TOrdering &ordering : Orderings) {
+    for (const TNamedOrdering &ordering : Orderings) {
         if (name == ordering.Name)
-            return ordering;
+            return ordering.Ordering;
     }
     throw TUsageError("--sort takes platform, date, price or genre, not '" + name + "'");
 }
@@ -68,7 +62,7 @@ const TOrdering &OrderingNamed(const std::string &name)
 struct TFindRequest {
     std::string CatalogFile = "DBFile";
     TFilterRec Criteria;
-    const TOrdering *Ordering = nullptr;
+    std::optional<TSoftOrdering> Ordering;
 };
 
 // The criteria start as an untouched search page gives them.
@@ -120,7 +114,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         } else if (arg == "--price-to") {
             c.PriceTo = WholeNumber(arg, value());
         } else if (arg == "--sort") {
-            request.Ordering = &OrderingNamed(value());
+            request.Ordering = OrderingNamed(value());
         } else {
             throw TUsageError("unknown option " + arg);
         }
@@ -148,7 +142,7 @@ int RunFind(const TCommandArgs &args)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
     if (request.Ordering)
-        SortTitlesBy(listed, request.Ordering->Compare);
+        SortTitlesBy(listed, *request.Ordering);
 
     std::string lines;
     for (const TFoundTitle *title : listed)
