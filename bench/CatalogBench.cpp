@@ -170,7 +170,7 @@ void SearchFile(benchmark::State &state)
     std::array<int, 2> found{};
     for (auto _ : state) {
         found = {};
-        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TSoft &) { ++found[size_t(part)]; });
+        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TListedSoft &) { ++found[size_t(part)]; });
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found[0] + found[1];
@@ -197,7 +197,7 @@ void SearchLimit_BareScan(benchmark::State &state)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < Catalog().Count(); ++i)
-        titles.push_back(Catalog().Items(i).NormalizedTitle);
+        titles.emplace_back(Catalog().Listed(i).NormalizedTitle);
     const std::string needle = *Utf8ToCp932("ドラゴン");
     int found = 0;
     for (auto _ : state) {
@@ -225,11 +225,11 @@ BENCHMARK_CAPTURE(Sort, Price, ComparePrice)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sort, Genre, CompareGenre)->Unit(benchmark::kMillisecond);
 
 template <typename Key>
-void SortLimit_StableSortKeys(benchmark::State &state, Key TSoft::*member)
+void SortLimit_StableSortKeys(benchmark::State &state, Key TListedSoft::*member)
 {
     std::vector<Key> keys;
     for (int i = 0; i < Catalog().Count(); ++i)
-        keys.push_back(Catalog().Items(i).*member);
+        keys.push_back(Catalog().Listed(i).*member);
     std::vector<Key> work;
     for (auto _ : state) {
         work = keys;
@@ -237,10 +237,10 @@ void SortLimit_StableSortKeys(benchmark::State &state, Key TSoft::*member)
         benchmark::DoNotOptimize(work.data());
     }
 }
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Platform, &TSoft::Platform)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, ReleaseDate, &TSoft::ReleaseDate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Price, &TSoft::Price)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Genre, &TSoft::Genre)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Platform, &TListedSoft::Platform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, ReleaseDate, &TListedSoft::ReleaseDate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Price, &TListedSoft::Price)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Genre, &TListedSoft::Genre)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

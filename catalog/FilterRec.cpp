@@ -15,7 +15,7 @@ TFilterMatcher::TFilterMatcher(const TFilterRec &criteria)
 }
 
 // The cheap numeric tests come first; the result is the same in any order.
-bool TFilterMatcher::operator()(const TSoft &title) const
+bool TFilterMatcher::operator()(const TListedSoft &title) const
 {
     if (criteria_.GenreFilter >= 1 && title.Genre != criteria_.GenreFilter)
         return false;
@@ -35,11 +35,11 @@ bool TFilterMatcher::operator()(const TSoft &title) const
     // A title built in memory rather than read from a catalog file has not
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
-        return ContainsAtCharBoundary(NormalizeKeyword(title.Title), keyword_);
+        return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title)), keyword_);
     return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
 }
 
-bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title)
+bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title)
 {
     return TFilterMatcher(criteria)(title);
 }

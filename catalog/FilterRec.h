@@ -18,14 +18,14 @@ struct TFilterRec {
 };
 
 // True when the title satisfies every criterion.
-bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title);
+bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title);
 
 // The criteria made ready for testing many titles (the keyword is folded
 // once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate.
 class TFilterMatcher {
 public:
     explicit TFilterMatcher(const TFilterRec &criteria);
-    bool operator()(const TSoft &title) const;
+    bool operator()(const TListedSoft &title) const;
 
 private:
     TFilterRec criteria_;

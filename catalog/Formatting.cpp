@@ -62,6 +62,20 @@ std::string GroupThousands(int32_t value)
     return out;
 }
 
+std::string ReleaseDateText(double releaseDate, bool withSuffix)
+{
+    if (releaseDate == 0)
+        return Undecided;
+    const TCivilDate date = DateOfDayCount(releaseDate);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year), static_cast<int>(date.Month),
+                  static_cast<int>(date.Day));
+    std::string out = text;
+    if (withSuffix)
+        out += ReleaseSuffix;
+    return out;
+}
+
 }  // namespace
 
 int32_t ReleaseYear(double releaseDate)
@@ -71,16 +85,12 @@ int32_t ReleaseYear(double releaseDate)
 
 std::string FormatReleaseDate(const TSoft &soft, bool withSuffix)
 {
-    if (soft.ReleaseDate == 0)
-        return Undecided;
-    const TCivilDate date = DateOfDayCount(soft.ReleaseDate);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year), static_cast<int>(date.Month),
-                  static_cast<int>(date.Day));
-    std::string out = text;
-    if (withSuffix)
-        out += ReleaseSuffix;
-    return out;
+    return ReleaseDateText(soft.ReleaseDate, withSuffix);
+}
+
+std::string FormatReleaseDate(const TListedSoft &soft, bool withSuffix)
+{
+    return ReleaseDateText(soft.ReleaseDate, withSuffix);
 }
 
 std::string FormatPrice(int32_t price, int32_t tax, bool withExtras)
@@ -104,4 +114,10 @@ std::string FormatPriceWithChange(const TSoft &soft, bool withExtras)
     }
     out += FormatPrice(soft.Price, soft.PriceTax, withExtras);
     return out;
+}
+
+// Without extras the tax and an earlier price are not shown.
+std::string FormatPriceWithChange(const TListedSoft &soft)
+{
+    return FormatPrice(soft.Price, 0, false);
 }

@@ -13,3 +13,8 @@ int32_t ReleaseYear(double releaseDate);
 std::string FormatReleaseDate(const TSoft &soft, bool withSuffix);
 std::string FormatPrice(int32_t price, int32_t tax, bool withExtras);
 std::string FormatPriceWithChange(const TSoft &soft, bool withExtras);
+
+// The same for a title as the catalog keeps it, as the title list shows
+// it: the price without extras, which is the current price alone.
+std::string FormatReleaseDate(const TListedSoft &soft, bool withSuffix);
+std::string FormatPriceWithChange(const TListedSoft &soft);

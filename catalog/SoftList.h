@@ -8,6 +8,7 @@
 #include "TitleSort.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // An ordered list of catalog indices over one catalog.
@@ -22,7 +23,9 @@ public:
     void SetCount(int n);
     int IndexAt(int position) const;
     void SetIndexAt(int position, int index);
-    const TSoft *SoftAt(int position) const;
+    // What the catalog keeps of the title at the position; none outside the
+    // list.
+    std::optional<TListedSoft> SoftAt(int position) const;
     // Stable: the order the exchange sort gives, with O(n log n) calls of
     // the comparison. Any answer of the comparison leaves a permutation.
     void Sort(const TSoftCompare &compare);

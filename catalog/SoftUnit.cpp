@@ -1,8 +1,10 @@
 #include "SoftUnit.h"
 
+#include "MemorySource.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Tables.h"
+#include "TitleListing.h"
 #include "jstrm.h"
 
 #include <algorithm>
@@ -12,10 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <iterator>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
+#include <utility>
 
 TSofts Softs;
 
@@ -35,6 +37,13 @@ constexpr const TRecordTextField &TextField(std::string TSoft::*member)
                          [member](const TRecordTextField &field) { return field.Member == member; });
 }
 
+constexpr size_t NumberOffset(int32_t TSoft::*member)
+{
+    return std::find_if(RecordNumberFields.begin(), RecordNumberFields.end(),
+                        [member](const TRecordNumberField &field) { return field.Member == member; })
+        ->Offset;
+}
+
 uint32_t LittleEndian32(const unsigned char *bytes)
 {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -51,6 +60,19 @@ double DoubleField(const unsigned char *record, size_t at)
     return std::bit_cast<double>(bits);
 }
 
+// The record's genre text, or for an empty one the genre table's entry for
+// the code; throws when the table has none.
+std::string_view GenreNameOf(const unsigned char *record, int32_t genre)
+{
+    const std::string_view text = TextOf(record, TextField(&TSoft::GenreName));
+    if (!text.empty())
+        return text;
+    if (genre < 0 || static_cast<size_t>(genre) >= GenreNames.size())
+        throw std::runtime_error("genre code " + std::to_string(genre)
+                                 + " has no genre name, in the record or in the genre table");
+    return GenreNames[static_cast<size_t>(genre)];
+}
+
 // Where the line of a media list that starts at `start` ends: at CR, LF
 // or the end. Each line end is looked for by memchr; find_first_of would
 // look up every byte in the set of line ends with a call of its own.
@@ -59,10 +81,12 @@ size_t LineEnd(std::string_view text, size_t start)
     return std::min({text.find('\r', start), text.find('\n', start), text.size()});
 }
 
-// Lines end at CR, LF or CR LF; a blank line names no file.
-void ClassifyMediaFiles(TSoft &soft, std::string_view names)
+// The media flags a media list sets. Lines end at CR, LF or CR LF; a blank
+// line names no file.
+template <typename TTitle>
+void SetMediaFlags(TTitle &title, std::string_view names)
 {
-    soft.HasCM = soft.HasDemo = soft.HasGraph = false;
+    title.HasCM = title.HasDemo = title.HasGraph = false;
     size_t start = 0;
     while (start < names.size()) {
         const size_t end = LineEnd(names, start);
@@ -71,10 +95,38 @@ void ClassifyMediaFiles(TSoft &soft, std::string_view names)
         if (name.empty())
             continue;
         if (HasExtension(name, ".BMP"))
-            soft.HasGraph = true;
+            title.HasGraph = true;
         else if (HasExtension(name, ".AVI"))
-            (StartsWithLetter(name) ? soft.HasDemo : soft.HasCM) = true;
+            (StartsWithLetter(name) ? title.HasDemo : title.HasCM) = true;
     }
+}
+
+// What the catalog keeps of the title of a record: its texts view the
+// record, the folded title is written over `folded`. Throws as
+// TSoft::DecodeRecord does.
+TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
+{
+    TListedSoft title;
+    title.Platform = Int32Field(record, NumberOffset(&TSoft::Platform));
+    title.ReleaseDate = DoubleField(record, ReleaseDateOffset);
+    title.Price = Int32Field(record, NumberOffset(&TSoft::Price));
+    title.Genre = Int32Field(record, NumberOffset(&TSoft::Genre));
+    title.GenreName = GenreNameOf(record, title.Genre);
+    SetMediaFlags(title, TextOf(record, TextField(&TSoft::MediaFiles)));
+    title.Title = TextOf(record, TextField(&TSoft::Title));
+    NormalizeKeywordInto(title.Title, folded);
+    title.NormalizedTitle = folded;
+    return title;
+}
+
+// The same title kept twice: every field alike, dates to the bit (a NaN
+// date equals itself).
+bool SameListedTitle(const TListedSoft &a, const TListedSoft &b)
+{
+    return a.Title == b.Title && a.NormalizedTitle == b.NormalizedTitle && a.GenreName == b.GenreName
+           && a.Platform == b.Platform
+           && std::bit_cast<uint64_t>(a.ReleaseDate) == std::bit_cast<uint64_t>(b.ReleaseDate) && a.Price == b.Price
+           && a.Genre == b.Genre && a.HasCM == b.HasCM && a.HasDemo == b.HasDemo && a.HasGraph == b.HasGraph;
 }
 
 std::string SystemReason(int error)
@@ -96,27 +148,14 @@ void TSoft::ReadRecord(std::istream &stream)
 
 void TSoft::DecodeRecord(const unsigned char *record)
 {
-    DecodeSearchFields(record);
-    for (const TRecordTextField &field : RecordTextFields)
-        this->*field.Member = TextOf(record, field);
-    // DecodeSearchFields has refused a genre code outside the table.
-    if (GenreName.empty())
-        GenreName = GenreNames[static_cast<size_t>(Genre)];
-}
-
-// Texts are copied into strings whose room the next record reuses.
-void TSoft::DecodeSearchFields(const unsigned char *record)
-{
     for (const TRecordNumberField &field : RecordNumberFields)
         this->*field.Member = Int32Field(record, field.Offset);
     ReleaseDate = DoubleField(record, ReleaseDateOffset);
-    if (TextOf(record, TextField(&TSoft::GenreName)).empty()
-        && (Genre < 0 || static_cast<size_t>(Genre) >= GenreNames.size()))
-        throw std::runtime_error("genre code " + std::to_string(Genre)
-                                 + " has no genre name, in the record or in the genre table");
-    ClassifyMediaFiles(*this, TextOf(record, TextField(&TSoft::MediaFiles)));
-    Title = TextOf(record, TextField(&TSoft::Title));
-    NormalizeKeywordInto(Title, NormalizedTitle);
+    const std::string_view genreName = GenreNameOf(record, Genre);
+    for (const TRecordTextField &field : RecordTextFields)
+        this->*field.Member = TextOf(record, field);
+    GenreName = genreName;
+    SetMediaFlags(*this, MediaFiles);
 }
 
 bool StartsWithLetter(std::string_view name)
@@ -152,6 +191,14 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
     return true;
 }
 
+TRecordReadError::TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo,
+                                   const std::string &reason, int error)
+    : std::runtime_error("cannot read title " + std::to_string(softNo) + " again from catalog file " + path.string()
+                         + ": " + reason),
+      Problem(problem), Path(path), SoftNo(softNo), Error(error)
+{
+}
+
 namespace {
 
 // Runs work on the catalog file, naming the file when it fails.
@@ -165,58 +212,14 @@ void NamingCatalogFile(const std::string &fileName, Work &&work)
     }
 }
 
-// The whole records from the stream's position to its end.
-size_t RecordCount(std::istream &stream)
-{
-    const std::istream::pos_type start = stream.tellg();
-    stream.seekg(0, std::ios::end);
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(start);
-    if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
-        throw std::runtime_error("the size of the catalog cannot be determined");
-    return static_cast<size_t>(end - start) / TSoft::RecordSize;
-}
-
 // Records are read in blocks of about 128 KiB: one call per record would
 // cost a system call each, and a block this size is still in the
 // processor's cache when its records are decoded.
 constexpr size_t RecordsPerBlock = (size_t{128} << 10) / TSoft::RecordSize;
 
-// Hands the whole records among the first `bytes` of a block read from
-// record `first` on to decode(index, record). Fails with the reason errno
-// `error` gives when the block holds fewer than `records` of them. A failure
-// names the record, counted from 0.
-template <typename Decode>
-void DecodeBlock(size_t first, const unsigned char *block, size_t bytes, size_t records, int error, Decode &&decode)
-{
-    const size_t complete = bytes / TSoft::RecordSize;
-    size_t i = 0;
-    try {
-        for (; i < complete; ++i)
-            decode(first + i, block + i * TSoft::RecordSize);
-        if (complete < records)
-            throw std::runtime_error(SystemReason(error));
-    } catch (const std::runtime_error &failure) {
-        throw std::runtime_error("record " + std::to_string(first + i) + ": " + failure.what());
-    }
-}
-
-// Hands the bytes of each of count records of the stream to decode(index,
-// record).
-template <typename Decode>
-void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
-{
-    std::vector<unsigned char> block(std::min(count, RecordsPerBlock) * TSoft::RecordSize);
-    for (size_t first = 0; first < count; first += RecordsPerBlock) {
-        const size_t records = std::min(RecordsPerBlock, count - first);
-        errno = 0;
-        stream.read(reinterpret_cast<char *>(block.data()), static_cast<std::streamsize>(records * TSoft::RecordSize));
-        DecodeBlock(first, block.data(), static_cast<size_t>(stream.gcount()), records, errno, decode);
-    }
-}
-
 // Hands the bytes of the records [first, end) of the source to
-// decode(index, record). Positioned reads: two threads share the source.
+// decode(index, record). Positioned reads: two threads share the source. A
+// failure names the record, counted from 0.
 template <typename Decode>
 void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&decode)
 {
@@ -231,20 +234,17 @@ void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&d
         } catch (const TFileError &failure) {
             error = failure.Error;
         }
-        DecodeBlock(at, block.data(), read, records, error, decode);
+        const size_t complete = read / TSoft::RecordSize;
+        size_t i = 0;
+        try {
+            for (; i < complete; ++i)
+                decode(at + i, block.data() + i * TSoft::RecordSize);
+            if (complete < records)
+                throw std::runtime_error(SystemReason(error));
+        } catch (const std::runtime_error &failure) {
+            throw std::runtime_error("record " + std::to_string(at + i) + ": " + failure.what());
+        }
     }
-}
-
-// Visits the titles among the records [first, end) that keep accepts.
-void SearchRecords(const TByteSource &source, size_t first, size_t end, const TSoftPredicate &keep,
-                   const std::function<void(int32_t softNo, const TSoft &title)> &visit)
-{
-    TSoft title;
-    ReadRecords(source, first, end, [&](size_t index, const unsigned char *record) {
-        title.DecodeSearchFields(record);
-        if (keep(title))
-            visit(static_cast<int32_t>(index), title);
-    });
 }
 
 // The whole records of the source.
@@ -278,7 +278,54 @@ void InTwoParts(size_t count, Part &&part)
         std::rethrow_exception(laterFailure);
 }
 
+// Hands what the catalog keeps of each title of the source to
+// visit(part, index, title), reading the two halves of the source at once.
+// The title's texts live until visit returns.
+template <typename Visit>
+void VisitListedTitles(const TByteSource &source, Visit &&visit)
+{
+    InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
+        std::string folded;
+        ReadRecords(source, first, end, [&](size_t index, const unsigned char *record) {
+            visit(part, index, ListedTitleOf(record, folded));
+        });
+    });
+}
+
+// What the catalog keeps of every title of the source.
+TTitleListing ReadListing(const TByteSource &source)
+{
+    std::array<TTitleListing, 2> parts;
+    parts[0].Reserve(RecordCount(source));
+    VisitListedTitles(source, [&parts](int part, size_t, const TListedSoft &title) {
+        parts[static_cast<size_t>(part)].Append(title);
+    });
+    parts[0].Join(std::move(parts[1]));
+    return std::move(parts[0]);
+}
+
 }  // namespace
+
+// One load's titles: the source they are read again from, and what the
+// catalog keeps of them.
+struct TSofts::TLoad {
+    std::shared_ptr<const TByteSource> Source;
+    int Count = 0;
+    uint64_t Number = 0;
+    TTitleListing Listing;
+};
+
+TSofts::TSofts() : load_(std::make_unique<TLoad>()) {}
+
+TSofts::~TSofts() = default;
+
+TSofts::TSofts(TSofts &&other) : load_(std::exchange(other.load_, std::make_unique<TLoad>())) {}
+
+TSofts &TSofts::operator=(TSofts &&other) noexcept
+{
+    load_.swap(other.load_);
+    return *this;
+}
 
 // A FIFO would block the open for ever, a folder or a device holds no
 // records: only a regular file is opened.
@@ -287,36 +334,35 @@ void TSofts::LoadFromFile(const std::string &fileName)
     LoadFromSource(std::make_shared<const TRegularFileSource>(fileName));
 }
 
-// The two halves of the catalog are decoded at once.
+// The two halves of the catalog are read at once.
 void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
 {
     NamingCatalogFile(source->Path().string(), [&] {
-        std::vector<TSoft> items(RecordCount(*source));
-        InTwoParts(items.size(), [&](int, size_t first, size_t end) {
-            ReadRecords(*source, first, end,
-                        [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
-        });
-        Adopt(std::move(items));
+        auto load = std::make_unique<TLoad>();
+        load->Listing = ReadListing(*source);
+        load->Count = static_cast<int>(load->Listing.Count());
+        load->Source = std::move(source);
+        static std::atomic<uint64_t> loads = 0;
+        load->Number = ++loads;
+        load_ = std::move(load);
     });
 }
 
 void TSofts::LoadFromStream(std::istream &stream)
 {
-    std::vector<TSoft> items(RecordCount(stream));
-    ReadRecords(stream, items.size(),
-                [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
-    Adopt(std::move(items));
-}
-
-void TSofts::Adopt(std::vector<TSoft> items)
-{
-    std::vector<TOrderingNumbers> numbers(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        numbers[i] = {items[i].Platform, items[i].Price, items[i].Genre, items[i].ReleaseDate};
-    items_ = std::move(items);
-    orderingNumbers_ = std::move(numbers);
-    static std::atomic<uint64_t> loads = 0;
-    loadNumber_ = ++loads;
+    const std::istream::pos_type start = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
+        throw std::runtime_error("the size of the catalog cannot be determined");
+    std::string records(static_cast<size_t>(end - start) / TSoft::RecordSize * TSoft::RecordSize, '\0');
+    errno = 0;
+    stream.read(records.data(), static_cast<std::streamsize>(records.size()));
+    const size_t read = static_cast<size_t>(stream.gcount());
+    if (read < records.size())
+        throw std::runtime_error("record " + std::to_string(read / TSoft::RecordSize) + ": " + SystemReason(errno));
+    LoadFromSource(std::make_shared<const TMemorySource>(std::move(records), "(stream)"));
 }
 
 void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit)
@@ -327,17 +373,64 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
 void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
     NamingCatalogFile(source.Path().string(), [&] {
-        InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
-            SearchRecords(source, first, end, keep,
-                          [&](int32_t softNo, const TSoft &title) { visit(part, softNo, title); });
+        VisitListedTitles(source, [&](int part, size_t index, const TListedSoft &title) {
+            if (keep(title))
+                visit(part, static_cast<int32_t>(index), title);
         });
     });
 }
 
-const TSoft &TSofts::Items(int index) const
+int TSofts::Count() const
+{
+    return load_->Count;
+}
+
+// The record is decoded as at the load and compared with what the catalog
+// kept of it: a file replaced or rewritten since gives no other title.
+TSoft TSofts::Items(int index) const
+{
+    CheckIndex(index);
+    const TByteSource &source = *load_->Source;
+    std::array<unsigned char, TSoft::RecordSize> record;
+    size_t read = 0;
+    try {
+        read = source.ReadAt(uint64_t(index) * TSoft::RecordSize, record.data(), record.size());
+    } catch (const TFileError &error) {
+        throw TRecordReadError(TRecordReadError::Unreadable, source.Path(), index, error.what(), error.Error);
+    }
+    if (read < record.size())
+        throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, "the file now ends before its record");
+    TSoft soft;
+    try {
+        soft.DecodeRecord(record.data());
+        std::string folded;
+        if (!SameListedTitle(ListedTitleOf(record.data(), folded), load_->Listing[static_cast<size_t>(index)]))
+            throw std::runtime_error("its record no longer holds the title read at the load");
+    } catch (const std::runtime_error &error) {
+        throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, error.what());
+    }
+    return soft;
+}
+
+TListedSoft TSofts::Listed(int index) const
+{
+    CheckIndex(index);
+    return Listing()[static_cast<size_t>(index)];
+}
+
+const TTitleListing &TSofts::Listing() const
+{
+    return load_->Listing;
+}
+
+uint64_t TSofts::LoadNumber() const
+{
+    return load_->Number;
+}
+
+void TSofts::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("catalog index " + std::to_string(index) + " is outside the catalog of "
                                 + std::to_string(Count()) + " titles");
-    return items_[index];
 }

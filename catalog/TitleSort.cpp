@@ -1,5 +1,7 @@
 #include "TitleSort.h"
 
+#include "TitleListing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +45,7 @@ bool SortByNumber(std::vector<int32_t> &entries, const TSofts &catalog, std::vec
     int64_t greatest = std::numeric_limits<int64_t>::min();
     for (size_t p = 0; p < n; ++p) {
         if (entries[p] < 0 || entries[p] >= catalog.Count())
-            catalog.Items(entries[p]);  // throws, naming the index
+            catalog.Listed(entries[p]);  // throws, naming the index
         int64_t number = 0;
         if (!read(entries[p], number))
             return false;
@@ -80,21 +82,21 @@ bool SortByNumber(std::vector<int32_t> &entries, const TSofts &catalog, std::vec
 bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
                    std::vector<uint64_t> &buffer)
 {
-    const std::vector<TOrderingNumbers> &numbers = catalog.OrderingNumbers();
-    auto byMember = [&](int32_t TOrderingNumbers::*member) {
+    const TTitleListing &listing = catalog.Listing();
+    auto byMember = [&](int32_t TTitleListing::TRow::*member) {
         return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-            number = numbers[static_cast<size_t>(index)].*member;
+            number = listing.Row(static_cast<size_t>(index)).*member;
             return true;
         });
     };
     switch (ordering.Number()) {
-    case TSoftOrdering::Platform: return byMember(&TOrderingNumbers::Platform);
-    case TSoftOrdering::Price: return byMember(&TOrderingNumbers::Price);
-    case TSoftOrdering::Genre: return byMember(&TOrderingNumbers::Genre);
+    case TSoftOrdering::Platform: return byMember(&TTitleListing::TRow::Platform);
+    case TSoftOrdering::Price: return byMember(&TTitleListing::TRow::Price);
+    case TSoftOrdering::Genre: return byMember(&TTitleListing::TRow::Genre);
     case TSoftOrdering::ReleaseDate: break;
     }
     return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-        return WholeDate(numbers[static_cast<size_t>(index)].ReleaseDate, number);
+        return WholeDate(listing.Row(static_cast<size_t>(index)).ReleaseDate, number);
     });
 }
 

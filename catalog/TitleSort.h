@@ -11,7 +11,7 @@
 #include <vector>
 
 // Negative: right must come before left.
-using TSoftCompare = std::function<int32_t(const TSoft &left, const TSoft &right)>;
+using TSoftCompare = std::function<int32_t(const TListedSoft &left, const TListedSoft &right)>;
 
 // What the orderings compare of two keys: right's minus left's, never
 // overflowing; dates by their difference in whole days.
@@ -55,7 +55,7 @@ inline constexpr TSoftOrdering CompareGenre{TSoftOrdering::Genre};
 // for a date with a fraction (less than a day apart reads as equal, which is
 // no order by number) and for numbers 2^32 or more apart. buffer is working
 // memory, kept by the caller so that a re-sort touches no fresh pages. Throws
-// as TSofts::Items for an entry outside the catalog.
+// as TSofts::Listed for an entry outside the catalog.
 bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
                    std::vector<uint64_t> &buffer);
 

@@ -19,12 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TFilterRec untouched{"", 0, 0, 0, 9999, 0, 99999, false};
     TSoftList list(catalog);
     for (int i = 0; i < catalog.Count(); ++i) {
-        const TSoft &soft = catalog.Items(i);
-        ReleaseYear(soft.ReleaseDate);
+        const TSoft whole = catalog.Items(i);
         for (bool full : {false, true}) {
-            FormatReleaseDate(soft, full);
-            FormatPriceWithChange(soft, full);
+            FormatReleaseDate(whole, full);
+            FormatPriceWithChange(whole, full);
         }
+        const TListedSoft soft = catalog.Listed(i);
+        if (soft.Title != whole.Title || soft.GenreName != whole.GenreName || soft.HasCM != whole.HasCM
+            || soft.HasDemo != whole.HasDemo || soft.HasGraph != whole.HasGraph)
+            __builtin_trap();  // the kept title is the whole title's
+        ReleaseYear(soft.ReleaseDate);
+        FormatReleaseDate(soft, false);
+        FormatPriceWithChange(soft);
         MatchesCriteria(untouched, soft);
         TFilterRec byTitle = untouched;
         byTitle.Keyword = soft.Title;

@@ -119,8 +119,7 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
 void TBMPPage::LoadSoft(int index)
 {
     // An empty catalog is an empty encyclopedia: the sheet has no covers.
-    const TSoft empty;
-    const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
+    const TSoft soft = softs_.Count() == 0 ? TSoft() : softs_.Items(index);
     softNo_ = index;
     QStringList errors;
 
@@ -155,7 +154,7 @@ void TBMPPage::ViewCover(TCoverSide side)
     if (!viewer_)
         viewer_ = new TCoverViewer(this);
     const QString caption = front ? QStringLiteral("表紙") : QStringLiteral("背表紙");
-    viewer_->ShowCover(picture, Cp932ToQString(softs_.Items(softNo_).Title) + QStringLiteral(" - ") + caption);
+    viewer_->ShowCover(picture, Cp932ToQString(softs_.Listed(softNo_).Title) + QStringLiteral(" - ") + caption);
 }
 
 std::optional<TCoverSide> TBMPPage::CoverAt(QPoint point) const

@@ -125,26 +125,28 @@ TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::
 
 void TDetailPanel::SetSoftNo(int v)
 {
-    softNo_ = v;
+    TSoft soft = softs_.Items(v);
     mediaPanel_->SetSoft(v);
+    softNo_ = v;
+    soft_ = std::move(soft);
 
     QImage picture;
     pictureError_.clear();
     try {
-        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
+        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, soft_.TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
         pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
-    titlePicture_->setAccessibleName(Cp932ToQString(softs_.Items(v).Title));
+    titlePicture_->setAccessibleName(Cp932ToQString(soft_.Title));
 }
 
 std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 {
     if (softNo_ >= softs_.Count())
         return {};
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
     const auto row = [this](int i, const QString &text) {
         return TAccessibleItem{QAccessible::StaticText, text, {}, QRect(10, infoTop_ + 8 + 20 * i, 380, 20), false, {}};
     };
@@ -169,7 +171,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 
 void TDetailPanel::ArrangeLayout()
 {
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QFont font = BackBox()->font();
@@ -203,7 +205,7 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
     if (softNo_ >= softs_.Count())
         return;  // an empty catalog: the sheet stays blank
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
 
     SetCanvasFontSize(canvas, 16);
     const QSize picture = titlePicture_->Bitmap().size();

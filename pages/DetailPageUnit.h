@@ -2,6 +2,7 @@
 // The detail page: one title's information sheet with its picture, the four
 // information rows, the media panel and the description block.
 
+#include "catalog/SoftUnit.h"
 #include "toolkit/Events.h"
 #include "toolkit/ExPanelUnit.h"
 #include "toolkit/ScrollPageUnit.h"
@@ -14,7 +15,6 @@ class TExImage;
 class TExLabel;
 class TMediaPanel;
 class TSoftList;
-class TSofts;
 
 class TDetailPanel : public TExPanel {
 public:
@@ -23,8 +23,10 @@ public:
     TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot);
 
     int SoftNo() const { return softNo_; }
-    // Shows catalog title v: rebuilds the media buttons and loads the title
-    // picture. A picture that does not decode is left out (PictureError).
+    // Shows catalog title v: reads the whole title from its record, rebuilds
+    // the media buttons and loads the title picture. A title that cannot be
+    // read throws before anything changes; a picture that does not decode is
+    // left out (PictureError).
     void SetSoftNo(int v);
     // Places the picture and the media panel and sizes the panel to the
     // title's name and description.
@@ -46,6 +48,7 @@ private:
     const TSofts &softs_;
     std::filesystem::path discRoot_;
     int softNo_ = 0;
+    TSoft soft_;  // the title shown, read once for all its paints
     int infoTop_ = 0;
     int textTop_ = 0;
     int bottomLineY_ = 0;

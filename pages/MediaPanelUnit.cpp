@@ -38,9 +38,9 @@ void TMediaPanel::SetSoft(int index)
 {
     if (index < 0 || index >= softs_.Count())
         return;
+    const std::string mediaFiles = softs_.Items(index).MediaFiles;
     ClearButtons();
-    softIndex_ = index;
-    BuildButtons();
+    BuildButtons(mediaFiles);
 }
 
 void TMediaPanel::ClearButtons()
@@ -51,9 +51,9 @@ void TMediaPanel::ClearButtons()
     buttons_.clear();
 }
 
-void TMediaPanel::BuildButtons()
+void TMediaPanel::BuildButtons(const std::string &mediaFiles)
 {
-    mediaList_ = MediaFileNames(softs_.Items(softIndex_).MediaFiles);
+    mediaList_ = MediaFileNames(mediaFiles);
     const int count = static_cast<int>(mediaList_.size());
     const int step = count < 8 ? 25 : 20;
     for (int i = 0; i < count; ++i) {

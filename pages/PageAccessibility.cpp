@@ -29,7 +29,7 @@ public:
     TAccessibleItem Item(int row) const override
     {
         const int32_t softIndex = page_->SoftIndexOfRow(row);
-        const TSoft &soft = page_->Catalog().Items(softIndex);
+        const TListedSoft soft = page_->Catalog().Listed(softIndex);
         QStringList rest;
         if (soft.Platform >= 1 && soft.Platform < static_cast<int32_t>(PlatformNames.size()))
             rest << Cp932ToQString(PlatformNames[static_cast<size_t>(soft.Platform)]);
@@ -37,7 +37,7 @@ public:
              {std::pair{soft.HasGraph, "Graph"}, std::pair{soft.HasDemo, "Demo"}, std::pair{soft.HasCM, "CM"}})
             if (set)
                 rest << QString::fromLatin1(word);
-        rest << Cp932ToQString(soft.GenreName) << Cp932ToQString(FormatPriceWithChange(soft, false))
+        rest << Cp932ToQString(soft.GenreName) << Cp932ToQString(FormatPriceWithChange(soft))
              << Cp932ToQString(FormatReleaseDate(soft, false));
         TSoftListPage *page = page_;
         return {QAccessible::ListItem,

@@ -12,7 +12,7 @@ TTitleSizeCache::TTitleSizeCache(const TSofts &catalog)
 
 QSize TTitleSizeCache::SizeOf(int32_t softIndex, const QFont &font)
 {
-    const TSoft &soft = catalog_.Items(softIndex);  // throws for an index outside the catalog
+    const TListedSoft soft = catalog_.Listed(softIndex);  // throws for an index outside the catalog
     // A catalog loaded anew holds other titles under the same indices.
     if (loadOfSizes_ != catalog_.LoadNumber() || sizes_.size() != static_cast<size_t>(catalog_.Count())) {
         sizes_.assign(static_cast<size_t>(catalog_.Count()), QSize());

@@ -287,7 +287,7 @@ TScrollPage *TMainForm::FrontPage() const
     return nullptr;
 }
 
-bool TMainForm::MatchesFilter(const TSoft &title) const
+bool TMainForm::MatchesFilter(const TListedSoft &title) const
 {
     return MatchesCriteria(Criteria, title);
 }

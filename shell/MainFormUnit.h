@@ -87,7 +87,7 @@ public:
     void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
-    bool MatchesFilter(const TSoft &title) const;
+    bool MatchesFilter(const TListedSoft &title) const;
 
     void PrevButtonClick();
     void NextButtonClick();

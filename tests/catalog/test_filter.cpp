@@ -33,7 +33,7 @@ protected:
     {
         std::vector<int> found;
         for (int i = 0; i < catalog_.Count(); ++i) {
-            if (MatchesCriteria(criteria, catalog_.Items(i)))
+            if (MatchesCriteria(criteria, catalog_.Listed(i)))
                 found.push_back(i);
         }
         return found;
@@ -118,14 +118,15 @@ TEST_F(TMatching, EachCriterion)
         EXPECT_EQ(Found(criteria), c.found) << c.name;
         const TFilterMatcher matcher(criteria);
         for (int i = 0; i < catalog_.Count(); ++i)
-            EXPECT_EQ(matcher(catalog_.Items(i)), MatchesCriteria(criteria, catalog_.Items(i))) << c.name;
+            EXPECT_EQ(matcher(catalog_.Listed(i)), MatchesCriteria(criteria, catalog_.Listed(i))) << c.name;
     }
 }
 
 TEST(Matching, TitleBuiltInMemoryIsFoldedAtMatchTime)
 {
-    TSoft title;
-    title.Title = Sjis("ﾃﾆｽ");
+    const std::string text = Sjis("ﾃﾆｽ");
+    TListedSoft title;
+    title.Title = text;
     title.Price = 0;
     TFilterRec criteria = Untouched();
     criteria.Keyword = Sjis("テニス");

@@ -58,7 +58,7 @@ std::vector<int> ExchangeSorted(const TSofts &catalog, std::vector<int> entries,
     const size_t n = entries.size();
     for (size_t i = 0; i + 1 < n; ++i) {
         for (size_t j = n - 1; j > i; --j) {
-            if (compare(catalog.Items(entries[j - 1]), catalog.Items(entries[j])) < 0)
+            if (compare(catalog.Listed(entries[j - 1]), catalog.Listed(entries[j])) < 0)
                 std::swap(entries[j - 1], entries[j]);
         }
     }
@@ -81,12 +81,12 @@ TEST(TSoftList, PositionsOutsideTheListAreAnsweredQuietly)
     TSoftList list(catalog);
     EXPECT_EQ(list.IndexAt(-1), -1);
     EXPECT_EQ(list.IndexAt(2), -1);
-    EXPECT_EQ(list.SoftAt(-1), nullptr);
-    EXPECT_EQ(list.SoftAt(2), nullptr);
+    EXPECT_EQ(list.SoftAt(-1), std::nullopt);
+    EXPECT_EQ(list.SoftAt(2), std::nullopt);
     list.SetIndexAt(-1, 0);
     list.SetIndexAt(2, 0);
     EXPECT_EQ(Entries(list), (std::vector<int>{0, 1}));
-    ASSERT_NE(list.SoftAt(1), nullptr);
+    ASSERT_NE(list.SoftAt(1), std::nullopt);
     EXPECT_EQ(list.SoftAt(1)->Platform, 6);
     list.SetIndexAt(0, 1);
     EXPECT_EQ(list.SoftAt(0)->Platform, 6);
@@ -126,8 +126,8 @@ TEST(TSoftList, EmptyListDoesNothing)
     const TSofts catalog;
     TSoftList list(catalog);
     int calls = 0;
-    list.Sort([&](const TSoft &, const TSoft &) { return ++calls; });
-    list.Filter([&](const TSoft &) { return ++calls > 0; });
+    list.Sort([&](const TListedSoft &, const TListedSoft &) { return ++calls; });
+    list.Filter([&](const TListedSoft &) { return ++calls > 0; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.NextOf(0), -1);
@@ -140,16 +140,16 @@ TEST(TSoftList, FilterKeepsOrderAndAsksOncePerEntryInOrder)
     TSoftList list(catalog);
     SetEntries(list, {4, 1, 3, 0, 2});
     std::vector<int32_t> asked;
-    list.Filter([&](const TSoft &soft) {
+    list.Filter([&](const TListedSoft &soft) {
         asked.push_back(soft.Platform);
         return soft.Platform % 2 == 0;
     });
     EXPECT_EQ(asked, (std::vector<int32_t>{14, 11, 13, 10, 12}));
     EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
 
-    list.Filter([](const TSoft &) { return true; });
+    list.Filter([](const TListedSoft &) { return true; });
     EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
-    list.Filter([](const TSoft &) { return false; });
+    list.Filter([](const TListedSoft &) { return false; });
     EXPECT_EQ(list.Count(), 0);
 }
 
@@ -246,7 +246,7 @@ TEST(Orderings, KeepTheSignWhereTheDifferenceLeavesThe32BitRange)
     };
     for (const TOrderingCase &c : cases) {
         const TSofts catalog = Catalog({c.left, c.right});
-        const int32_t result = c.compare(catalog.Items(0), catalog.Items(1));
+        const int32_t result = c.compare(catalog.Listed(0), catalog.Listed(1));
         EXPECT_EQ((result > 0) - (result < 0), c.expectedSign) << c.name << ": " << result;
     }
 }
@@ -263,8 +263,8 @@ TEST(Orderings, AreRightKeyMinusLeftKey)
     titles[1].Price = 500;
     titles[1].Genre = 13;
     const TSofts catalog = Catalog(titles);
-    const TSoft &left = catalog.Items(0);
-    const TSoft &right = catalog.Items(1);
+    const TListedSoft left = catalog.Listed(0);
+    const TListedSoft right = catalog.Listed(1);
     EXPECT_EQ(ComparePlatform(left, right), 5);
     EXPECT_EQ(CompareReleaseDate(left, right), 795);
     EXPECT_EQ(CompareReleaseDate(right, left), -795);
@@ -369,7 +369,7 @@ TEST(TSoftList, SortWithThousandsOfDistinctKeys)
         list.Sort(compare);
         std::vector<int> expected = Entries(TSoftList(catalog));
         std::stable_sort(expected.begin(), expected.end(), [&, &compare = ordering.second](int a, int b) {
-            return compare(catalog.Items(b), catalog.Items(a)) < 0;
+            return compare(catalog.Listed(b), catalog.Listed(a)) < 0;
         });
         EXPECT_EQ(Entries(list), expected) << name;
     }
@@ -379,10 +379,10 @@ TEST(TSoftList, SortLeavesAPermutationWhateverTheComparisonAnswers)
 {
     std::mt19937 random(7);
     const std::pair<size_t, TSoftCompare> cases[] = {
-        {97, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
-        {9000, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
-        {9000, [](const TSoft &, const TSoft &) { return -1; }},
-        {9000, [](const TSoft &, const TSoft &) { return 1; }},
+        {97, [&](const TListedSoft &, const TListedSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [&](const TListedSoft &, const TListedSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [](const TListedSoft &, const TListedSoft &) { return -1; }},
+        {9000, [](const TListedSoft &, const TListedSoft &) { return 1; }},
     };
     for (const auto &[n, compare] : cases) {
         const TSofts catalog = Catalog(std::vector<TRecordFields>(n));
@@ -399,7 +399,7 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
     const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
     TSoftList list(catalog);
     int calls = 0;
-    EXPECT_THROW(list.Sort([&](const TSoft &left, const TSoft &right) -> int32_t {
+    EXPECT_THROW(list.Sort([&](const TListedSoft &left, const TListedSoft &right) -> int32_t {
         if (++calls == 3)
             throw std::runtime_error("stop");
         return ComparePlatform(left, right);

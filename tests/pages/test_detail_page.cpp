@@ -245,14 +245,14 @@ TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(true, false));
 
-    workList.Sort([](const TSoft &left, const TSoft &right) {
+    workList.Sort([](const TListedSoft &left, const TListedSoft &right) {
         return int32_t(right.Title < left.Title) - int32_t(left.Title < right.Title);
     });
     EXPECT_EQ(hover(), std::pair(true, false)) << "unchanged until SoftNo is set again";
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(false, true));
 
-    workList.Filter([](const TSoft &soft) { return soft.Title == "B"; });
+    workList.Filter([](const TListedSoft &soft) { return soft.Title == "B"; });
     page.SetSoftNo(1);
     EXPECT_EQ(hover(), std::pair(false, false));
 }

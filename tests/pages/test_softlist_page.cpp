@@ -116,7 +116,7 @@ protected:
 
 TEST_F(SoftListPageTest, RowsBoxHoldsEveryRowAndOneEmptyBand)
 {
-    list.Filter([](const TSoft &title) { return title.Platform != 7; });
+    list.Filter([](const TListedSoft &title) { return title.Platform != 7; });
     Show(list);
     EXPECT_EQ(RowsBox()->geometry(), QRect(0, 100, page->viewport()->width() - 16, 50 * 3 + 50));
     // The page scrolls down to the rows box's bottom.

@@ -132,7 +132,7 @@ int RunFind(const TCommandArgs &args)
     const TFindRequest request = ParseArguments(args);
     std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
     TSofts::ScanFile(request.CatalogFile, TFilterMatcher(request.Criteria),
-                     [&](int part, int32_t softNo, const TSoft &title) {
+                     [&](int part, int32_t softNo, const TListedSoft &title) {
                          parts[static_cast<size_t>(part)].push_back(
                              {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
                      });
