@@ -2,6 +2,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "pages/CoverViewerUnit.h"
+#include "pages/TitleReading.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
@@ -119,7 +120,7 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
 void TBMPPage::LoadSoft(int index)
 {
     // An empty catalog is an empty encyclopedia: the sheet has no covers.
-    const TSoft soft = softs_.Count() == 0 ? TSoft() : softs_.Items(index);
+    const TSoft soft = softs_.Count() == 0 ? TSoft() : ReadShownTitle(softs_, index);
     softNo_ = index;
     QStringList errors;
 

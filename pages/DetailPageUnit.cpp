@@ -2,6 +2,7 @@
 
 #include "FormattedText.h"
 #include "MediaPanelUnit.h"
+#include "TitleReading.h"
 #include "catalog/Formatting.h"
 #include "catalog/SoftList.h"
 #include "catalog/SoftUnit.h"
@@ -125,7 +126,7 @@ TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::
 
 void TDetailPanel::SetSoftNo(int v)
 {
-    TSoft soft = softs_.Items(v);
+    TSoft soft = ReadShownTitle(softs_, v);
     mediaPanel_->SetSoft(v);
     softNo_ = v;
     soft_ = std::move(soft);
@@ -263,7 +264,7 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftLi
     setTabOrder(nextLabel_, panel_->TitlePicture());
 
     if (softs.Count() > 0)
-        SetSoftNo(0);
+        ReportExceptions([this] { SetSoftNo(0); });
 }
 
 TExLabel *TDetailPage::CreateLabel(const QString &caption, int x, bool rightAligned, const TNotifyEvent &click)

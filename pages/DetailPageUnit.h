@@ -25,8 +25,8 @@ public:
     int SoftNo() const { return softNo_; }
     // Shows catalog title v: reads the whole title from its record, rebuilds
     // the media buttons and loads the title picture. A title that cannot be
-    // read throws before anything changes; a picture that does not decode is
-    // left out (PictureError).
+    // read throws TUserError before anything changes; a picture that does
+    // not decode is left out (PictureError).
     void SetSoftNo(int v);
     // Places the picture and the media panel and sizes the panel to the
     // title's name and description.
@@ -67,7 +67,8 @@ public:
     int SoftNo() const;
     // Shows catalog title v (a valid index) without repainting; a title
     // picture that does not decode goes to the error report once the page
-    // is laid out without it.
+    // is laid out without it. A title that cannot be read from the disc
+    // throws TUserError and the page shows the title it showed.
     void SetSoftNo(int v);
     // Closes the media panel's player; the play buttons stay as they are.
     void StopMedia();

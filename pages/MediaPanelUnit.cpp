@@ -1,6 +1,7 @@
 #include "pages/MediaPanelUnit.h"
 
 #include "catalog/SoftUnit.h"
+#include "pages/TitleReading.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TextCodec.h"
 #include "toolkit/DMUnit.h"
@@ -38,7 +39,7 @@ void TMediaPanel::SetSoft(int index)
 {
     if (index < 0 || index >= softs_.Count())
         return;
-    const std::string mediaFiles = softs_.Items(index).MediaFiles;
+    const std::string mediaFiles = ReadShownTitle(softs_, index).MediaFiles;
     ClearButtons();
     BuildButtons(mediaFiles);
 }

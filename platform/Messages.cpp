@@ -20,6 +20,12 @@ const TMessageText MessageTexts[] = {
     {TMessage::CatalogNotRegular, "カタログファイル「%1」はふつうのファイルではなく%2なので、読み込めません。"},
     {TMessage::CatalogUnreadable,
      "カタログファイル「%1」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。"},
+    {TMessage::TitleUnreadable,
+     "このタイトルの情報をカタログファイル「%1」から読み込めません。ディスクが取り出されたか、"
+     "傷ついている可能性があります。"},
+    {TMessage::TitleChanged,
+     "このタイトルの情報をカタログファイル「%1」から読み込めません。起動した後でカタログファイルが"
+     "書き換えられたか、短くなっています。もう一度起動してください。"},
     {TMessage::PictureNotRegular, "画像ファイル「%1」はふつうのファイルではなく%2なので、表示できません。"},
     {TMessage::PictureUnreadable, "画像ファイル「%1」を読み込めないため、表示できません。"},
     {TMessage::PictureUndecodable, "画像ファイル「%1」は壊れているか形式が違うため、表示できません。"},
@@ -107,6 +113,14 @@ TUserError CatalogFailure(const QString &fileName, const std::exception &cause)
             return {TMessage::CatalogNotRegular, {fileName, FileKindText(file->Kind)}, cause.what()};
     }
     return {TMessage::CatalogUnreadable, {fileName}, cause.what()};
+}
+
+TUserError TitleFailure(const TRecordReadError &cause)
+{
+    const QString fileName = QString::fromStdString(cause.Path.string());
+    if (cause.Problem == TRecordReadError::Unreadable)
+        return {TMessage::TitleUnreadable, {fileName}, cause.what()};
+    return {TMessage::TitleChanged, {fileName}, cause.what()};
 }
 
 QString ReportText(const std::exception &error)

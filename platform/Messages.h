@@ -3,6 +3,7 @@
 // the error that carries such a text to the error report.
 
 #include "catalog/RegularFile.h"
+#include "catalog/SoftUnit.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ enum class TMessage {
     CatalogMissing,      // %1 the catalog file
     CatalogNotRegular,   // %1 the file, %2 its kind
     CatalogUnreadable,   // %1 the file
+    TitleUnreadable,     // %1 the catalog file
+    TitleChanged,        // %1 the catalog file
     PictureNotRegular,   // %1 the picture as the disc names it, %2 its kind
     PictureUnreadable,   // %1 the picture
     PictureUndecodable,  // %1 the picture
@@ -53,6 +56,8 @@ public:
 TUserError PictureFailure(const QString &discName, const std::exception &cause);
 // The catalog file that could not be loaded.
 TUserError CatalogFailure(const QString &fileName, const std::exception &cause);
+// A title whose record could not be read again for a page.
+TUserError TitleFailure(const TRecordReadError &cause);
 
 // What the error report shows for an exception: its text in the user's
 // words, then its technical reason on a second line.

@@ -230,18 +230,14 @@ TEST(TitleReading, AFileThatChangedOrShrankGivesAnErrorNotAnotherTitle)
 {
     const TTempFolder folder;
     const std::filesystem::path file = folder.Path() / "DBFile";
-    std::ofstream(file, std::ios::binary) << BuildCatalog({Titled("A"), Titled("B"), Titled("C")});
+    WriteCatalogFile(file, {Titled("A"), Titled("B"), Titled("C")});
     TSofts catalog;
     catalog.LoadFromFile(file.string());
 
-    {
-        std::fstream rewrite(file, std::ios::binary | std::ios::in | std::ios::out);
-        rewrite.seekp(1508);
-        rewrite << BuildRecord(Titled("X"));
-        TRecordFields sameTitle = Titled("C");
-        sameTitle.Description = "rewritten";
-        rewrite << BuildRecord(sameTitle);
-    }
+    RewriteRecord(file, 1, Titled("X"));
+    TRecordFields sameTitle = Titled("C");
+    sameTitle.Description = "rewritten";
+    RewriteRecord(file, 2, sameTitle);
     const TRecordReadError changed = ReadError([&] { catalog.Items(1); });
     EXPECT_EQ(changed.Problem, TRecordReadError::Changed);
     EXPECT_EQ(changed.SoftNo, 1);

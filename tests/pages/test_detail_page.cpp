@@ -7,6 +7,7 @@
 #include "pages/MediaPanelUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "test_detail_disc.h"
 #include "toolkit/ExLabelUnit.h"
@@ -305,6 +306,31 @@ TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
     page.SetSoftNo(0);
     EXPECT_EQ(page.Panel()->TitlePicture()->size(), QSize(0, 0)) << "no picture left from the title before";
     EXPECT_EQ(reported.size(), 2);
+}
+
+// A title whose record no longer reads as the load read it (the catalog
+// file changed on the disc) is never shown in its place: the page says why
+// in the user's words and keeps the title it showed; other titles still open.
+TEST_F(DetailPage, ATitleThatCannotBeReadAgainLeavesTheTitleShown)
+{
+    const std::filesystem::path file = disc.Root() / "DBFile";
+    WriteCatalogFile(file, {Record("A", [](TRecordFields &f) { f.MediaFiles = "10.AVI"; }), Record("B"), Record("C")});
+    Softs.LoadFromFile(file.string());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    RewriteRecord(file, 1, Record("X"));
+
+    try {
+        page.SetSoftNo(1);
+        ADD_FAILURE() << "title 1 was shown";
+    } catch (const TUserError &error) {
+        EXPECT_EQ(error.Text, MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())}));
+    }
+    EXPECT_EQ(page.SoftNo(), 0);
+    EXPECT_EQ(page.Panel()->TitlePicture()->accessibleName(), QStringLiteral("A"));
+    EXPECT_EQ(page.Panel()->MediaPanel()->MediaList(), std::vector<std::string>{".\\avi\\10.AVI"});
+    page.SetSoftNo(2);
+    EXPECT_EQ(page.SoftNo(), 2);
+    EXPECT_EQ(page.Panel()->TitlePicture()->accessibleName(), QStringLiteral("C"));
 }
 
 TEST_F(DetailPage, PanelIsCentredRightOfTheStrip)

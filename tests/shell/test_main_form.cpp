@@ -8,6 +8,7 @@
 #include "pages/TitlePageUnit.h"
 #include "platform/DiscFiles.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
@@ -293,6 +294,35 @@ TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
     form.SoftListPage->OnSelectTitle(form.SoftListPage, 4);
     EXPECT_EQ(form.DetailPage->SoftNo(), 4);
     ExpectFront(3);
+}
+
+// A click on a title whose record cannot be read again (the catalog file
+// changed on the disc) reports why and leaves the list in front; the other
+// titles still open.
+TEST_F(MainFormTest, ATitleThatCannotBeReadAgainIsReportedAndTheListStays)
+{
+    const std::filesystem::path file = std::filesystem::path(emptyDisc.path().toStdString()) / "DBFile";
+    WriteCatalogFile(file, {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800)});
+    Softs.LoadFromFile(file.string());
+    TMainForm discForm(Softs, emptyDisc.path().toStdString());
+    discForm.show();
+    discForm.ShowPage(ListPageNumber);
+    RewriteRecord(file, 1, Title("野球", 0, 4800));
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+
+    QWidget *rows = discForm.SoftListPage->RowsBox();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(1).center());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())})))
+        << reported[0].toStdString();
+    EXPECT_EQ(discForm.PageIndex, ListPageNumber);
+
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(0).center());
+    SetErrorReportSink({});
+    EXPECT_EQ(discForm.PageIndex, DetailPageNumber);
+    EXPECT_EQ(discForm.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
