@@ -12,10 +12,13 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 #include <utility>
 
@@ -217,14 +220,20 @@ void NamingCatalogFile(const std::string &fileName, Work &&work)
 // processor's cache when its records are decoded.
 constexpr size_t RecordsPerBlock = (size_t{128} << 10) / TSoft::RecordSize;
 
+// Thrown when a reading is asked to stop: what it read is of no use.
+struct TReadingStopped {};
+
 // Hands the bytes of the records [first, end) of the source to
 // decode(index, record). Positioned reads: two threads share the source. A
-// failure names the record, counted from 0.
+// failure names the record, counted from 0. Between blocks it stops when
+// asked to, throwing TReadingStopped.
 template <typename Decode>
-void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&decode)
+void ReadRecords(const TByteSource &source, size_t first, size_t end, const std::stop_token &stop, Decode &&decode)
 {
     std::vector<unsigned char> block;
     for (size_t at = first; at < end; at += RecordsPerBlock) {
+        if (stop.stop_requested())
+            throw TReadingStopped();
         const size_t records = std::min(RecordsPerBlock, end - at);
         block.resize(records * TSoft::RecordSize);
         size_t read = 0;
@@ -282,37 +291,60 @@ void InTwoParts(size_t count, Part &&part)
 // visit(part, index, title), reading the two halves of the source at once.
 // The title's texts live until visit returns.
 template <typename Visit>
-void VisitListedTitles(const TByteSource &source, Visit &&visit)
+void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit)
 {
     InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
         std::string folded;
-        ReadRecords(source, first, end, [&](size_t index, const unsigned char *record) {
+        ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
             visit(part, index, ListedTitleOf(record, folded));
         });
     });
 }
 
-// What the catalog keeps of every title of the source.
-TTitleListing ReadListing(const TByteSource &source)
+// What the catalog keeps of every title of the source. Fails naming the
+// file.
+TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop = {})
 {
     std::array<TTitleListing, 2> parts;
     parts[0].Reserve(RecordCount(source));
-    VisitListedTitles(source, [&parts](int part, size_t, const TListedSoft &title) {
-        parts[static_cast<size_t>(part)].Append(title);
+    NamingCatalogFile(source.Path().string(), [&] {
+        VisitListedTitles(source, stop, [&parts](int part, size_t, const TListedSoft &title) {
+            parts[static_cast<size_t>(part)].Append(title);
+        });
     });
     parts[0].Join(std::move(parts[1]));
     return std::move(parts[0]);
 }
 
+uint64_t NextLoadNumber()
+{
+    static std::atomic<uint64_t> loads = 0;
+    return ++loads;
+}
+
 }  // namespace
 
 // One load's titles: the source they are read again from, and what the
-// catalog keeps of them.
+// catalog keeps of them, with the reading of that when it goes on after the
+// load returned.
 struct TSofts::TLoad {
+    TLoad() = default;
+    explicit TLoad(std::shared_ptr<const TByteSource> source)
+        : Source(std::move(source)), Count(static_cast<int>(RecordCount(*Source))), Number(NextLoadNumber())
+    {
+    }
+
     std::shared_ptr<const TByteSource> Source;
     int Count = 0;
     uint64_t Number = 0;
     TTitleListing Listing;
+
+    std::mutex Mutex;
+    std::condition_variable ListingRead;
+    std::atomic<bool> Listed = true;  // Listing is read, or its reading failed (Failure)
+    std::exception_ptr Failure;
+    // Stopped and joined first when the load goes.
+    std::jthread Reading;
 };
 
 TSofts::TSofts() : load_(std::make_unique<TLoad>()) {}
@@ -337,15 +369,53 @@ void TSofts::LoadFromFile(const std::string &fileName)
 // The two halves of the catalog are read at once.
 void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
 {
-    NamingCatalogFile(source->Path().string(), [&] {
-        auto load = std::make_unique<TLoad>();
-        load->Listing = ReadListing(*source);
-        load->Count = static_cast<int>(load->Listing.Count());
-        load->Source = std::move(source);
-        static std::atomic<uint64_t> loads = 0;
-        load->Number = ++loads;
-        load_ = std::move(load);
+    auto load = std::make_unique<TLoad>(std::move(source));
+    load->Listing = ReadListing(*load->Source);
+    load_ = std::move(load);
+}
+
+// The reading publishes the listing, or why it failed, under the mutex that
+// waiters sleep on.
+void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended)
+{
+    auto next = std::make_unique<TLoad>(std::move(source));
+    next->Listed = false;
+    load_ = std::move(next);  // a reading still going on stops first
+    load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](std::stop_token stop) {
+        TTitleListing listing;
+        std::exception_ptr failure;
+        try {
+            listing = ReadListing(*load->Source, stop);
+        } catch (const TReadingStopped &) {
+            return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(load->Mutex);
+            load->Listing = std::move(listing);
+            load->Failure = failure;
+            load->Listed = true;
+        }
+        load->ListingRead.notify_all();
+        if (ended)
+            ended(failure);
     });
+}
+
+bool TSofts::Loading() const
+{
+    return !load_->Listed;
+}
+
+bool TSofts::WaitForListing() const
+{
+    TLoad &load = *load_;
+    if (!load.Listed) {
+        std::unique_lock lock(load.Mutex);
+        load.ListingRead.wait(lock, [&load] { return load.Listed.load(); });
+    }
+    return !load.Failure;
 }
 
 void TSofts::LoadFromStream(std::istream &stream)
@@ -373,7 +443,7 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
 void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
     NamingCatalogFile(source.Path().string(), [&] {
-        VisitListedTitles(source, [&](int part, size_t index, const TListedSoft &title) {
+        VisitListedTitles(source, {}, [&](int part, size_t index, const TListedSoft &title) {
             if (keep(title))
                 visit(part, static_cast<int32_t>(index), title);
         });
@@ -404,7 +474,10 @@ TSoft TSofts::Items(int index) const
     try {
         soft.DecodeRecord(record.data());
         std::string folded;
-        if (!SameListedTitle(ListedTitleOf(record.data(), folded), load_->Listing[static_cast<size_t>(index)]))
+        // While the titles are still being read, the record is as current as
+        // theirs.
+        if (load_->Listed && !load_->Failure
+            && !SameListedTitle(ListedTitleOf(record.data(), folded), load_->Listing[static_cast<size_t>(index)]))
             throw std::runtime_error("its record no longer holds the title read at the load");
     } catch (const std::runtime_error &error) {
         throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, error.what());
@@ -420,6 +493,8 @@ TListedSoft TSofts::Listed(int index) const
 
 const TTitleListing &TSofts::Listing() const
 {
+    if (!WaitForListing())
+        std::rethrow_exception(load_->Failure);
     return load_->Listing;
 }
 

@@ -4,6 +4,7 @@
 // title is read again from its record when a page asks for it.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -114,6 +115,22 @@ public:
     // A failure names the record (counted from 0, as catalog indices are);
     // the catalog is then left as it was.
     void LoadFromSource(std::shared_ptr<const TByteSource> source);
+    // The same load with the kept titles read on threads of their own, so
+    // that a program can show itself meanwhile: returns once the records
+    // are counted. Count(), Items() and LoadNumber() answer at once (Items
+    // without comparing the record with what the catalog keeps); what reads
+    // the kept titles (Listed, Listing, and so a list's Filter and Sort)
+    // waits until they are read. ended(failure) then runs on a reading
+    // thread, with null or what the reading failed with (the catalog's
+    // count stays; what reads the kept titles throws that). A load begun
+    // anew, or the catalog's end, stops the reading without calling ended.
+    using TLoadEnd = std::function<void(std::exception_ptr failure)>;
+    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended);
+    // True while the kept titles of the last load are still being read.
+    bool Loading() const;
+    // Waits until the kept titles of the last load are read; false when their
+    // reading failed.
+    bool WaitForListing() const;
     // The same with the records from the stream's position on, which the
     // catalog keeps in memory to read whole titles again; a partial record at
     // the end is ignored.
@@ -136,9 +153,10 @@ public:
     // cannot be read, or no longer holds the title the catalog keeps.
     TSoft Items(int index) const;
     // What the catalog keeps of the title; throws std::out_of_range for an
-    // index outside 0..Count()-1.
+    // index outside 0..Count()-1. Waits while the titles are being read.
     TListedSoft Listed(int index) const;
-    // What the catalog keeps of every title, laid out for scanning.
+    // What the catalog keeps of every title, laid out for scanning; waits
+    // while the titles are being read.
     const TTitleListing &Listing() const;
     // Different after every load, in every catalog: what is kept by catalog
     // index belongs to one load.

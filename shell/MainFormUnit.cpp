@@ -50,7 +50,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
+TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot) : softs_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -241,8 +241,12 @@ void TMainForm::FormCreate()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
+// The title and search pages need no titles: they show while the catalog
+// is still being read.
 void TMainForm::ShowPage(TPageNumber n)
 {
+    if (n >= ListPageNumber && !WaitForCatalog())
+        return;
     TScrollPage *page = Pages.at(n);
     PageIndex = n;
     DetailPage->StopMedia();
@@ -265,6 +269,8 @@ void TMainForm::ShowPage(TPageNumber n)
 
 void TMainForm::RunSearch()
 {
+    if (!WaitForCatalog())
+        return;
     const TBusyCursor busy;
     TFilterRec filter;
     SearchPage->GetFilter(filter);
@@ -274,6 +280,14 @@ void TMainForm::RunSearch()
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
     ShowPage(ListPageNumber);
+}
+
+bool TMainForm::WaitForCatalog() const
+{
+    if (!softs_.Loading())
+        return softs_.WaitForListing();
+    const TBusyCursor busy;
+    return softs_.WaitForListing();
 }
 
 TScrollPage *TMainForm::FrontPage() const

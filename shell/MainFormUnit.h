@@ -83,7 +83,8 @@ public:
     std::array<TScrollPage *, 5> Pages{};
 
     // The only place where the page in front changes; the focus goes to
-    // the page that comes to the front.
+    // the page that comes to the front. The pages from the title list on
+    // wait for a catalog still being read, as a search does.
     void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
@@ -122,6 +123,11 @@ private:
     // the window manager's frame, which is known only after the window shows.
     void FollowFrame();
 
+    // Waits, with the busy cursor, for the titles a load still reads; false
+    // when their reading failed (the program then says why and ends).
+    bool WaitForCatalog() const;
+
+    const TSofts &softs_;
     QSize frame_;  // outer size minus client size
     bool outerSizeApplied_ = false;
 };

@@ -58,7 +58,8 @@ int main(int argc, char **argv)
     if (arguments.Action == TCommandAction::Fail)
         return Fail(arguments);
 
-    if (!LoadCatalogFile((arguments.DiscRoot / "DBFile").string()))
+    // The title page shows while the titles are read.
+    if (!StartCatalogLoad((arguments.DiscRoot / "DBFile").string()))
         return 1;  // no window
     start.CreateDataModule();
     const TProgramWindows windows(Softs, arguments.DiscRoot);

@@ -9,6 +9,7 @@
 #include "catalog/Tables.h"
 #include "catalog/TitleListing.h"
 #include "catalog/jstrm.h"
+#include "tests/support/GatedSource.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -266,6 +269,92 @@ TEST(TitleReading, ADiscThatCannotBeReadGivesAnErrorWithTheSystemsReason)
     EXPECT_EQ(catalog.Listed(1).Title, "B");
     source->Failing = false;
     EXPECT_EQ(catalog.Items(1).Description, "about B");
+}
+
+// Titles A0, A1, ... and, where asked, a record whose genre code has no
+// genre text anywhere.
+std::string ManyTitles(int count, int broken = -1)
+{
+    std::vector<TRecordFields> titles;
+    for (int i = 0; i < count; ++i) {
+        titles.push_back(Titled(("A" + std::to_string(i)).c_str()));
+        if (i == broken)
+            titles.back().Genre = 99;
+    }
+    return BuildCatalog(titles);
+}
+
+// While the kept titles are read in the background, the count, the load's
+// number and whole titles answer at once; what reads the kept titles waits
+// for them; the end of the reading is told.
+TEST(BackgroundLoad, TheCountAndWholeTitlesAnswerWhileTheKeptTitlesAreRead)
+{
+    auto source = std::make_shared<TGatedSource>(ManyTitles(400));
+    TSofts catalog;
+    const uint64_t before = catalog.LoadNumber();
+    std::promise<std::exception_ptr> ended;
+    catalog.StartLoadFromSource(source, [&ended](std::exception_ptr failure) { ended.set_value(failure); });
+
+    EXPECT_EQ(catalog.Count(), 400);
+    EXPECT_NE(catalog.LoadNumber(), before);
+    EXPECT_EQ(catalog.Items(399).Title, "A399");
+    std::future<std::string> listed =
+        std::async(std::launch::async, [&] { return std::string(catalog.Listed(7).Title); });
+    EXPECT_EQ(listed.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "read before the gate";
+
+    source->Open();
+    EXPECT_EQ(listed.get(), "A7");
+    EXPECT_EQ(ended.get_future().get(), nullptr);
+    EXPECT_TRUE(catalog.WaitForListing());
+    EXPECT_EQ(catalog.Listed(399).Title, "A399");
+}
+
+// A reading that fails is told with the file and the record; the count
+// stays, and what reads the kept titles throws that failure.
+TEST(BackgroundLoad, AFailedReadingIsToldAndTheKeptTitlesThrowIt)
+{
+    TSofts catalog;
+    std::promise<std::exception_ptr> ended;
+    catalog.StartLoadFromSource(std::make_shared<TMemorySource>(ManyTitles(300, 250), "DBFile"),
+                                [&ended](std::exception_ptr failure) { ended.set_value(failure); });
+    const std::exception_ptr failure = ended.get_future().get();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(catalog.WaitForListing());
+    EXPECT_EQ(catalog.Count(), 300);
+    try {
+        catalog.Listed(0);
+        ADD_FAILURE() << "the kept titles were read";
+    } catch (const std::runtime_error &error) {
+        EXPECT_NE(std::string(error.what()).find("DBFile"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("record 250:"), std::string::npos) << error.what();
+    }
+}
+
+// A load begun anew, or the catalog's end, stops a reading still going on:
+// its end is never told, and the new load is the catalog.
+TEST(BackgroundLoad, ALoadBegunAnewStopsTheReadingBefore)
+{
+    auto first = std::make_shared<TGatedSource>(ManyTitles(500));
+    std::atomic<int> endsOfFirst = 0;
+    TSofts catalog;
+    catalog.StartLoadFromSource(first, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
+    std::thread opener([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        first->Open();
+    });
+    catalog.LoadFromSource(std::make_shared<TMemorySource>(ManyTitles(3), "other"));
+    opener.join();
+    EXPECT_EQ(endsOfFirst, 0);
+    EXPECT_EQ(catalog.Count(), 3);
+    EXPECT_EQ(catalog.Listed(2).Title, "A2");
+
+    {
+        auto last = std::make_shared<TGatedSource>(ManyTitles(500));
+        TSofts ending;
+        ending.StartLoadFromSource(last, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
+        last->Open();
+    }
+    EXPECT_LE(endsOfFirst, 1) << "told at most once, and only before the end";
 }
 
 }  // namespace

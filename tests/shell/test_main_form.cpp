@@ -13,6 +13,7 @@
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
 #include "tests/pages/PageTestSupport.h"
+#include "tests/support/GatedSource.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
@@ -40,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -630,6 +632,57 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
 }
 
 // The window shown and active, driven by keys as a user drives it.
+// While the catalog's titles are still read, the window shows its title and
+// search pages at once; the list waits for the titles and then lists them
+// all, and so does a search.
+TEST(MainFormWhileLoading, TheListAndTheSearchWaitForTheTitles)
+{
+    auto source = std::make_shared<TGatedSource>(BuildCatalog(
+        {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800), Title("テニス大会", DayCount(1990, 5, 1), 4800)}));
+    Softs.StartLoadFromSource(source, {});
+    const QTemporaryDir disc;
+    TMainForm form(Softs, disc.path().toStdString());
+    form.show();
+    form.ShowPage(SearchPageNumber);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_TRUE(Softs.Loading());
+
+    std::thread opener([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source->Open();
+    });
+    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    opener.join();
+    EXPECT_EQ(form.PageIndex, ListPageNumber);
+    EXPECT_EQ(form.SoftListPage->RowCount(), 3);
+
+    form.ShowPage(SearchPageNumber);
+    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス"));
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, ListPageNumber);
+    EXPECT_EQ(form.SoftListPage->RowCount(), 2);
+}
+
+// When the reading of the titles fails, the pages that need them are not
+// shown and a search does nothing: the program is ending, saying why.
+TEST(MainFormWhileLoading, AFailedReadingShowsNothingThatNeedsTheTitles)
+{
+    TRecordFields badGenre = Title("壊れた", 0, 4800);
+    badGenre.Genre = 20;  // no genre text and no table entry
+    auto source = std::make_shared<TGatedSource>(BuildCatalog({Title("テニス物語", 0, 4800), badGenre}));
+    Softs.StartLoadFromSource(source, {});
+    const QTemporaryDir disc;
+    TMainForm form(Softs, disc.path().toStdString());
+    form.ShowPage(SearchPageNumber);
+    source->Open();
+
+    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_FALSE(Softs.WaitForListing());
+}
+
 class MainFormKeyboardTest : public MainFormTest {
 protected:
     void SetUp() override
