@@ -1,29 +1,45 @@
-// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the working
-// directory without one), as the program is started, it walks the steps a new user takes and prints when each one was
-// on the screen, in milliseconds:
+// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the
+// working directory without one), started as the program is, it walks the
+// steps a new user takes and prints when each one was on the screen:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
-//   search      from pressing 検索 with untouched criteria to the painted list
-//   sort-N1..4  from each View menu order to the repainted list
-// Compare a large disc with the demo disc in the same run (median of
-// interleaved runs): each step should cost a small factor at most.
+//   catalog-read-at        the wall clock when the catalog's titles were read
+//                          (not before the first page was painted)
+//   rss-after-start-kb     the resident memory then
+//   search                 ms from pressing 検索 with untouched criteria to the painted list
+//   sort-N1..4             ms from each View menu order to the repainted list
+//   detail-page            ms from choosing a title of the list to its painted
+//                          detail page, the median of the first titles listed
+//   package-page           ms from 次へ on that detail page to the painted package page
+// bench/walk-vs-demo runs it on a disc and on the demo disc in turn and
+// prints the ratios.
 
+#include "catalog/SoftUnit.h"
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
+#include "shell/ToolbarButton.h"
+#include "tests/hostile/Soak.h"
 #include "toolkit/ProgramStart.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Wall-clock milliseconds since the epoch, for comparing with the moment
 // the process was launched (the kernel keeps its start only in 10 ms ticks).
@@ -54,6 +70,27 @@ private:
     bool painted_ = false;
 };
 
+// Milliseconds from act() to the next paint of the widget.
+double TimeToPaint(QWidget *widget, const std::function<void()> &act)
+{
+    const Clock::time_point begin = Clock::now();
+    TPaintWait painted(widget);
+    act();
+    painted.Wait();
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Titles whose detail and package pages are opened: enough to even out
+// their pictures, which differ in size from title to title.
+constexpr int TitlesOpened = 15;
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -70,26 +107,33 @@ int main(int argc, char **argv)
         firstPage.Wait();
     }
     std::printf("first-page-painted-at %.1f\n", EpochMilliseconds());
+    if (!Softs.WaitForListing())
+        return 1;
+    std::printf("catalog-read-at %.1f\n", EpochMilliseconds());
+    std::printf("rss-after-start-kb %lld\n", static_cast<long long>(ResidentKiB()));
 
     MainForm->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
-    {
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point begin = Clock::now();
-        TPaintWait listShown(MainForm->SoftListPage->RowsBox());
-        QTest::mouseClick(MainForm->SearchPage->Panel()->RunButton, Qt::LeftButton);
-        listShown.Wait();
-        std::printf("search %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    TSoftListPage *list = MainForm->SoftListPage;
+    std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [] {
+                    QTest::mouseClick(MainForm->SearchPage->Panel()->RunButton, Qt::LeftButton);
+                }));
+    int n = 1;
+    for (QAction *order : {MainForm->N1, MainForm->N2, MainForm->N3, MainForm->N4})
+        std::printf("sort-N%d %.1f\n", n++, TimeToPaint(list->RowsBox(), [order] { order->trigger(); }));
 
-        int n = 1;
-        for (QAction *order : {MainForm->N1, MainForm->N2, MainForm->N3, MainForm->N4}) {
-            begin = Clock::now();
-            TPaintWait repainted(MainForm->SoftListPage->RowsBox());
-            order->trigger();
-            repainted.Wait();
-            std::printf("sort-N%d %.1f\n", n++,
-                        std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        }
+    std::vector<double> detail, package;
+    for (int row = 0; row < std::min(TitlesOpened, list->RowCount()); ++row) {
+        MainForm->ShowPage(ListPageNumber);
+        QCoreApplication::processEvents();
+        detail.push_back(TimeToPaint(MainForm->DetailPage->Panel()->BackBox(),
+                                     [list, row] { list->OnSelectTitle(list, list->SoftIndexOfRow(row)); }));
+        package.push_back(TimeToPaint(MainForm->BMPPage->Panel()->BackBox(),
+                                      [] { QTest::mouseClick(MainForm->NextButton, Qt::LeftButton); }));
+    }
+    if (!detail.empty()) {
+        std::printf("detail-page %.2f\n", Median(detail));
+        std::printf("package-page %.2f\n", Median(package));
     }
     delete MainForm;
     return 0;

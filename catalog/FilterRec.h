@@ -21,14 +21,34 @@ struct TFilterRec {
 bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title);
 
 // The criteria made ready for testing many titles (the keyword is folded
-// once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate.
+// once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate;
+// the test is inline, so that a list's filter runs it without a call.
 class TFilterMatcher {
 public:
     explicit TFilterMatcher(const TFilterRec &criteria);
     bool operator()(const TListedSoft &title) const;
 
 private:
+    bool InYears(double releaseDate) const;
+    // The keyword is not empty.
+    bool HasKeyword(const TListedSoft &title) const;
+
     TFilterRec criteria_;
     std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
     bool anyYear_;         // the year bounds hold every release year
 };
+
+// The cheap numeric tests come first, inline; the result is the same in
+// any order.
+inline bool TFilterMatcher::operator()(const TListedSoft &title) const
+{
+    if (criteria_.GenreFilter >= 1 && title.Genre != criteria_.GenreFilter)
+        return false;
+    if (criteria_.PlatformFilter >= 1 && title.Platform != criteria_.PlatformFilter)
+        return false;
+    if (title.Price < criteria_.PriceFrom || title.Price > criteria_.PriceTo)
+        return false;
+    if (criteria_.VideoOnly && !(title.HasCM || title.HasDemo || title.HasGraph))
+        return false;
+    return (anyYear_ || InYears(title.ReleaseDate)) && (keyword_.empty() || HasKeyword(title));
+}

@@ -4,6 +4,7 @@
 // Title lists: ordered, filtered sequences of catalog indices over one
 // catalog.
 
+#include "FilterRec.h"
 #include "SoftUnit.h"
 #include "TitleSort.h"
 
@@ -34,11 +35,15 @@ public:
     // of each title).
     void Sort(TSoftOrdering ordering);
     void Filter(const TSoftPredicate &keep);
+    // The same for a search's criteria, tested inline for every title.
+    void Filter(const TFilterMatcher &matches);
     int NextOf(int index) const;
     int PrevOf(int index) const;
 
 private:
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
-    std::vector<uint64_t> sortBuffer_;  // the sorts' working memory, kept with the list
+    // The sorts' working memory, kept with the list.
+    std::vector<uint32_t> sortClasses_;
+    std::vector<int32_t> sortedEntries_;
 };

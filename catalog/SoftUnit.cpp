@@ -313,6 +313,7 @@ TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop
         });
     });
     parts[0].Join(std::move(parts[1]));
+    parts[0].ClassTitles();
     return std::move(parts[0]);
 }
 

@@ -4,22 +4,12 @@
 
 #include "Tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
-
-// A block holds the texts of a few thousand titles; the texts of one title
-// never straddle two blocks.
-constexpr unsigned BlockBits = 20;
-constexpr size_t BlockSize = size_t{1} << BlockBits;
-
-// The marks of TRow::Bits above the folded title's length (at most 510
-// bytes: every byte of a title a half-width kana that becomes two).
-constexpr uint16_t FoldedLengthMask = 0x3FF;
-constexpr uint16_t CmMark = 1 << 10;
-constexpr uint16_t DemoMark = 1 << 11;
-constexpr uint16_t GraphMark = 1 << 12;
-constexpr uint16_t TableGenreMark = 1 << 13;  // the genre text is the genre table's
 
 static_assert(sizeof(TTitleListing::TRow) == 32);
 
@@ -28,6 +18,79 @@ bool IsTableGenreName(const TListedSoft &title)
 {
     return title.Genre >= 0 && static_cast<size_t>(title.Genre) < GenreNames.size()
            && title.GenreName == GenreNames[static_cast<size_t>(title.Genre)];
+}
+
+// A date as a whole number; false when it has a fraction or is no finite
+// number within ±2^62: such whole dates are ordered as numbers (no two
+// differ by less than a day, and no difference overflows).
+bool WholeDate(double date, int64_t &number)
+{
+    constexpr double Limit = 4611686018427387904.0;  // 2^62
+    if (!(std::fabs(date) <= Limit) || std::trunc(date) != date)
+        return false;
+    number = static_cast<int64_t>(date);
+    return true;
+}
+
+// The number a row has for one of the orderings; false for a date that
+// has no whole number.
+bool NumberOf(const TTitleListing::TRow &row, TSoftOrdering::TNumber number, int64_t &key)
+{
+    switch (number) {
+    case TSoftOrdering::Platform: key = row.Platform; return true;
+    case TSoftOrdering::Price: key = row.Price; return true;
+    case TSoftOrdering::Genre: key = row.Genre; return true;
+    case TSoftOrdering::ReleaseDate: break;
+    }
+    return WholeDate(row.ReleaseDate, key);
+}
+
+// A table with a place for every number between the least and the
+// greatest is used while it is not much larger than the list of titles;
+// otherwise the distinct numbers are sorted.
+TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, TSoftOrdering::TNumber number)
+{
+    TTitleListing::TClasses classes;
+    classes.OfTitle.assign(rows.size(), TTitleListing::NoClass);
+    int64_t least = std::numeric_limits<int64_t>::max();
+    int64_t greatest = std::numeric_limits<int64_t>::min();
+    int64_t key = 0;
+    for (const TTitleListing::TRow &row : rows) {
+        if (NumberOf(row, number, key)) {
+            least = std::min(least, key);
+            greatest = std::max(greatest, key);
+        }
+    }
+    if (least > greatest)
+        return classes;
+    const uint64_t span = static_cast<uint64_t>(greatest) - static_cast<uint64_t>(least);
+    if (span < 4 * rows.size() + 65536) {
+        std::vector<uint32_t> table(span + 1, 0);
+        for (const TTitleListing::TRow &row : rows)
+            if (NumberOf(row, number, key))
+                table[static_cast<uint64_t>(key - least)] = 1;
+        for (uint32_t &place : table) {
+            const uint32_t present = place;
+            place = classes.Count;
+            classes.Count += present;
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (NumberOf(rows[i], number, key))
+                classes.OfTitle[i] = table[static_cast<uint64_t>(key - least)];
+        return classes;
+    }
+    std::vector<int64_t> distinct;
+    for (const TTitleListing::TRow &row : rows)
+        if (NumberOf(row, number, key))
+            distinct.push_back(key);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    classes.Count = static_cast<uint32_t>(distinct.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (NumberOf(rows[i], number, key))
+            classes.OfTitle[i] =
+                static_cast<uint32_t>(std::lower_bound(distinct.begin(), distinct.end(), key) - distinct.begin());
+    return classes;
 }
 
 }  // namespace
@@ -66,24 +129,11 @@ void TTitleListing::Join(TTitleListing &&later)
     later = TTitleListing();
 }
 
-TListedSoft TTitleListing::TitleOf(const TRow &row) const
+void TTitleListing::ClassTitles()
 {
-    const char *text = TextAt(row.Text);
-    const size_t folded = row.Bits & FoldedLengthMask;
-    TListedSoft title;
-    title.Title = {text, row.TitleLength};
-    title.NormalizedTitle = {text + row.TitleLength, folded};
-    title.GenreName = row.Bits & TableGenreMark
-                          ? std::string_view(GenreNames[static_cast<size_t>(row.Genre)])
-                          : std::string_view(text + row.TitleLength + folded, row.GenreNameLength);
-    title.Platform = row.Platform;
-    title.ReleaseDate = row.ReleaseDate;
-    title.Price = row.Price;
-    title.Genre = row.Genre;
-    title.HasCM = row.Bits & CmMark;
-    title.HasDemo = row.Bits & DemoMark;
-    title.HasGraph = row.Bits & GraphMark;
-    return title;
+    for (const TSoftOrdering::TNumber number :
+         {TSoftOrdering::Platform, TSoftOrdering::ReleaseDate, TSoftOrdering::Price, TSoftOrdering::Genre})
+        classes_[number] = ClassesOf(rows_, number);
 }
 
 uint64_t TTitleListing::Place(size_t size)
@@ -95,11 +145,4 @@ uint64_t TTitleListing::Place(size_t size)
     const uint64_t place = (uint64_t{blocks_.size() - 1} << BlockBits) | blockUsed_;
     blockUsed_ += size;
     return place;
-}
-
-char *TTitleListing::TextAt(uint64_t place) const
-{
-    if (blocks_.empty())
-        return nullptr;
-    return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1));
 }

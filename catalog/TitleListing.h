@@ -6,7 +6,10 @@
 // large blocks. A search, a re-sort and the list's rows read these alone.
 
 #include "SoftUnit.h"
+#include "Tables.h"
+#include "TitleSort.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,16 +43,64 @@ public:
 
     const TRow &Row(size_t index) const { return rows_[index]; }
     // The title a row of this listing keeps; its texts are views of the
-    // listing's blocks.
+    // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
     TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
 
+    // The titles' classes under one of the four orderings, by catalog
+    // index: titles the ordering finds equal share a class, and the classes
+    // are numbered in its order from 0, so a list sorts by counting them.
+    // NoClass for a date the ordering cannot class (one with a fraction of
+    // a day, which less than a day apart reads as equal; or no finite
+    // number): only comparing sorts such titles.
+    static constexpr uint32_t NoClass = UINT32_MAX;
+    struct TClasses {
+        std::vector<uint32_t> OfTitle;  // empty until the titles are classed
+        uint32_t Count = 0;
+    };
+    // Classes every title kept for the four orderings.
+    void ClassTitles();
+    const TClasses &Classes(TSoftOrdering::TNumber number) const { return classes_[number]; }
+
 private:
+    // A block holds the texts of a few thousand titles; the texts of one
+    // title never straddle two blocks.
+    static constexpr unsigned BlockBits = 20;
+    static constexpr size_t BlockSize = size_t{1} << BlockBits;
+    // The marks of TRow::Bits above the folded title's length (at most 510
+    // bytes: every byte of a title a half-width kana that becomes two).
+    static constexpr uint16_t FoldedLengthMask = 0x3FF;
+    static constexpr uint16_t CmMark = 1 << 10;
+    static constexpr uint16_t DemoMark = 1 << 11;
+    static constexpr uint16_t GraphMark = 1 << 12;
+    static constexpr uint16_t TableGenreMark = 1 << 13;  // the genre text is the genre table's
+
     // Where size more bytes go: the last block, or a new one.
     uint64_t Place(size_t size);
-    char *TextAt(uint64_t place) const;
+    char *TextAt(uint64_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
 
     std::vector<TRow> rows_;
+    std::array<TClasses, 4> classes_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t blockUsed_ = 0;  // bytes of the last block in use
 };
+
+inline TListedSoft TTitleListing::TitleOf(const TRow &row) const
+{
+    const char *text = TextAt(row.Text);
+    const size_t folded = row.Bits & FoldedLengthMask;
+    TListedSoft title;
+    title.Title = {text, row.TitleLength};
+    title.NormalizedTitle = {text + row.TitleLength, folded};
+    title.GenreName = row.Bits & TableGenreMark
+                          ? std::string_view(GenreNames[static_cast<size_t>(row.Genre)])
+                          : std::string_view(text + row.TitleLength + folded, row.GenreNameLength);
+    title.Platform = row.Platform;
+    title.ReleaseDate = row.ReleaseDate;
+    title.Price = row.Price;
+    title.Genre = row.Genre;
+    title.HasCM = row.Bits & CmMark;
+    title.HasDemo = row.Bits & DemoMark;
+    title.HasGraph = row.Bits & GraphMark;
+    return title;
+}

@@ -3,10 +3,12 @@
 #include "TitleListing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
+#include <thread>
 
 namespace {
 
@@ -16,88 +18,108 @@ int32_t ClampToInt32(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// A date as a whole number; false when it has a fraction or is no finite
-// number within ±2^62, so that any two such numbers differ by less than 2^63.
-bool WholeDate(double date, int64_t &number)
+// A list this long is sorted in two halves at once: a thread costs less
+// than a tenth of what a half of it takes.
+constexpr size_t TwoHalvesFrom = size_t{1} << 16;
+
+// Runs part(0) and part(1) on two threads when `both`, else part(0) alone.
+template <typename Part>
+void OnePartEach(bool both, const Part &part)
 {
-    constexpr double Limit = 4611686018427387904.0;  // 2^62
-    if (!(std::fabs(date) <= Limit) || std::trunc(date) != date)
-        return false;
-    number = static_cast<int64_t>(date);
-    return true;
+    std::jthread second;
+    if (both)
+        second = std::jthread([&part] { part(1); });
+    part(0);
 }
 
-// The stable order of the entries by the number that read gives each
-// catalog index (false when it refuses one): each entry becomes its number
-// above the least one in the high half of a word, its index in the low half,
-// and a radix sort on the high half, least significant digit first, keeps
-// equal numbers in list order. A day number or a price spans two digits at
-// most.
-template <typename Read>
-bool SortByNumber(std::vector<int32_t> &entries, const TSofts &catalog, std::vector<uint64_t> &buffer, Read read)
-{
-    const size_t n = entries.size();
-    if (buffer.size() < 2 * n)
-        buffer.resize(2 * n);
-    uint64_t *keyed = buffer.data();
-    uint64_t *spare = keyed + n;
-    int64_t least = std::numeric_limits<int64_t>::max();
-    int64_t greatest = std::numeric_limits<int64_t>::min();
-    for (size_t p = 0; p < n; ++p) {
-        if (entries[p] < 0 || entries[p] >= catalog.Count())
-            catalog.Listed(entries[p]);  // throws, naming the index
-        int64_t number = 0;
-        if (!read(entries[p], number))
-            return false;
-        spare[p] = static_cast<uint64_t>(number);
-        least = std::min(least, number);
-        greatest = std::max(greatest, number);
-    }
-    const uint64_t span = static_cast<uint64_t>(greatest) - static_cast<uint64_t>(least);
-    if (span > std::numeric_limits<uint32_t>::max())
-        return false;
-    for (size_t p = 0; p < n; ++p)
-        keyed[p] = (spare[p] - static_cast<uint64_t>(least)) << 32 | static_cast<uint32_t>(entries[p]);
-
-    constexpr unsigned DigitBits = 11;  // the counts stay in the first-level cache
-    constexpr uint64_t DigitMask = (uint64_t(1) << DigitBits) - 1;
-    for (unsigned shift = 0; shift < 32 && (span >> shift) != 0; shift += DigitBits) {
-        uint32_t next[DigitMask + 1] = {};
-        for (size_t p = 0; p < n; ++p)
-            ++next[(keyed[p] >> (32 + shift)) & DigitMask];
-        uint32_t position = 0;
-        for (uint32_t &count : next)
-            position += std::exchange(count, position);
-        for (size_t p = 0; p < n; ++p)
-            spare[next[(keyed[p] >> (32 + shift)) & DigitMask]++] = keyed[p];
-        std::swap(keyed, spare);
-    }
-    for (size_t p = 0; p < n; ++p)
-        entries[p] = static_cast<int32_t>(static_cast<uint32_t>(keyed[p]));
-    return true;
-}
+// What the first pass learns of a half of the list: how many entries each
+// class has, and where it met an entry outside the catalog or one without
+// a class.
+struct THalf {
+    size_t First = 0;
+    size_t End = 0;
+    std::vector<uint32_t> Counts;
+    size_t Outside = SIZE_MAX;
+    bool Unclassed = false;
+};
 
 }  // namespace
 
-bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
-                   std::vector<uint64_t> &buffer)
+// Counting: a first pass finds each entry's class and how many entries each
+// class has, a second puts every entry after those of the classes before its
+// own, in list order. The two halves of a long list are counted and put at
+// once, the first half's entries of a class before the second's.
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
 {
+    constexpr size_t PrefetchDistance = 16;
     const TTitleListing &listing = catalog.Listing();
-    auto byMember = [&](int32_t TTitleListing::TRow::*member) {
-        return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-            number = listing.Row(static_cast<size_t>(index)).*member;
-            return true;
-        });
-    };
-    switch (ordering.Number()) {
-    case TSoftOrdering::Platform: return byMember(&TTitleListing::TRow::Platform);
-    case TSoftOrdering::Price: return byMember(&TTitleListing::TRow::Price);
-    case TSoftOrdering::Genre: return byMember(&TTitleListing::TRow::Genre);
-    case TSoftOrdering::ReleaseDate: break;
-    }
-    return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-        return WholeDate(listing.Row(static_cast<size_t>(index)).ReleaseDate, number);
+    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.OfTitle.size() != listing.Count())
+        return false;  // not classed
+    const size_t n = entries.size();
+    classOf.resize(std::max(classOf.size(), n));
+    sorted.resize(std::max(sorted.size(), n));
+    const bool twoHalves = n >= TwoHalvesFrom;
+    std::array<THalf, 2> halves;
+    halves[0].End = twoHalves ? n / 2 : n;
+    halves[1].First = halves[0].End;
+    halves[1].End = n;
+    for (THalf &half : halves)
+        if (half.First < half.End)
+            half.Counts.assign(classes.Count, 0);
+    // Plain pointers, so that the loops keep everything in registers.
+    const int32_t *const in = entries.data();
+    const uint32_t *const of = classes.OfTitle.data();
+    const size_t titles = classes.OfTitle.size();
+    uint32_t *const classOfEntry = classOf.data();
+    OnePartEach(twoHalves, [&](int part) {
+        THalf &half = halves[static_cast<size_t>(part)];
+        uint32_t *const counts = half.Counts.data();
+        for (size_t p = half.First; p < half.End; ++p) {
+            const size_t index = static_cast<uint32_t>(in[p]);
+            if (index >= titles) [[unlikely]] {
+                half.Outside = p;
+                return;
+            }
+            if (p + PrefetchDistance < half.End)
+                __builtin_prefetch(of + std::min<size_t>(static_cast<uint32_t>(in[p + PrefetchDistance]), titles - 1));
+            const uint32_t c = of[index];
+            if (c == TTitleListing::NoClass) [[unlikely]] {
+                half.Unclassed = true;
+                return;
+            }
+            classOfEntry[p] = c;
+            ++counts[c];
+        }
     });
+    for (const THalf &half : halves)
+        if (half.Outside != SIZE_MAX)
+            catalog.Listed(in[half.Outside]);  // throws, naming the index
+    if (halves[0].Unclassed || halves[1].Unclassed)
+        return false;
+
+    // Each half's first place for each class, the halves' counts replaced.
+    uint32_t place = 0;
+    for (size_t c = 0; c < classes.Count; ++c) {
+        for (THalf &half : halves) {
+            if (half.Counts.empty())
+                continue;
+            const uint32_t count = half.Counts[c];
+            half.Counts[c] = place;
+            place += count;
+        }
+    }
+    int32_t *const out = sorted.data();
+    OnePartEach(twoHalves, [&](int part) {
+        THalf &half = halves[static_cast<size_t>(part)];
+        uint32_t *const next = half.Counts.data();
+        for (size_t p = half.First; p < half.End; ++p)
+            out[next[classOfEntry[p]]++] = in[p];
+    });
+    entries.swap(sorted);
+    entries.resize(n);  // within the room both have
+    return true;
 }
 
 int32_t CompareKeys(int32_t left, int32_t right)

@@ -50,14 +50,14 @@ inline constexpr TSoftOrdering CompareReleaseDate{TSoftOrdering::ReleaseDate};
 inline constexpr TSoftOrdering ComparePrice{TSoftOrdering::Price};
 inline constexpr TSoftOrdering CompareGenre{TSoftOrdering::Genre};
 
-// Sorts catalog indices by the ordering's numbers, without comparing
-// titles: the order SortTitlesBy gives. False, with the entries untouched,
-// for a date with a fraction (less than a day apart reads as equal, which is
-// no order by number) and for numbers 2^32 or more apart. buffer is working
-// memory, kept by the caller so that a re-sort touches no fresh pages. Throws
-// as TSofts::Listed for an entry outside the catalog.
-bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
-                   std::vector<uint64_t> &buffer);
+// Sorts catalog indices by one of the four orderings by counting the
+// titles' classes (TTitleListing::Classes), without comparing titles: the
+// order SortTitlesBy gives. False, with the entries untouched, when a title
+// of the list has no class (a date with a fraction of a day). classOf and
+// sorted are working memory, kept by the caller so that a re-sort touches no
+// fresh pages. Throws as TSofts::Listed for an entry outside the catalog.
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted);
 
 // Re-orders the titles as an exchange sort would that swaps neighbours when
 // the comparison answers negative: ascending, titles the comparison finds
@@ -68,8 +68,8 @@ bool SortByNumbers(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
 template <typename TTitle, typename Compare>
 void SortTitlesBy(std::vector<const TTitle *> &titles, const Compare &compare);
 
-// The four orderings on whole numbers are sorted by those numbers (a radix
-// sort, SortByNumbers); what remains calls the comparison. The
+// The four orderings on whole numbers are sorted by counting their classes
+// (SortByClasses); what remains calls the comparison. The
 // orderings have few distinct keys (seven platforms, thirteen genres, a
 // hundred-odd prices, a few thousand release days), so that sort is by
 // classes: one pass files each title with the titles equal to it, finding

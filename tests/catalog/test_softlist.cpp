@@ -421,4 +421,60 @@ TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
     }
 }
 
+// A list long enough to be counted in two halves at once, of few titles
+// taken many times over: the order is the stable one by key, the first
+// half's titles of a key before the second half's.
+TEST(SortByClasses, ALongListSortsInTwoHalvesAsInOne)
+{
+    std::mt19937 random(65536);
+    std::vector<TRecordFields> titles(60);
+    for (TRecordFields &f : titles) {
+        f.Platform = static_cast<int32_t>(random() % 5);
+        f.Price = static_cast<int32_t>(random() % 3000) * 10;
+        f.Genre = static_cast<int32_t>(1 + random() % 13);
+        f.ReleaseDate = static_cast<double>(random() % 400);
+    }
+    const TSofts catalog = Catalog(titles);
+    std::vector<int32_t> start(150000);
+    for (int32_t &entry : start)
+        entry = static_cast<int32_t>(random() % titles.size());
+    for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+        std::vector<int32_t> entries = start;
+        std::vector<uint32_t> classOf;
+        std::vector<int32_t> sorted;
+        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
+        std::vector<int32_t> expected = start;
+        std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
+            return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
+        });
+        EXPECT_EQ(entries, expected) << int(ordering.Number());
+    }
+}
+
+// An entry outside the catalog, or a date without a class, in the second
+// half of a long list leaves the list as it was.
+TEST(SortByClasses, TheSecondHalfRefusesAsTheFirstDoes)
+{
+    std::vector<TRecordFields> titles(3);
+    titles[2].ReleaseDate = 10.5;  // less than a day from 10 and 11: no class
+    const TSofts catalog = Catalog(titles);
+    std::vector<int32_t> start(100000, 1);
+    start[0] = 0;
+    std::vector<uint32_t> classOf;
+    std::vector<int32_t> sorted;
+
+    std::vector<int32_t> entries = start;
+    entries.back() = 3;
+    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
+    EXPECT_EQ(entries.back(), 3);
+    EXPECT_EQ(entries.front(), 0);
+
+    entries = start;
+    entries.back() = 2;
+    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
+    EXPECT_EQ(entries.back(), 2);
+    EXPECT_EQ(entries.front(), 0);
+    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted));
+}
+
 }  // namespace
