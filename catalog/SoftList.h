@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // An ordered list of catalog indices over one catalog.
@@ -23,6 +24,8 @@ public:
     // list never grows this way, only Reset fills it.
     void SetCount(int n);
     int IndexAt(int position) const;
+    // Every entry, in list order.
+    std::span<const int32_t> Indices() const { return entries_; }
     void SetIndexAt(int position, int index);
     // What the catalog keeps of the title at the position; none outside the
     // list.

@@ -45,13 +45,32 @@ bool NumberOf(const TTitleListing::TRow &row, TSoftOrdering::TNumber number, int
     return WholeDate(row.ReleaseDate, key);
 }
 
+// Each row's class, classOf(number), in TClass; the largest TClass for a
+// row without a number.
+template <typename TClass, typename ClassOf>
+std::vector<TClass> EachClass(const std::vector<TTitleListing::TRow> &rows, TSoftOrdering::TNumber number,
+                              const ClassOf &classOf)
+{
+    std::vector<TClass> classes(rows.size(), std::numeric_limits<TClass>::max());
+    int64_t key = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (NumberOf(rows[i], number, key))
+            classes[i] = static_cast<TClass>(classOf(key));
+    return classes;
+}
+
 // A table with a place for every number between the least and the
 // greatest is used while it is not much larger than the list of titles;
 // otherwise the distinct numbers are sorted.
 TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, TSoftOrdering::TNumber number)
 {
     TTitleListing::TClasses classes;
-    classes.OfTitle.assign(rows.size(), TTitleListing::NoClass);
+    const auto classEach = [&](const auto &classOf) {
+        if (classes.Count < std::numeric_limits<uint16_t>::max())
+            classes.Narrow = EachClass<uint16_t>(rows, number, classOf);
+        else
+            classes.Wide = EachClass<uint32_t>(rows, number, classOf);
+    };
     int64_t least = std::numeric_limits<int64_t>::max();
     int64_t greatest = std::numeric_limits<int64_t>::min();
     int64_t key = 0;
@@ -61,10 +80,10 @@ TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, 
             greatest = std::max(greatest, key);
         }
     }
-    if (least > greatest)
-        return classes;
     const uint64_t span = static_cast<uint64_t>(greatest) - static_cast<uint64_t>(least);
-    if (span < 4 * rows.size() + 65536) {
+    if (least > greatest) {
+        classEach([](int64_t) { return 0; });  // no title has a number
+    } else if (span < 4 * rows.size() + 65536) {
         std::vector<uint32_t> table(span + 1, 0);
         for (const TTitleListing::TRow &row : rows)
             if (NumberOf(row, number, key))
@@ -74,22 +93,19 @@ TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, 
             place = classes.Count;
             classes.Count += present;
         }
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (NumberOf(rows[i], number, key))
-                classes.OfTitle[i] = table[static_cast<uint64_t>(key - least)];
-        return classes;
+        classEach([&](int64_t value) { return table[static_cast<uint64_t>(value - least)]; });
+    } else {
+        std::vector<int64_t> distinct;
+        for (const TTitleListing::TRow &row : rows)
+            if (NumberOf(row, number, key))
+                distinct.push_back(key);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        classes.Count = static_cast<uint32_t>(distinct.size());
+        classEach([&](int64_t value) {
+            return std::lower_bound(distinct.begin(), distinct.end(), value) - distinct.begin();
+        });
     }
-    std::vector<int64_t> distinct;
-    for (const TTitleListing::TRow &row : rows)
-        if (NumberOf(row, number, key))
-            distinct.push_back(key);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    classes.Count = static_cast<uint32_t>(distinct.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (NumberOf(rows[i], number, key))
-            classes.OfTitle[i] =
-                static_cast<uint32_t>(std::lower_bound(distinct.begin(), distinct.end(), key) - distinct.begin());
     return classes;
 }
 
@@ -103,7 +119,8 @@ void TTitleListing::Append(const TListedSoft &title)
     const uint64_t place = Place(size);
     char *text = TextAt(place);
     for (const std::string_view part : {title.Title, title.NormalizedTitle, genreName}) {
-        std::memcpy(text, part.data(), part.size());
+        if (!part.empty())
+            std::memcpy(text, part.data(), part.size());
         text += part.size();
     }
     const uint16_t marks = (title.HasCM ? CmMark : 0) | (title.HasDemo ? DemoMark : 0)

@@ -49,13 +49,16 @@ public:
 
     // The titles' classes under one of the four orderings, by catalog
     // index: titles the ordering finds equal share a class, and the classes
-    // are numbered in its order from 0, so a list sorts by counting them.
-    // NoClass for a date the ordering cannot class (one with a fraction of
-    // a day, which less than a day apart reads as equal; or no finite
-    // number): only comparing sorts such titles.
-    static constexpr uint32_t NoClass = UINT32_MAX;
+    // are numbered in its order from 0, so a list sorts by counting them. A
+    // date the ordering cannot class (one with a fraction of a day, which
+    // less than a day apart reads as equal; or no finite number) has the
+    // largest value of its width: only comparing sorts such titles. The
+    // classes take 16 bits each while they are fewer than 65,535 (most
+    // orderings have a few hundred), so a sort reads a small table, and 32
+    // bits beyond. Both are empty until the titles are classed.
     struct TClasses {
-        std::vector<uint32_t> OfTitle;  // empty until the titles are classed
+        std::vector<uint16_t> Narrow;
+        std::vector<uint32_t> Wide;
         uint32_t Count = 0;
     };
     // Classes every title kept for the four orderings.

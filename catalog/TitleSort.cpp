@@ -32,6 +32,23 @@ void OnePartEach(bool both, const Part &part)
     part(0);
 }
 
+// Writes entries [first, end) to out at the next place of their class,
+// advancing next. The places of a block of entries are taken before any of
+// them is written: a write whose place is still being worked out would hold
+// up the next entry's look at the places, or have it start over.
+void PutInPlaces(const int32_t *in, const uint32_t *classOf, size_t first, size_t end, uint32_t *next, int32_t *out)
+{
+    constexpr size_t Block = 256;
+    uint32_t places[Block];
+    for (size_t at = first; at < end; at += Block) {
+        const size_t m = std::min(Block, end - at);
+        for (size_t i = 0; i < m; ++i)
+            places[i] = next[classOf[at + i]]++;
+        for (size_t i = 0; i < m; ++i)
+            out[places[i]] = in[at + i];
+    }
+}
+
 // What the first pass learns of a half of the list: how many entries each
 // class has, and where it met an entry outside the catalog or one without
 // a class.
@@ -43,20 +60,16 @@ struct THalf {
     bool Unclassed = false;
 };
 
-}  // namespace
-
 // Counting: a first pass finds each entry's class and how many entries each
 // class has, a second puts every entry after those of the classes before its
 // own, in list order. The two halves of a long list are counted and put at
 // once, the first half's entries of a class before the second's.
-bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
-                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
+template <typename TClass>
+bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const std::vector<TClass> &classesOf,
+                     uint32_t classCount, std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
 {
     constexpr size_t PrefetchDistance = 16;
-    const TTitleListing &listing = catalog.Listing();
-    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
-    if (classes.OfTitle.size() != listing.Count())
-        return false;  // not classed
+    constexpr TClass NoClass = std::numeric_limits<TClass>::max();
     const size_t n = entries.size();
     classOf.resize(std::max(classOf.size(), n));
     sorted.resize(std::max(sorted.size(), n));
@@ -67,11 +80,11 @@ bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
     halves[1].End = n;
     for (THalf &half : halves)
         if (half.First < half.End)
-            half.Counts.assign(classes.Count, 0);
+            half.Counts.assign(classCount, 0);
     // Plain pointers, so that the loops keep everything in registers.
     const int32_t *const in = entries.data();
-    const uint32_t *const of = classes.OfTitle.data();
-    const size_t titles = classes.OfTitle.size();
+    const TClass *const of = classesOf.data();
+    const size_t titles = classesOf.size();
     uint32_t *const classOfEntry = classOf.data();
     OnePartEach(twoHalves, [&](int part) {
         THalf &half = halves[static_cast<size_t>(part)];
@@ -84,8 +97,8 @@ bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
             }
             if (p + PrefetchDistance < half.End)
                 __builtin_prefetch(of + std::min<size_t>(static_cast<uint32_t>(in[p + PrefetchDistance]), titles - 1));
-            const uint32_t c = of[index];
-            if (c == TTitleListing::NoClass) [[unlikely]] {
+            const TClass c = of[index];
+            if (c == NoClass) [[unlikely]] {
                 half.Unclassed = true;
                 return;
             }
@@ -101,7 +114,7 @@ bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
 
     // Each half's first place for each class, the halves' counts replaced.
     uint32_t place = 0;
-    for (size_t c = 0; c < classes.Count; ++c) {
+    for (size_t c = 0; c < classCount; ++c) {
         for (THalf &half : halves) {
             if (half.Counts.empty())
                 continue;
@@ -113,13 +126,25 @@ bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
     int32_t *const out = sorted.data();
     OnePartEach(twoHalves, [&](int part) {
         THalf &half = halves[static_cast<size_t>(part)];
-        uint32_t *const next = half.Counts.data();
-        for (size_t p = half.First; p < half.End; ++p)
-            out[next[classOfEntry[p]]++] = in[p];
+        PutInPlaces(in, classOfEntry, half.First, half.End, half.Counts.data(), out);
     });
     entries.swap(sorted);
     entries.resize(n);  // within the room both have
     return true;
+}
+
+}  // namespace
+
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
+{
+    const TTitleListing &listing = catalog.Listing();
+    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.Narrow.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Narrow, classes.Count, classOf, sorted);
+    if (classes.Wide.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Wide, classes.Count, classOf, sorted);
+    return false;  // not classed
 }
 
 int32_t CompareKeys(int32_t left, int32_t right)

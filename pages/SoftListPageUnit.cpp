@@ -129,9 +129,7 @@ QWidget *TSoftListPage::RowsBox() const
 // touches no fresh memory.
 void TSoftListPage::SetList(const TSoftList &list)
 {
-    rows_.resize(static_cast<size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i)
-        rows_[static_cast<size_t>(i)] = list.IndexAt(i);
+    rows_.assign(list.Indices().begin(), list.Indices().end());
     RowsChanged();
 }
 

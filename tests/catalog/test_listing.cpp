@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -183,6 +184,45 @@ TEST(TitleListing, TextsStayInPlaceAcrossBlocksAndJoins)
         EXPECT_EQ(title.GenreName, genres[i]) << i;
         EXPECT_EQ(title.Genre, static_cast<int32_t>(i));
         EXPECT_EQ(title.HasDemo, i % 2 == 0);
+    }
+}
+
+// Classes number the distinct numbers of an ordering in ascending order,
+// in 16 bits while they are fewer than 65,535 and in 32 beyond; a date with
+// a fraction of a day has none.
+TEST(TitleListing, ClassesFollowTheNumbersInEitherWidth)
+{
+    std::mt19937 random(9);
+    std::vector<int32_t> prices(70000);
+    for (size_t i = 0; i < prices.size(); ++i)
+        prices[i] = static_cast<int32_t>(i) * 3 - 100000;
+    std::shuffle(prices.begin(), prices.end(), random);
+    TTitleListing listing;
+    for (size_t i = 0; i < prices.size(); ++i) {
+        TListedSoft title;
+        title.Price = prices[i];
+        title.Platform = static_cast<int32_t>(i % 5) * 1000;
+        title.ReleaseDate = i % 7 == 0 ? 0.5 + static_cast<double>(i) : static_cast<double>(i % 11);
+        listing.Append(title);
+    }
+    listing.ClassTitles();
+
+    const TTitleListing::TClasses &byPrice = listing.Classes(TSoftOrdering::Price);
+    ASSERT_EQ(byPrice.Wide.size(), prices.size());
+    EXPECT_TRUE(byPrice.Narrow.empty());
+    EXPECT_EQ(byPrice.Count, prices.size());
+    for (size_t i = 0; i < prices.size(); ++i)
+        EXPECT_EQ(byPrice.Wide[i], static_cast<uint32_t>((prices[i] + 100000) / 3)) << i;
+
+    const TTitleListing::TClasses &byPlatform = listing.Classes(TSoftOrdering::Platform);
+    ASSERT_EQ(byPlatform.Narrow.size(), prices.size());
+    EXPECT_EQ(byPlatform.Count, 5u);
+    const TTitleListing::TClasses &byDate = listing.Classes(TSoftOrdering::ReleaseDate);
+    ASSERT_EQ(byDate.Narrow.size(), prices.size());
+    EXPECT_EQ(byDate.Count, 11u);
+    for (size_t i = 0; i < 30; ++i) {
+        EXPECT_EQ(byPlatform.Narrow[i], i % 5);
+        EXPECT_EQ(byDate.Narrow[i], i % 7 == 0 ? UINT16_MAX : i % 11) << i;
     }
 }
 
