@@ -22,6 +22,9 @@
 #include <thread>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 TSofts Softs;
 
 namespace {
@@ -317,6 +320,9 @@ TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop
     return std::move(parts[0]);
 }
 
+// The nice value of a reading in the background (Linux keeps one per thread).
+constexpr int BackgroundNice = 10;
+
 uint64_t NextLoadNumber()
 {
     static std::atomic<uint64_t> loads = 0;
@@ -383,6 +389,9 @@ void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoa
     next->Listed = false;
     load_ = std::move(next);  // a reading still going on stops first
     load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](std::stop_token stop) {
+        // Behind the thread that started it, which has a window to show: the
+        // reading's second thread inherits the lower priority.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BackgroundNice);
         TTitleListing listing;
         std::exception_ptr failure;
         try {

@@ -115,15 +115,20 @@ public:
     // A failure names the record (counted from 0, as catalog indices are);
     // the catalog is then left as it was.
     void LoadFromSource(std::shared_ptr<const TByteSource> source);
-    // The same load with the kept titles read on threads of their own, so
-    // that a program can show itself meanwhile: returns once the records
-    // are counted. Count(), Items() and LoadNumber() answer at once (Items
-    // without comparing the record with what the catalog keeps); what reads
-    // the kept titles (Listed, Listing, and so a list's Filter and Sort)
-    // waits until they are read. ended(failure) then runs on a reading
-    // thread, with null or what the reading failed with (the catalog's
-    // count stays; what reads the kept titles throws that). A load begun
-    // anew, or the catalog's end, stops the reading without calling ended.
+    // The same with the records from the stream's position on, which the
+    // catalog keeps in memory to read whole titles again; a partial record at
+    // the end is ignored.
+    void LoadFromStream(std::istream &stream);
+    // LoadFromSource with the kept titles read on threads of their own (at a
+    // lower priority), so that a program can show itself meanwhile: returns
+    // once the records are counted. Count(), Items() and LoadNumber() answer
+    // at once (Items without comparing the record with what the catalog
+    // keeps); what reads the kept titles (Listed, Listing, and so a list's
+    // Filter and Sort) waits until they are read. ended(failure) then runs on
+    // a reading thread, with null or what the reading failed with (the
+    // catalog's count stays; what reads the kept titles throws that). A load
+    // begun anew, or the catalog's end, stops the reading without calling
+    // ended.
     using TLoadEnd = std::function<void(std::exception_ptr failure)>;
     void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended);
     // True while the kept titles of the last load are still being read.
@@ -131,10 +136,6 @@ public:
     // Waits until the kept titles of the last load are read; false when their
     // reading failed.
     bool WaitForListing() const;
-    // The same with the records from the stream's position on, which the
-    // catalog keeps in memory to read whole titles again; a partial record at
-    // the end is ignored.
-    void LoadFromStream(std::istream &stream);
 
     // Searches a catalog file without keeping it, in two parts at once: the
     // titles before the middle of the file on the calling thread, the others
