@@ -3,7 +3,7 @@
 #include "TitleListing.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +18,28 @@ int32_t ClampToInt32(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// A list this long is sorted in two halves at once: a thread costs less
-// than a tenth of what a half of it takes.
-constexpr size_t TwoHalvesFrom = size_t{1} << 16;
+// A list this long is sorted in parts by two threads: a thread costs less
+// than a tenth of what half of the list takes.
+constexpr size_t PartsFrom = size_t{1} << 16;
+constexpr size_t Parts = 16;
+// Beyond this many classes a list is one part: every part counts each class.
+constexpr size_t MaxClassesInParts = size_t{1} << 16;
 
-// Runs part(0) and part(1) on two threads when `both`, else part(0) alone.
-template <typename Part>
-void OnePartEach(bool both, const Part &part)
+// Runs work(part) for every part in [0, parts), on this thread and, when
+// `helped`, on a second one, each taking the next part no thread has taken:
+// a second thread that starts late, on a busy machine, takes fewer.
+template <typename Work>
+void InParts(size_t parts, bool helped, const Work &work)
 {
-    std::jthread second;
-    if (both)
-        second = std::jthread([&part] { part(1); });
-    part(0);
+    std::atomic<size_t> next = 0;
+    const auto take = [&] {
+        for (size_t part = next++; part < parts; part = next++)
+            work(part);
+    };
+    std::jthread helper;
+    if (helped)
+        helper = std::jthread(take);
+    take();
 }
 
 // Writes entries [first, end) to out at the next place of their class,
@@ -49,10 +59,10 @@ void PutInPlaces(const int32_t *in, const uint32_t *classOf, size_t first, size_
     }
 }
 
-// What the first pass learns of a half of the list: how many entries each
-// class has, and where it met an entry outside the catalog or one without
-// a class.
-struct THalf {
+// What the first pass learns of a part of the list: how many entries each
+// class has, and where it met an entry outside the catalog or one without a
+// class.
+struct TPart {
     size_t First = 0;
     size_t End = 0;
     std::vector<uint32_t> Counts;
@@ -62,8 +72,8 @@ struct THalf {
 
 // Counting: a first pass finds each entry's class and how many entries each
 // class has, a second puts every entry after those of the classes before its
-// own, in list order. The two halves of a long list are counted and put at
-// once, the first half's entries of a class before the second's.
+// own, in list order. A long list is counted and put in parts by two threads,
+// the entries of a class from one part before those from the next.
 template <typename TClass>
 bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const std::vector<TClass> &classesOf,
                      uint32_t classCount, std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
@@ -73,60 +83,58 @@ bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const
     const size_t n = entries.size();
     classOf.resize(std::max(classOf.size(), n));
     sorted.resize(std::max(sorted.size(), n));
-    const bool twoHalves = n >= TwoHalvesFrom;
-    std::array<THalf, 2> halves;
-    halves[0].End = twoHalves ? n / 2 : n;
-    halves[1].First = halves[0].End;
-    halves[1].End = n;
-    for (THalf &half : halves)
-        if (half.First < half.End)
-            half.Counts.assign(classCount, 0);
+    const bool inParts = n >= PartsFrom && classCount <= MaxClassesInParts;
+    std::vector<TPart> parts(inParts ? Parts : 1);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        parts[k].First = n * k / parts.size();
+        parts[k].End = n * (k + 1) / parts.size();
+        parts[k].Counts.assign(classCount, 0);
+    }
     // Plain pointers, so that the loops keep everything in registers.
     const int32_t *const in = entries.data();
     const TClass *const of = classesOf.data();
     const size_t titles = classesOf.size();
     uint32_t *const classOfEntry = classOf.data();
-    OnePartEach(twoHalves, [&](int part) {
-        THalf &half = halves[static_cast<size_t>(part)];
-        uint32_t *const counts = half.Counts.data();
-        for (size_t p = half.First; p < half.End; ++p) {
+    InParts(parts.size(), inParts, [&](size_t k) {
+        TPart &part = parts[k];
+        uint32_t *const counts = part.Counts.data();
+        for (size_t p = part.First; p < part.End; ++p) {
             const size_t index = static_cast<uint32_t>(in[p]);
             if (index >= titles) [[unlikely]] {
-                half.Outside = p;
+                part.Outside = p;
                 return;
             }
-            if (p + PrefetchDistance < half.End)
+            if (p + PrefetchDistance < part.End)
                 __builtin_prefetch(of + std::min<size_t>(static_cast<uint32_t>(in[p + PrefetchDistance]), titles - 1));
             const TClass c = of[index];
             if (c == NoClass) [[unlikely]] {
-                half.Unclassed = true;
+                part.Unclassed = true;
                 return;
             }
             classOfEntry[p] = c;
             ++counts[c];
         }
     });
-    for (const THalf &half : halves)
-        if (half.Outside != SIZE_MAX)
-            catalog.Listed(in[half.Outside]);  // throws, naming the index
-    if (halves[0].Unclassed || halves[1].Unclassed)
-        return false;
+    for (const TPart &part : parts) {
+        if (part.Outside != SIZE_MAX)
+            catalog.Listed(in[part.Outside]);  // throws, naming the index
+        if (part.Unclassed)
+            return false;
+    }
 
-    // Each half's first place for each class, the halves' counts replaced.
+    // Each part's first place for each class, the parts' counts replaced.
     uint32_t place = 0;
     for (size_t c = 0; c < classCount; ++c) {
-        for (THalf &half : halves) {
-            if (half.Counts.empty())
-                continue;
-            const uint32_t count = half.Counts[c];
-            half.Counts[c] = place;
+        for (TPart &part : parts) {
+            const uint32_t count = part.Counts[c];
+            part.Counts[c] = place;
             place += count;
         }
     }
     int32_t *const out = sorted.data();
-    OnePartEach(twoHalves, [&](int part) {
-        THalf &half = halves[static_cast<size_t>(part)];
-        PutInPlaces(in, classOfEntry, half.First, half.End, half.Counts.data(), out);
+    InParts(parts.size(), inParts, [&](size_t k) {
+        TPart &part = parts[k];
+        PutInPlaces(in, classOfEntry, part.First, part.End, part.Counts.data(), out);
     });
     entries.swap(sorted);
     entries.resize(n);  // within the room both have

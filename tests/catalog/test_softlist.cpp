@@ -421,10 +421,10 @@ TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
     }
 }
 
-// A list long enough to be counted in two halves at once, of few titles
-// taken many times over: the order is the stable one by key, the first
-// half's titles of a key before the second half's.
-TEST(SortByClasses, ALongListSortsInTwoHalvesAsInOne)
+// A list long enough to be counted in parts by two threads, of few titles
+// taken many times over: the order is the stable one by key, a part's
+// titles of a key before the next part's.
+TEST(SortByClasses, ALongListSortsInPartsAsInOne)
 {
     std::mt19937 random(65536);
     std::vector<TRecordFields> titles(60);
@@ -451,9 +451,9 @@ TEST(SortByClasses, ALongListSortsInTwoHalvesAsInOne)
     }
 }
 
-// An entry outside the catalog, or a date without a class, in the second
-// half of a long list leaves the list as it was.
-TEST(SortByClasses, TheSecondHalfRefusesAsTheFirstDoes)
+// An entry outside the catalog, or a date without a class, in the last part
+// of a long list leaves the list as it was.
+TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
 {
     std::vector<TRecordFields> titles(3);
     titles[2].ReleaseDate = 10.5;  // less than a day from 10 and 11: no class
