@@ -21,26 +21,37 @@ struct TFilterRec {
 bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title);
 
 // The criteria made ready for testing many titles (the keyword is folded
-// once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate;
-// the test is inline, so that a list's filter runs it without a call.
+// once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate.
 class TFilterMatcher {
 public:
     explicit TFilterMatcher(const TFilterRec &criteria);
-    bool operator()(const TListedSoft &title) const;
+    bool operator()(const TListedSoft &title) const
+    {
+        return MatchesNumbers(title, title.HasCM || title.HasDemo || title.HasGraph)
+               && (!SeeksKeyword() || HasKeyword(title));
+    }
+
+    // The criteria but the keyword, on a title's numbers, members of those
+    // names (of a TListedSoft, or of a row of the catalog a list's filter
+    // tests before it builds the title), and whether the title names a
+    // movie or a picture. Inline: a search tests every title.
+    template <typename TNumbers>
+    bool MatchesNumbers(const TNumbers &title, bool hasMedia) const;
+    bool SeeksKeyword() const { return !keyword_.empty(); }
+    // The keyword criterion, while SeeksKeyword.
+    bool HasKeyword(const TListedSoft &title) const;
 
 private:
     bool InYears(double releaseDate) const;
-    // The keyword is not empty.
-    bool HasKeyword(const TListedSoft &title) const;
 
     TFilterRec criteria_;
     std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
     bool anyYear_;         // the year bounds hold every release year
 };
 
-// The cheap numeric tests come first, inline; the result is the same in
-// any order.
-inline bool TFilterMatcher::operator()(const TListedSoft &title) const
+// The cheap tests come first; the result is the same in any order.
+template <typename TNumbers>
+bool TFilterMatcher::MatchesNumbers(const TNumbers &title, bool hasMedia) const
 {
     if (criteria_.GenreFilter >= 1 && title.Genre != criteria_.GenreFilter)
         return false;
@@ -48,7 +59,7 @@ inline bool TFilterMatcher::operator()(const TListedSoft &title) const
         return false;
     if (title.Price < criteria_.PriceFrom || title.Price > criteria_.PriceTo)
         return false;
-    if (criteria_.VideoOnly && !(title.HasCM || title.HasDemo || title.HasGraph))
+    if (criteria_.VideoOnly && !hasMedia)
         return false;
-    return (anyYear_ || InYears(title.ReleaseDate)) && (keyword_.empty() || HasKeyword(title));
+    return anyYear_ || InYears(title.ReleaseDate);
 }

@@ -42,21 +42,22 @@ void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Com
         entries[p] = static_cast<int32_t>(rows[p] - first);
 }
 
-// A search filters the list of every title in catalog order, so the rows
-// and the texts are read in the order they lie in memory.
-template <typename Predicate>
-void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Predicate &keep)
+// Keeps the entries whose title's row keep(row) accepts. A search filters
+// the list of every title in catalog order, so the rows are read in the
+// order they lie in memory.
+template <typename KeepRow>
+void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
 {
-    const TTitleListing &listing = catalog.Listing();
+    const size_t titles = catalog.Listing().Count();
+    const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
     const size_t n = entries.size();
-    const size_t titles = listing.Count();
     int32_t *const list = entries.data();
     size_t kept = 0;
     for (size_t p = 0; p < n; ++p) {
         const int32_t index = list[p];
         if (static_cast<uint32_t>(index) >= titles)
             RefuseEntry(catalog, index);
-        if (keep(listing[static_cast<size_t>(index)]))
+        if (keep(rows[index]))
             list[kept++] = index;
     }
     entries.resize(kept);
@@ -125,12 +126,18 @@ void TSoftList::Sort(TSoftOrdering ordering)
 
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
-    FilterEntries(entries_, *catalog_, keep);
+    const TTitleListing &listing = catalog_->Listing();
+    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
 }
 
+// The title is built only for the keyword, once its numbers passed.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
-    FilterEntries(entries_, *catalog_, matches);
+    const TTitleListing &listing = catalog_->Listing();
+    FilterEntries(entries_, *catalog_, [&](const TRow &row) {
+        return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
+               && (!matches.SeeksKeyword() || matches.HasKeyword(listing.TitleOf(row)));
+    });
 }
 
 int TSoftList::NextOf(int index) const

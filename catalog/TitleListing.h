@@ -46,6 +46,8 @@ public:
     // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
     TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
+    // True when the row's title names a movie or a picture.
+    static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
 
     // The titles' classes under one of the four orderings, by catalog
     // index: titles the ordering finds equal share a class, and the classes

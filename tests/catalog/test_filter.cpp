@@ -1,6 +1,7 @@
 #include "RecordBuilder.h"
 
 #include "catalog/FilterRec.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,10 @@ TEST_F(TMatching, EachCriterion)
         const TFilterMatcher matcher(criteria);
         for (int i = 0; i < catalog_.Count(); ++i)
             EXPECT_EQ(matcher(catalog_.Listed(i)), MatchesCriteria(criteria, catalog_.Listed(i))) << c.name;
+        // A list tests the numbers of its titles' rows before the keyword.
+        TSoftList list(catalog_);
+        list.Filter(matcher);
+        EXPECT_EQ(std::vector<int>(list.Indices().begin(), list.Indices().end()), c.found) << c.name;
     }
 }
 
