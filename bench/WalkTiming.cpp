@@ -97,7 +97,7 @@ int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    if (!StartCatalogLoad((disc / "DBFile").string()))
+    if (!StartCatalogLoad(Softs, (disc / "DBFile").string()))
         return 1;
     start.CreateDataModule();
     MainForm = new TMainForm(Softs, disc);

@@ -116,6 +116,7 @@ TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
     title.Platform = Int32Field(record, NumberOffset(&TSoft::Platform));
     title.ReleaseDate = DoubleField(record, ReleaseDateOffset);
     title.Price = Int32Field(record, NumberOffset(&TSoft::Price));
+    title.PriceTax = Int32Field(record, NumberOffset(&TSoft::PriceTax)) == 1 ? 1 : 0;
     title.Genre = Int32Field(record, NumberOffset(&TSoft::Genre));
     title.GenreName = GenreNameOf(record, title.Genre);
     SetMediaFlags(title, TextOf(record, TextField(&TSoft::MediaFiles)));
@@ -132,7 +133,8 @@ bool SameListedTitle(const TListedSoft &a, const TListedSoft &b)
     return a.Title == b.Title && a.NormalizedTitle == b.NormalizedTitle && a.GenreName == b.GenreName
            && a.Platform == b.Platform
            && std::bit_cast<uint64_t>(a.ReleaseDate) == std::bit_cast<uint64_t>(b.ReleaseDate) && a.Price == b.Price
-           && a.Genre == b.Genre && a.HasCM == b.HasCM && a.HasDemo == b.HasDemo && a.HasGraph == b.HasGraph;
+           && a.PriceTax == b.PriceTax && a.Genre == b.Genre && a.HasCM == b.HasCM && a.HasDemo == b.HasDemo
+           && a.HasGraph == b.HasGraph;
 }
 
 std::string SystemReason(int error)

@@ -61,6 +61,9 @@ struct TListedSoft {
     int32_t Platform = -1;
     double ReleaseDate = 0;
     int32_t Price = -1;
+    // 1 when the price includes tax; the record's other codes are kept as 0,
+    // which the price's texts read alike (FormatPrice).
+    int32_t PriceTax = -1;
     int32_t Genre = -1;
     bool HasCM = false;
     bool HasDemo = false;

@@ -124,7 +124,8 @@ void TTitleListing::Append(const TListedSoft &title)
         text += part.size();
     }
     const uint16_t marks = (title.HasCM ? CmMark : 0) | (title.HasDemo ? DemoMark : 0)
-                           | (title.HasGraph ? GraphMark : 0) | (tableGenre ? TableGenreMark : 0);
+                           | (title.HasGraph ? GraphMark : 0) | (tableGenre ? TableGenreMark : 0)
+                           | (title.PriceTax == 1 ? TaxIncludedMark : 0);
     rows_.push_back({title.ReleaseDate, title.Platform, title.Price, title.Genre,
                      static_cast<uint8_t>(title.Title.size()), static_cast<uint8_t>(genreName.size()),
                      static_cast<uint16_t>(title.NormalizedTitle.size() | marks), place});

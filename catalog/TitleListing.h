@@ -78,7 +78,8 @@ private:
     static constexpr uint16_t CmMark = 1 << 10;
     static constexpr uint16_t DemoMark = 1 << 11;
     static constexpr uint16_t GraphMark = 1 << 12;
-    static constexpr uint16_t TableGenreMark = 1 << 13;  // the genre text is the genre table's
+    static constexpr uint16_t TableGenreMark = 1 << 13;   // the genre text is the genre table's
+    static constexpr uint16_t TaxIncludedMark = 1 << 14;  // PriceTax 1
 
     // Where size more bytes go: the last block, or a new one.
     uint64_t Place(size_t size);
@@ -103,6 +104,7 @@ inline TListedSoft TTitleListing::TitleOf(const TRow &row) const
     title.Platform = row.Platform;
     title.ReleaseDate = row.ReleaseDate;
     title.Price = row.Price;
+    title.PriceTax = row.Bits & TaxIncludedMark ? 1 : 0;
     title.Genre = row.Genre;
     title.HasCM = row.Bits & CmMark;
     title.HasDemo = row.Bits & DemoMark;

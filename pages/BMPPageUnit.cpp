@@ -42,6 +42,31 @@ void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std
     }
 }
 
+// The keyboard's way to a cover: a stop around the picture that paints
+// nothing but its focus mark, one pixel outside the picture. The pointer
+// goes through it to the panel's face, which shows the cover.
+class TCoverStop : public TExGraphicControl {
+public:
+    explicit TCoverStop(QWidget *panel) : TExGraphicControl(panel)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter canvas(this);
+        PaintFocusMark(canvas);
+    }
+};
+
+QString Caption(TCoverSide side)
+{
+    return side == TCoverSide::Front ? QStringLiteral("表紙") : QStringLiteral("背表紙");
+}
+
 }  // namespace
 
 TBMPPanel::TBMPPanel(QWidget *page) : TExPanel(page)
@@ -74,8 +99,8 @@ void TBMPPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
         TextOutShadow(canvas, (picture.width() + width) / 2 - canvas.fontMetrics().horizontalAdvance(caption),
                       place.top() - CaptionRise, caption, Qt::black);
     };
-    drawCover(FrontPicture, TCoverSide::Front, QStringLiteral("表紙"));
-    drawCover(BackPicture, TCoverSide::Back, QStringLiteral("背表紙"));
+    drawCover(FrontPicture, TCoverSide::Front, Caption(TCoverSide::Front));
+    drawCover(BackPicture, TCoverSide::Back, Caption(TCoverSide::Back));
 }
 
 QRect TBMPPanel::CoverRect(TCoverSide side) const
@@ -97,11 +122,10 @@ std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
                                         QRect(0, 30, PanelWidth, 20),
                                         false,
                                         {}}};
-    for (const auto &[side, caption] : {std::pair{TCoverSide::Front, QStringLiteral("表紙")},
-                                        std::pair{TCoverSide::Back, QStringLiteral("背表紙")}}) {
+    for (const TCoverSide side : {TCoverSide::Front, TCoverSide::Back}) {
         const QRect place = CoverRect(side);
         if (!place.isEmpty())
-            items.push_back(PaintedPicture(place.topLeft(), place.size(), caption));
+            items.push_back(PaintedPicture(place.topLeft(), place.size(), Caption(side)));
     }
     return items;
 }
@@ -111,6 +135,13 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::pa
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(PanelAreaLeft, 0);
+    for (const TCoverSide side : {TCoverSide::Front, TCoverSide::Back}) {
+        TExGraphicControl *stop = new TCoverStop(panel_);
+        stop->setAccessibleName(Caption(side));
+        stop->setAccessibleDescription(QStringLiteral("拡大表示"));
+        stop->OnClick = [this, side](QObject *) { ViewCover(side); };
+        coverStops_[static_cast<int>(side)] = stop;
+    }
     ReportExceptions([this] { LoadSoft(0); });
     panel_->GameInfoLabel()->OnClick = [this](QObject *) { Raise(OnBackToDetail, this); };
     panel_->BackBox()->setMouseTracking(true);
@@ -134,6 +165,11 @@ void TBMPPage::LoadSoft(int index)
 
     panel_->resize(panel_->width(), bottom + 10);
     SetPageHeight(bottom + 50);
+    for (const TCoverSide side : {TCoverSide::Front, TCoverSide::Back}) {
+        const QRect place = panel_->CoverRect(side);
+        CoverStop(side)->setGeometry(place.adjusted(-1, -1, 1, 1));
+        CoverStop(side)->setVisible(!place.isEmpty());
+    }
 
     if (!errors.isEmpty())
         throw TUserError(errors.join(QStringLiteral("\n\n")), {});
@@ -154,8 +190,12 @@ void TBMPPage::ViewCover(TCoverSide side)
         return;
     if (!viewer_)
         viewer_ = new TCoverViewer(this);
-    const QString caption = front ? QStringLiteral("表紙") : QStringLiteral("背表紙");
-    viewer_->ShowCover(picture, Cp932ToQString(softs_.Listed(softNo_).Title) + QStringLiteral(" - ") + caption);
+    viewer_->ShowCover(picture, Cp932ToQString(softs_.Listed(softNo_).Title) + QStringLiteral(" - ") + Caption(side));
+}
+
+TExGraphicControl *TBMPPage::CoverStop(TCoverSide side) const
+{
+    return coverStops_[static_cast<int>(side)];
 }
 
 std::optional<TCoverSide> TBMPPage::CoverAt(QPoint point) const

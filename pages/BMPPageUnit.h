@@ -11,6 +11,7 @@
 #include <optional>
 
 class TCoverViewer;
+class TExGraphicControl;
 class TExLabel;
 class TSofts;
 
@@ -52,8 +53,11 @@ public:
 
     TBMPPanel *Panel() const { return panel_; }
     // Shows the cover in the cover viewer, a window of its own; a click on a
-    // cover does the same.
+    // cover does the same, and Enter or Space on its keyboard stop.
     void ViewCover(TCoverSide side);
+    // The keyboard's stop of a cover: it lies around the cover, hidden when
+    // the title has none, and shows only its focus mark.
+    TExGraphicControl *CoverStop(TCoverSide side) const;
     // Null until a cover was first viewed.
     TCoverViewer *Viewer() const { return viewer_; }
 
@@ -74,4 +78,5 @@ private:
     int softNo_ = 0;
     bool coverHot_ = false;
     TCoverViewer *viewer_ = nullptr;
+    TExGraphicControl *coverStops_[2] = {};
 };

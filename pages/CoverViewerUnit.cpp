@@ -1,8 +1,10 @@
 #include "pages/CoverViewerUnit.h"
 
 #include "platform/ErrorReport.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/HouseColours.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGuiApplication>
 #include <QPainter>
@@ -18,16 +20,18 @@
 namespace {
 
 constexpr double ZoomStep = 1.25;
-constexpr double MinScale = 1.0 / 16;
-constexpr double MaxScale = 16;
 constexpr double FirstScale = 2;
 constexpr int WheelNotch = 120;
 const QSize MinimumSize(200, 150);
 
-// The picture drawn over its whole size, smoothed when scaled.
+// The picture drawn over its whole size, smoothed when scaled, with the
+// focus mark on its edge while the keyboard is in use.
 class TCoverView : public QWidget {
 public:
-    TCoverView(QWidget *parent, const QImage &picture) : QWidget(parent), picture_(picture) {}
+    TCoverView(QWidget *parent, const QImage &picture) : QWidget(parent), picture_(picture)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -35,6 +39,18 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), picture_);
+        if (hasFocus() && FocusCuesShown())
+            PaintFocusMark(painter, rect());
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -52,6 +68,8 @@ QSize Scaled(QSize size, double scale)
 TCoverViewer::TCoverViewer(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     scrollArea_ = new QScrollArea(this);
+    // The picture takes the focus; the area scrolls by the keys it leaves.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setAlignment(Qt::AlignCenter);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     QPalette dark = scrollArea_->palette();
@@ -134,6 +152,19 @@ void TCoverViewer::ZoomOut()
     SetScale(scale_ / ZoomStep);
 }
 
+void TCoverViewer::ZoomTo(double scale)
+{
+    SetScale(scale);
+}
+
+void TCoverViewer::ScaleChanged()
+{
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent zoomed(view_, scale_ * 100);
+        QAccessible::updateAccessibility(&zoomed);
+    }
+}
+
 // Keeps the point of the picture at the middle of the window where it is.
 void TCoverViewer::SetScale(double scale)
 {
@@ -145,9 +176,10 @@ void TCoverViewer::SetScale(double scale)
     const double middle[] = {(bars[0]->value() + port.width() / 2.0) / view_->width(),
                              (bars[1]->value() + port.height() / 2.0) / view_->height()};
 
-    scale_ = std::clamp(scale, MinScale, MaxScale);
+    scale_ = std::clamp(scale, TCoverViewer::MinScale, TCoverViewer::MaxScale);
     view_->resize(Scaled(picture_.size(), scale_));
     view_->update();
+    ScaleChanged();
 
     const QSize shown = scrollArea_->viewport()->size();
     bars[0]->setValue(static_cast<int>(std::lround(middle[0] * view_->width() - shown.width() / 2.0)));
@@ -163,6 +195,14 @@ void TCoverViewer::Refit()
                       static_cast<double>(port.height()) / picture_.height());
     view_->resize(Scaled(picture_.size(), scale_));
     view_->update();
+    ScaleChanged();
+}
+
+void TCoverViewer::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (isActiveWindow() && parentWidget())
+        parentWidget()->window()->activateWindow();
 }
 
 bool TCoverViewer::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,9 @@
 // A cover of the package page in a window of its own, large enough to read:
 // fitted to the window, or 1:1 on request, zoomed with Ctrl+wheel and
 // Ctrl+plus/minus; Escape closes it. Its actions are also in its context
-// menu, with their shortcuts.
+// menu, with their shortcuts. The picture holds the keyboard's focus (the
+// arrow and page keys scroll it); readers find it named after the title and
+// cover, its zoom as its value.
 
 #include <QImage>
 #include <QWidget>
@@ -33,6 +35,12 @@ public:
     void ShowActualSize();
     void ZoomIn();
     void ZoomOut();
+    // The range of the zoom; a scale beyond it is taken as its end.
+    static constexpr double MinScale = 1.0 / 16;
+    static constexpr double MaxScale = 16;
+    void ZoomTo(double scale);
+    // The widget that shows the picture.
+    QWidget *View() const { return view_; }
 
     QAction *FitAction = nullptr;
     QAction *ActualSizeAction = nullptr;
@@ -45,11 +53,15 @@ protected:
     // over the picture and the area around it; a fitted picture follows the
     // window's size.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing gives the keyboard back to the window it was opened from.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QAction *AddAction(const QString &text, const QList<QKeySequence> &keys, std::function<void()> run);
     void SetScale(double scale);
     void Refit();
+    // Tells readers the new zoom.
+    void ScaleChanged();
 
     QImage picture_;
     QScrollArea *scrollArea_;

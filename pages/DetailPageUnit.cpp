@@ -16,10 +16,14 @@
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
+#include "toolkit/PlayButtonUnit.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -140,7 +144,10 @@ void TDetailPanel::SetSoftNo(int v)
         pictureError_ = ReportText(error);
     }
     titlePicture_->SetBitmap(picture);
-    titlePicture_->setAccessibleName(Cp932ToQString(soft_.Title));
+    // The picture reads as the title it shows; the sheet is named after it.
+    const QString title = Cp932ToQString(soft_.Title);
+    titlePicture_->setAccessibleName(title);
+    setAccessibleName(title);
 }
 
 std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
@@ -148,10 +155,23 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
     if (softNo_ >= softs_.Count())
         return {};
     const TSoft &soft = soft_;
-    const auto row = [this](int i, const QString &text) {
-        return TAccessibleItem{QAccessible::StaticText, text, {}, QRect(10, infoTop_ + 8 + 20 * i, 380, 20), false, {}};
+    QFont rowsFont = BackBox()->font();
+    SetFontSize(rowsFont, 10);
+    const auto row = [&](int i, const QString &text) {
+        TAccessibleItem item(QAccessible::StaticText, text, {}, QRect(10, infoTop_ + 8 + 20 * i, 380, 20), false, {});
+        item.Font = rowsFont;
+        return item;
     };
     const QString space = QStringLiteral(" ");
+    // The description block as it stands: centred on x 200 by its widest
+    // line, in the rows' font.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    canvas.setFont(rowsFont);
+    const int widest = DrawFormattedText(canvas, soft.Description, QRect(0, 0, 300, 300), false);
+    TAccessibleItem description(QAccessible::StaticText, FormattedPlainText(soft.Description), {},
+                                QRect(200 - widest / 2, textTop_, widest, bottomLineY_ - textTop_), false, {});
+    description.Font = rowsFont;
     return {
         {QAccessible::Heading, QStringLiteral("ゲームインフォメーション"), {}, QRect(0, 30, SheetWidth, 20), false, {}},
         {QAccessible::Heading, Cp932ToQString(soft.Title), {}, QRect(0, 60, SheetWidth, infoTop_ - 70), false, {}},
@@ -161,12 +181,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
         row(2,
             Cp932ToQString(FormatPriceWithChange(soft, true)) + space + Cp932ToQString(FormatReleaseDate(soft, true))),
         row(3, Cp932ToQString(soft.RomInfo)),
-        {QAccessible::StaticText,
-         FormattedPlainText(soft.Description),
-         {},
-         QRect(0, textTop_, SheetWidth, bottomLineY_ - textTop_),
-         false,
-         {}},
+        description,
     };
 }
 
@@ -257,11 +272,17 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftLi
     slashLabel_->setFocusPolicy(Qt::NoFocus);
     prevLabel_ = CreateLabel(QStringLiteral("前へ"), slashLabel_->x(), true,
                              [this](QObject *sender) { Raise(OnPrevTitle, sender); });
-    // Tab reads the sheet as the eye does: the links left to right, then the
-    // picture (the package link); the play buttons follow.
+    // Readers hear the links by what they do, in the order they stand.
+    prevLabel_->setAccessibleName(QStringLiteral("前のタイトルへ"));
+    nextLabel_->setAccessibleName(QStringLiteral("次のタイトルへ"));
+    prevLabel_->stackUnder(nextLabel_);
+    slashLabel_->stackUnder(nextLabel_);
+    // Tab reads the sheet from its title: the picture (named after the
+    // title, the package link), then the links left to right; the play
+    // buttons follow.
+    setTabOrder(panel_->TitlePicture(), listLabel_);
     setTabOrder(listLabel_, prevLabel_);
     setTabOrder(prevLabel_, nextLabel_);
-    setTabOrder(nextLabel_, panel_->TitlePicture());
 
     if (softs.Count() > 0)
         ReportExceptions([this] { SetSoftNo(0); });
@@ -284,13 +305,45 @@ int TDetailPage::SoftNo() const
 
 void TDetailPage::SetSoftNo(int v)
 {
+    // The focus stays on the same control of the sheet (the play button of
+    // the same place) when the title changes under it.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !isAncestorOf(focus))
+        focus = nullptr;
+    const std::vector<TPlayButton *> &buttons = panel_->MediaPanel()->Buttons();
+    const auto playing = std::find(buttons.begin(), buttons.end(), focus.data());
+    const int button = playing != buttons.end() ? static_cast<int>(playing - buttons.begin()) : -1;
+
     panel_->SetSoftNo(v);
     panel_->ArrangeLayout();
     prevLabel_->SetHoverEnabled(workList_.PrevOf(v) != -1);
     nextLabel_->SetHoverEnabled(workList_.NextOf(v) != -1);
     SetPageHeight(panel_->y() + panel_->height() + 30);
+    if (button >= 0 || focus)
+        KeepFocus(button >= 0 ? FocusedButton(button) : focus.data());
     if (!panel_->PictureError().isEmpty())
         ReportError(panel_->PictureError());
+}
+
+QWidget *TDetailPage::FocusedButton(int index) const
+{
+    const std::vector<TPlayButton *> &buttons = panel_->MediaPanel()->Buttons();
+    return buttons.empty() ? nullptr : buttons[std::min(static_cast<size_t>(index), buttons.size() - 1)];
+}
+
+// The control, when the new title still has it as a stop (a title without
+// a picture has none), else the sheet's first stop; a reader hears it again,
+// now on the new title.
+void TDetailPage::KeepFocus(QWidget *control)
+{
+    if (control && control->isVisibleTo(this) && control->focusPolicy() != Qt::NoFocus)
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        TakeFocus();
+    if (QWidget *focus = QApplication::focusWidget(); focus && QAccessible::isActive()) {
+        QAccessibleEvent again(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&again);
+    }
 }
 
 void TDetailPage::StopMedia()

@@ -67,7 +67,8 @@ public:
     int SoftNo() const;
     // Shows catalog title v (a valid index) without repainting; a title
     // picture that does not decode goes to the error report once the page
-    // is laid out without it. A title that cannot be read from the disc
+    // is laid out without it. A control of the page that has the focus
+    // keeps it on the new title. A title that cannot be read from the disc
     // throws TUserError and the page shows the title it showed.
     void SetSoftNo(int v);
     // Closes the media panel's player; the play buttons stay as they are.
@@ -90,6 +91,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *FocusedButton(int index) const;
+    void KeepFocus(QWidget *control);
     TExLabel *CreateLabel(const QString &caption, int x, bool rightAligned, const TNotifyEvent &click);
 
     const TSoftList &workList_;

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <map>
+
 namespace {
 
 // Image groups of ImagePlay: normal, hovered, pressed, pressed and hovered.
@@ -57,6 +59,7 @@ void TMediaPanel::BuildButtons(const std::string &mediaFiles)
     mediaList_ = MediaFileNames(mediaFiles);
     const int count = static_cast<int>(mediaList_.size());
     const int step = count < 8 ? 25 : 20;
+    std::map<int, int> ofKind;  // the buttons of each kind so far
     for (int i = 0; i < count; ++i) {
         const std::string name = mediaList_[i];
         mediaList_[i] = MediaPath + name;
@@ -66,8 +69,10 @@ void TMediaPanel::BuildButtons(const std::string &mediaFiles)
         if (HasExtension(name, ".BMP"))
             button->ImageBase = PictureImages;
         button->SetImageList(&DM->ImagePlay);
-        // Read as the tag reads; the file tells tags of one kind apart.
-        button->setAccessibleName(KindWord(button->ImageBase));
+        // Read as the tag reads, numbered within its kind ("CM 1を再生"), the
+        // file as its description; its pressed state tells that it plays.
+        button->setAccessibleName(
+            QStringLiteral("%1 %2を再生").arg(KindWord(button->ImageBase)).arg(++ofKind[button->ImageBase]));
         button->setAccessibleDescription(Cp932ToQString(name));
         button->move(width() - button->width(), step * i + 10);
         button->Tag = i;

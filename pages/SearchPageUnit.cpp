@@ -10,6 +10,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/HouseColours.h"
 
 #include <QCheckBox>
@@ -103,6 +104,8 @@ TSearchPanel::TSearchPanel(QWidget *parent) : TExPanel(parent)
     // range by the prompt and the end they bound.
     const auto prompt = [](TPromptIndex index) { return Prompts()[index].Text; };
     KeywordEdit->setAccessibleName(prompt(KeywordPrompt));
+    // The face holds the focus for the edit box while it rests.
+    KeywordEdit->FaceBox()->setAccessibleName(prompt(KeywordPrompt));
     GenreBox->setAccessibleName(prompt(GenrePrompt));
     PlatformBox->setAccessibleName(prompt(PlatformPrompt));
     YearFromBox->setAccessibleName(prompt(YearPrompt) + QStringLiteral("（から）"));
@@ -221,7 +224,12 @@ void TSearchPage::GetFilter(TFilterRec &filter) const
 
 void TSearchPage::TakeFocus()
 {
-    KeywordEdit->Activate();
+    // While the keyboard is in use the keyword box opens for typing; for the
+    // mouse the face stays at rest, holding the focus for the first key.
+    if (FocusCuesShown())
+        KeywordEdit->Activate();
+    else
+        KeywordEdit->FaceBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void TSearchPage::resizeEvent(QResizeEvent *event)

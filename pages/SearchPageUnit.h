@@ -66,7 +66,8 @@ public:
     // text can hold (it has no CP932 form), naming that character.
     void GetFilter(TFilterRec &filter) const;
 
-    // The keyword box: typing goes there at once.
+    // The keyword box: typing goes there at once, while the mouse user sees
+    // its face at rest.
     void TakeFocus() override;
 
     TSearchPanel *Panel() const { return panel_; }

@@ -8,6 +8,7 @@
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/HouseColours.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         QWidget::focusOutEvent(event);
-        ReportExceptions([&] { update(page_->FocusMark(page_->HotRow())); });
+        ReportExceptions([&] { update(page_->FocusMark(page_->CurrentRow())); });
     }
 
 private:
@@ -144,8 +145,13 @@ void TSoftListPage::RowsChanged()
     LayOutRows();
     // The hot row is decided anew, as after a wheel turn: the title under
     // the pointer, so that a click never opens whatever title merely took
-    // the place of the one that was hot.
+    // the place of the one that was hot. The row cursor starts on row 0,
+    // seen at once only where the keyboard is at work on the rows.
     hotRow_ = -1;
+    currentRow_ = RowCount() > 0 ? 0 : -1;
+    cursorShown_ = rowsBox_->hasFocus() && FocusCuesShown();
+    cursorPlaced_ = false;
+    NotifyItemsReset(rowsBox_);
     const QPoint pointer = QCursor::pos();
     if (rowsBox_->isVisible() && QApplication::widgetAt(pointer) == rowsBox_)
         PointerMoved(rowsBox_->mapFromGlobal(pointer));
@@ -299,7 +305,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     if (width > 88)
         canvas.drawLine(88, y0 + 48, width - 1, y0 + 48);
 
-    if (row == hotRow_ && rowsBox_->hasFocus()) {
+    if (row == currentRow_ && rowsBox_->hasFocus() && FocusCuesShown()) {
         canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
         canvas.setBrush(Qt::NoBrush);
         const QRect mark = FocusMark(row);
@@ -338,10 +344,7 @@ QRegion TSoftListPage::HotArea(int row) const
     if (row < 0 || row >= RowCount())
         return QRegion();
     const QRect rect = TitleRectOfRow(row);
-    QRegion area(QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1)));
-    if (rowsBox_->hasFocus())
-        area += FocusMark(row);
-    return area;
+    return QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
 }
 
 void TSoftListPage::SetHotRow(int row)
@@ -354,9 +357,63 @@ void TSoftListPage::SetHotRow(int row)
     rowsBox_->repaint(HotArea(previous) + HotArea(row));
 }
 
+void TSoftListPage::SetCurrentRow(int row)
+{
+    if (row == currentRow_)
+        return;
+    const int previous = currentRow_;
+    currentRow_ = row;
+    if (rowsBox_->hasFocus() && FocusCuesShown())
+        rowsBox_->repaint(QRegion(FocusMark(previous)) + FocusMark(row));
+}
+
+void TSoftListPage::MoveCursor(int row)
+{
+    ShowCursor(row);
+    if (rowsBox_->hasFocus())
+        NotifyItemFocus(rowsBox_, row);
+}
+
+void TSoftListPage::ShowCursor(int row)
+{
+    const int previous = currentRow_;
+    const bool previousSelected = RowSelected(previous);
+    ScrollRowIntoView(row);
+    cursorShown_ = true;
+    cursorPlaced_ = true;
+    SetCurrentRow(row);
+    SetHotRow(row);
+    // As an item view tells a move of its current item.
+    if (previous != row && previousSelected)
+        NotifyItemSelected(rowsBox_, previous, false);
+    NotifyItemSelected(rowsBox_, row, true);
+}
+
+bool TSoftListPage::RowSelected(int row) const
+{
+    return row >= 0 && row == currentRow_ && (cursorShown_ || row == hotRow_);
+}
+
+void TSoftListPage::SetCurrentTitle(int32_t softIndex)
+{
+    const auto found = std::find(rows_.begin(), rows_.end(), softIndex);
+    if (found == rows_.end())
+        return;
+    const int row = static_cast<int>(found - rows_.begin());
+    if (FocusCuesShown())
+        ScrollRowIntoView(row);
+    cursorPlaced_ = true;
+    SetCurrentRow(row);
+}
+
 void TSoftListPage::PointerMoved(QPoint point)
 {
     SetHotRow(RowAt(point));
+    // The keys go on from the title the pointer made hot.
+    if (hotRow_ >= 0) {
+        cursorPlaced_ = true;
+        SetCurrentRow(hotRow_);
+    }
     // Also when the hot row stays: coming back onto the hot title after
     // leaving the rows shows the hand again.
     SetScreenCursor(hotRow_ >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -371,42 +428,76 @@ void TSoftListPage::RowsBoxClicked(QPoint point)
         OnSelectTitle(this, rows_[static_cast<size_t>(hotRow_)]);
 }
 
-// The keyboard moves the same hot row the pointer does.
+// The keyboard moves the row cursor, which it shows hot as the pointer
+// does. An unseen cursor is first shown where it stands; Enter opens the
+// cursor's title.
 bool TSoftListPage::RowsBoxKey(int key)
 {
     if (RowCount() == 0)
         return false;
+    const bool seen = cursorShown_ || hotRow_ == currentRow_;
+    const int from = seen ? currentRow_ : UnseenCursorRow();
+    const int step = seen ? 1 : 0;
     const int pageRows = std::max(1, viewport()->height() / RowHeight);
-    const int from = hotRow_;
     int to = 0;
     switch (key) {
-    case Qt::Key_Up: to = from < 0 ? FirstRowInView() : from - 1; break;
-    case Qt::Key_Down: to = from < 0 ? FirstRowInView() : from + 1; break;
-    case Qt::Key_PageUp: to = from < 0 ? FirstRowInView() : from - pageRows; break;
-    case Qt::Key_PageDown: to = from < 0 ? FirstRowInView() : from + pageRows; break;
+    case Qt::Key_Up: to = from - step; break;
+    case Qt::Key_Down: to = from + step; break;
+    case Qt::Key_PageUp: to = from - step * pageRows; break;
+    case Qt::Key_PageDown: to = from + step * pageRows; break;
     case Qt::Key_Home: to = 0; break;
     case Qt::Key_End: to = RowCount() - 1; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (OnSelectTitle && from >= 0 && from < RowCount())
-            OnSelectTitle(this, rows_[static_cast<size_t>(from)]);
+        if (OnSelectTitle && currentRow_ >= 0)
+            OnSelectTitle(this, rows_[static_cast<size_t>(currentRow_)]);
         return true;
     default: return false;
     }
-    to = std::clamp(to, 0, RowCount() - 1);
-    ScrollRowIntoView(to);
-    SetHotRow(to);
+    MoveCursor(std::clamp(to, 0, RowCount() - 1));
     return true;
 }
 
 void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
 {
-    // Arriving by Tab, the row cursor shows at once; the page coming to the
-    // front leaves the rows as the pointer left them.
-    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && hotRow_ < 0 && RowCount() > 0)
-        SetHotRow(FirstRowInView());
-    else
-        rowsBox_->update(FocusMark(hotRow_));
+    if (currentRow_ < 0)
+        return;
+    // Arriving by Tab, the row cursor shows at once, hot; the page coming
+    // to the front shows only its mark, and that only while the keyboard is
+    // in use.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        const bool seen = cursorShown_ || hotRow_ == currentRow_;
+        ShowCursor(seen ? currentRow_ : UnseenCursorRow());
+    } else {
+        cursorShown_ = cursorShown_ || FocusCuesShown();
+        rowsBox_->update(FocusMark(currentRow_));
+    }
+    // The row is told after the rows box's own focus, which names the count.
+    if (RowSelected(currentRow_)) {
+        QMetaObject::invokeMethod(
+            rowsBox_,
+            [this] {
+                ReportExceptions([this] {
+                    if (rowsBox_->hasFocus() && RowSelected(currentRow_))
+                        NotifyItemFocus(rowsBox_, currentRow_);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// A new list's cursor waits on row 0; when the view shows other rows by
+// then, it shows on the first of them.
+int TSoftListPage::UnseenCursorRow() const
+{
+    return cursorPlaced_ || RowInView(currentRow_) ? currentRow_ : FirstRowInView();
+}
+
+bool TSoftListPage::RowInView(int row) const
+{
+    const int middle = RowsTop + RowHeight * row + RowHeight / 2;
+    const int top = verticalScrollBar()->value();
+    return row >= 0 && row < RowCount() && middle >= top && middle < top + viewport()->height();
 }
 
 int TSoftListPage::FirstRowInView() const

@@ -28,7 +28,7 @@ public:
 
     // The rows of the list, in list order (the page keeps no reference to
     // the list). Measures no title and does not repaint; the hot row becomes
-    // the title under the pointer, or none.
+    // the title under the pointer, or none, and the row cursor row 0.
     void SetList(const TSoftList &list);
     // The same from catalog indices, which may repeat.
     void SetRows(std::vector<int32_t> softIndices);
@@ -38,6 +38,20 @@ public:
     // The catalog index of the row's title; -1 outside the rows.
     int32_t SoftIndexOfRow(int row) const;
     int HotRow() const { return hotRow_; }
+    // The row cursor: the row the keys move from and Enter opens, the
+    // pointer's hot row while there is one; -1 in an empty list. It starts
+    // unseen on row 0 of a new list and is painted hot once a key moves it.
+    int CurrentRow() const { return currentRow_; }
+    // The row cursor onto the first row of the title, when it is listed;
+    // scrolled into view while the keyboard is in use.
+    void SetCurrentTitle(int32_t softIndex);
+    // The row cursor is the chosen row: a key has shown it, or the pointer.
+    bool RowSelected(int row) const;
+    // Moves the row cursor as the keys do: shown hot, scrolled into view and
+    // told to screen readers.
+    void MoveCursor(int row);
+    // "検索結果 n 件"
+    QString CountText() const;
     // Where the row's title lies in RowsBox() coordinates (measured on
     // first need); empty for an empty title, a null rectangle outside the
     // rows.
@@ -88,22 +102,36 @@ private:
     QRegion HotArea(int row) const;
     QRect FocusMark(int row) const;
     void SetHotRow(int row);
+    // Moves the row cursor without a word to readers.
+    void SetCurrentRow(int row);
+    // Moves the row cursor and shows it, telling readers of the selection
+    // (MoveCursor also tells them the focus).
+    void ShowCursor(int row);
     void PointerMoved(QPoint point);
     void RowsBoxClicked(QPoint point);
     bool RowsBoxKey(int key);
     void RowsBoxFocusIn(Qt::FocusReason reason);
     int FirstRowInView() const;
+    // The middle of the row's band stands in the view.
+    bool RowInView(int row) const;
+    // Where a key shows the row cursor that no one has seen yet.
+    int UnseenCursorRow() const;
     // After new rows: their layout, and the hot row anew.
     void RowsChanged();
     void LayOutRows();
     void PlaceContent();
-    // "検索結果 n 件"
-    QString CountText() const;
 
     const TSofts &softs_;
     TRowsBox *rowsBox_ = nullptr;
     std::vector<int32_t> rows_;  // catalog indices, in list order
     int hotRow_ = -1;
+    int currentRow_ = -1;
+    // The row cursor has been seen since the rows changed: hot, or marked
+    // while the keyboard is in use.
+    bool cursorShown_ = false;
+    // The row cursor stands where something put it (a key, the pointer, a
+    // title asked for), not merely on a new list's row 0.
+    bool cursorPlaced_ = false;
     int paintedRowsScroll_ = 0;
     mutable TTitleSizeCache titleSizes_;
 };

@@ -41,6 +41,7 @@ const TMessageText MessageTexts[] = {
     {TMessage::PlayerCannotStart, "映像を再生する準備ができませんでした。"},
     {TMessage::SoundOff, "音を出せる装置が見つからないため、音なしで再生します。"},
     {TMessage::KeywordWithoutCp932, "キーワードの「%1」はディスクの文字にない文字なので、検索できません。"},
+    {TMessage::RecentDiscGone, "ディスク「%1」が見つからないため、最近使ったディスクの一覧から外しました。"},
     {TMessage::UnexpectedError, "思いがけないエラーが起きました。"},
 };
 

@@ -31,6 +31,7 @@ enum class TMessage {
     PlayerCannotStart,
     SoundOff,
     KeywordWithoutCp932,  // %1 the characters
+    RecentDiscGone,       // %1 the disc's folder or image
     UnexpectedError,
 };
 

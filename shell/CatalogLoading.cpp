@@ -41,11 +41,11 @@ void StopCatalogReading()
 
 }  // namespace
 
-bool LoadCatalogFile(const std::string &fileName)
+bool LoadCatalogFile(TSofts &catalog, const std::string &fileName)
 {
     try {
         const TBusyCursor busy;  // gone before the error report shows
-        Softs.LoadFromFile(fileName);
+        catalog.LoadFromFile(fileName);
         return true;
     } catch (const std::exception &error) {
         ReportCatalogFailure(fileName, error);
@@ -53,7 +53,7 @@ bool LoadCatalogFile(const std::string &fileName)
     }
 }
 
-bool StartCatalogLoad(const std::string &fileName)
+bool StartCatalogLoad(TSofts &catalog, const std::string &fileName)
 {
     std::shared_ptr<const TByteSource> source;
     try {
@@ -70,10 +70,10 @@ bool StartCatalogLoad(const std::string &fileName)
     // The load's number, known once it started; the end is told after that,
     // on this thread.
     auto load = std::make_shared<uint64_t>();
-    Softs.StartLoadFromSource(std::move(source), [fileName, load](std::exception_ptr failure) {
+    catalog.StartLoadFromSource(std::move(source), [fileName, load](std::exception_ptr failure) {
         QMetaObject::invokeMethod(
             qApp, [fileName, load, failure] { CatalogReadingEnded(fileName, *load, failure); }, Qt::QueuedConnection);
     });
-    *load = Softs.LoadNumber();
+    *load = catalog.LoadNumber();
     return true;
 }

@@ -31,15 +31,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::f
         return {TCommandAction::Run, workingDirectory, {}};
     if (folders.front().empty())
         return {TCommandAction::Fail, {}, "the disc folder's name is empty"};
-    return {TCommandAction::Run, workingDirectory / folders.front(), {}};
+    return {TCommandAction::Run, workingDirectory / folders.front(), {}, true};
 }
 
 std::string HelpText()
 {
     return "usage: sorvanto [DISC_FOLDER]\n"
            "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc in\n"
-           "DISC_FOLDER (its DBFile, bmp/ and avi/), or in the working directory when no\n"
-           "folder is given.\n"
+           "DISC_FOLDER (its DBFile, bmp/ and avi/); without one, the disc in the working\n"
+           "directory, and when that holds none, the disc chosen in the open dialog.\n"
            "\n"
            "  -h, --help     show this help and end\n"
            "      --version  show the version and end\n";

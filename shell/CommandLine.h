@@ -11,7 +11,8 @@ struct TCommandLine {
     TCommandAction Action = TCommandAction::Run;
     // Absolute: the folder named, or the working directory when none is.
     std::filesystem::path DiscRoot;
-    std::string Error;  // for Fail
+    std::string Error;       // for Fail
+    bool DiscNamed = false;  // a disc was named, rather than the working directory taken
 };
 
 // Reads the arguments after the program's name. --help (-h) and --version

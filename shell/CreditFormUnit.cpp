@@ -4,10 +4,13 @@
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/PaintBox.h"
 
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <array>
 
 TCreditForm *CreditForm = nullptr;
 
@@ -25,6 +28,13 @@ TCreditForm::TCreditForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     OKButton->setGeometry(240, 136, 75, 25);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The face, under the button and after it in the tab order.
+    auto *face = new TPaintBox(this);
+    face->setGeometry(rect());
+    face->lower();
+    face->OnPaint = [this](QWidget *, QPainter &canvas) { FormPaint(canvas); };
+    face->OnDescribe = [this] { return PaintedItems(); };
+
     FormCreate();
 }
 
@@ -35,18 +45,41 @@ void TCreditForm::FormCreate()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void TCreditForm::paintEvent(QPaintEvent *)
+namespace {
+
+struct TCreditText {
+    QPoint At;
+    QString Text;
+};
+
+const std::array<TCreditText, 3> &CreditTexts()
 {
-    QPainter canvas(this);
-    canvas.setFont(font());
-    FormPaint(canvas);
+    static const std::array<TCreditText, 3> texts{{
+        {{170, 30}, QStringLiteral("Sorvanto大百科")},
+        {{170, 50}, QStringLiteral("バージョン ") + QLatin1String(SORVANTO_VERSION)},
+        {{190, 90}, QStringLiteral("Sorvanto Encyclopaedia")},
+    }};
+    return texts;
 }
 
+}  // namespace
+
+// The window's font is the face's: the texts are drawn at its 9 points.
 void TCreditForm::FormPaint(QPainter &canvas)
 {
     DM->ImageCreditLogo.Draw(canvas, 10, 10, 0);
-    TextOutShadow(canvas, 170, 30, QStringLiteral("Sorvanto大百科"), Qt::black);
-    TextOutShadow(canvas, 170, 50, QStringLiteral("バージョン ") + QLatin1String(SORVANTO_VERSION), Qt::black);
+    for (size_t i = 0; i < 2; ++i)
+        TextOutShadow(canvas, CreditTexts()[i].At.x(), CreditTexts()[i].At.y(), CreditTexts()[i].Text, Qt::black);
     DM->ImageSigil.Draw(canvas, 160, 80, 0);
-    TextOutShadow(canvas, 190, 90, QStringLiteral("Sorvanto Encyclopaedia"), Qt::black);
+    TextOutShadow(canvas, CreditTexts()[2].At.x(), CreditTexts()[2].At.y(), CreditTexts()[2].Text, Qt::black);
+}
+
+std::vector<TAccessibleItem> TCreditForm::PaintedItems() const
+{
+    std::vector<TAccessibleItem> items{PaintedPicture(
+        QPoint(10, 10), QSize(DM->ImageCreditLogo.Width(), DM->ImageCreditLogo.Height()), CreditTexts()[0].Text)};
+    for (const TCreditText &text : CreditTexts())
+        items.push_back(PaintedText(font(), 9, text.At, text.Text));
+    items[1].Role = QAccessible::Heading;
+    return items;
 }

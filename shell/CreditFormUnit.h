@@ -1,7 +1,11 @@
 #pragma once
 // The version window: logo, title, version and monogram.
 
+#include "toolkit/AccessibleUnit.h"
+
 #include <QDialog>
+
+#include <vector>
 
 class QPushButton;
 
@@ -12,12 +16,11 @@ public:
 
     QPushButton *OKButton = nullptr;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void FormCreate();
+    // Paints the window's face; the face also tells readers what it shows.
     void FormPaint(QPainter &canvas);
+    std::vector<TAccessibleItem> PaintedItems() const;
 };
 
 // Created hidden at start, shown modally from the Help menu.

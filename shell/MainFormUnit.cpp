@@ -10,11 +10,16 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "shell/CreditFormUnit.h"
+#include "shell/DiscOpening.h"
+#include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
+#include "shell/OpenDiscDialog.h"
+#include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
@@ -22,6 +27,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <optional>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -50,7 +58,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot) : softs_(softs)
+TMainForm::TMainForm(TSofts &softs, const std::filesystem::path &discRoot) : catalog_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -70,10 +78,7 @@ TMainForm::TMainForm(const TSofts &softs, const std::filesystem::path &discRoot)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    delete SoftListPage;
-    SoftListPage = nullptr;
-    Pages[ListPageNumber] = nullptr;
-    WorkList.reset();
+    FreePages();
 }
 
 void TMainForm::CreateComponents()
@@ -129,7 +134,16 @@ void TMainForm::CreateComponents()
         return action;
     };
     FileMenu = new QMenu(this);
+    Open1 = addItem(FileMenu, u"開く…", &TMainForm::Open1Click);
+    Open1->setShortcut(QKeySequence::Open);
+    RecentMenu = new TRecentDiscMenu(FileMenu);
+    RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
+    FileMenu->addMenu(RecentMenu);
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
+    FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
+    // Ctrl+Q ends the program.
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     EditMenu = new QMenu(this);
     Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
     Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
@@ -142,10 +156,17 @@ void TMainForm::CreateComponents()
     Cut1->setShortcut(QKeySequence::Cut);
     Paste1->setShortcut(QKeySequence::Paste);
     ViewMenu = new QMenu(this);
-    N1 = addItem(ViewMenu, u"機種順に並べ替え", &TMainForm::N1Click);
-    N2 = addItem(ViewMenu, u"発売順に並べ替え", &TMainForm::N2Click);
-    N3 = addItem(ViewMenu, u"価格順に並べ替え", &TMainForm::N3Click);
-    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え", &TMainForm::N4Click);
+    N1 = addItem(ViewMenu, u"機種順に並べ替え(&P)", &TMainForm::N1Click);
+    N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", &TMainForm::N2Click);
+    N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", &TMainForm::N3Click);
+    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", &TMainForm::N4Click);
+    // The order in force carries the radio mark; a search's own catalog
+    // order carries none.
+    auto *orders = new QActionGroup(ViewMenu);
+    for (QAction *order : {N1, N2, N3, N4}) {
+        order->setCheckable(true);
+        orders->addAction(order);
+    }
     HelpMenu = new QMenu(this);
     N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
 
@@ -153,6 +174,7 @@ void TMainForm::CreateComponents()
     EditButton->SetDropDownMenu(EditMenu);
     ViewButton->SetDropDownMenu(ViewMenu);
     HelpButton->SetDropDownMenu(HelpMenu);
+    MenuBar = new TMenuBar(ToolPanel, {FileButton, EditButton, ViewButton, HelpButton});
 }
 
 void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
@@ -202,6 +224,22 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     Pages[PackagePageNumber] = BMPPage;
 }
 
+void TMainForm::FreePages()
+{
+    delete SoftListPage;
+    SoftListPage = nullptr;
+    Pages[ListPageNumber] = nullptr;
+    WorkList.reset();
+    for (TScrollPage *&page : Pages) {
+        delete page;
+        page = nullptr;
+    }
+    TitlePage = nullptr;
+    SearchPage = nullptr;
+    DetailPage = nullptr;
+    BMPPage = nullptr;
+}
+
 void TMainForm::CreateShortcuts()
 {
     const auto addShortcut = [this](QList<QKeySequence> keys, const std::function<void()> &run) {
@@ -248,11 +286,17 @@ void TMainForm::ShowPage(TPageNumber n)
     if (n >= ListPageNumber && !WaitForCatalog())
         return;
     TScrollPage *page = Pages.at(n);
+    // Back on the list, the row cursor stands on the title viewed last.
+    if (n == ListPageNumber && PageIndex == DetailPageNumber)
+        SoftListPage->SetCurrentTitle(DetailPage->SoftNo());
     PageIndex = n;
     DetailPage->StopMedia();
     // Only the page in front shows; raising it also makes it the last child.
+    // The focus moves on before the others hide: a page hidden with the
+    // focus would pass it on as by Tab and scroll to what it held.
     page->show();
     page->raise();
+    page->TakeFocus();
     for (TScrollPage *other : Pages)
         if (other != page)
             other->hide();
@@ -264,7 +308,6 @@ void TMainForm::ShowPage(TPageNumber n)
     StartAction->setEnabled(n == TitlePageNumber);
     for (QAction *detailKey : {PrevTitleAction, NextTitleAction, StopMovieAction})
         detailKey->setEnabled(n == DetailPageNumber);
-    page->TakeFocus();
 }
 
 void TMainForm::RunSearch()
@@ -276,6 +319,8 @@ void TMainForm::RunSearch()
     SearchPage->GetFilter(filter);
     Criteria = filter;
     WorkList->Reset();
+    for (QAction *order : {N1, N2, N3, N4})
+        order->setChecked(false);
     // MatchesFilter for every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
@@ -284,10 +329,10 @@ void TMainForm::RunSearch()
 
 bool TMainForm::WaitForCatalog() const
 {
-    if (!softs_.Loading())
-        return softs_.WaitForListing();
+    if (!catalog_.Loading())
+        return catalog_.WaitForListing();
     const TBusyCursor busy;
-    return softs_.WaitForListing();
+    return catalog_.WaitForListing();
 }
 
 TScrollPage *TMainForm::FrontPage() const
@@ -323,6 +368,32 @@ void TMainForm::SearchButtonClick()
     ShowPage(SearchPageNumber);
 }
 
+void TMainForm::Open1Click()
+{
+    if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
+        OpenDisc(*disc);
+}
+
+void TMainForm::OpenDisc(const std::filesystem::path &path)
+{
+    if (std::optional<TOpenedDisc> disc = OpenDiscAt(path))
+        ShowDisc(std::move(*disc));
+}
+
+void TMainForm::ShowDisc(TOpenedDisc disc)
+{
+    // The new pages are made and the title page brought up before the
+    // window paints again: no frame shows the window empty.
+    setUpdatesEnabled(false);
+    FreePages();
+    catalog_ = std::move(disc.Catalog);
+    Criteria = TFilterRec();
+    WorkList = std::make_unique<TSoftList>(catalog_);
+    CreatePages(catalog_, disc.Root);
+    ShowPage(TitlePageNumber);
+    setUpdatesEnabled(true);
+}
+
 void TMainForm::Exit1Click()
 {
     close();
@@ -356,8 +427,11 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
+    const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
     WorkList->Sort(ordering);
     SoftListPage->SetList(*WorkList);
+    // The row cursor stays with its title.
+    SoftListPage->SetCurrentTitle(current);
     // The page's scrolled content is opaque: repainting the page alone
     // would leave the rows as they were.
     SoftListPage->Content()->repaint();

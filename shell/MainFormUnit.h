@@ -15,12 +15,15 @@ class QAction;
 class QFrame;
 class QMenu;
 class TBMPPage;
+class TMenuBar;
 class TDetailPage;
+class TRecentDiscMenu;
 class TScrollPage;
 class TSearchPage;
 class TSoftListPage;
 class TTitlePage;
 class TToolbarButton;
+struct TOpenedDisc;
 
 // The five pages, numbered in the order the window creates them.
 enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber };
@@ -28,8 +31,8 @@ enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, 
 class TMainForm : public QWidget {
 public:
     // Over the catalog softs of the disc in discRoot; softs must outlive the
-    // window.
-    TMainForm(const TSofts &softs, const std::filesystem::path &discRoot);
+    // window, which replaces it with the catalog of another disc opened.
+    TMainForm(TSofts &softs, const std::filesystem::path &discRoot);
     ~TMainForm() override;
 
     // Components, by the names the handlers use.
@@ -48,6 +51,8 @@ public:
     QMenu *EditMenu = nullptr;
     QMenu *ViewMenu = nullptr;
     QMenu *HelpMenu = nullptr;
+    QAction *Open1 = nullptr;
+    TRecentDiscMenu *RecentMenu = nullptr;
     QAction *Exit1 = nullptr;
     QAction *Undo1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -58,6 +63,8 @@ public:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
     QAction *N5 = nullptr;
+    // The four menu buttons as a menu bar, for the keyboard and for readers.
+    TMenuBar *MenuBar = nullptr;
     // Keyboard paths, on the window: Alt+Left and Alt+Right (as the mouse's
     // back and forward buttons) press Prev and Next, Ctrl+F Search; Enter
     // on the title page starts; on the detail page Ctrl+PageUp and
@@ -89,10 +96,18 @@ public:
     void RunSearch();
     TScrollPage *FrontPage() const;
     bool MatchesFilter(const TListedSoft &title) const;
+    // Opens the disc at path and shows it as a fresh start would; a disc
+    // that does not open leaves the shown one as it is, and says why.
+    void OpenDisc(const std::filesystem::path &path);
+    // Shows the disc in place of the one shown: its catalog replaces the
+    // window's, and the pages, the working list and the criteria start
+    // afresh on the title page. The window keeps its place and size.
+    void ShowDisc(TOpenedDisc disc);
 
     void PrevButtonClick();
     void NextButtonClick();
     void SearchButtonClick();
+    void Open1Click();
     void Exit1Click();
     void Undo1Click();
     void Copy1Click();
@@ -114,6 +129,8 @@ protected:
 private:
     void CreateComponents();
     void CreatePages(const TSofts &softs, const std::filesystem::path &discRoot);
+    // The list page first, then the working list it shows, then the others.
+    void FreePages();
     void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();
@@ -127,7 +144,7 @@ private:
     // when their reading failed (the program then says why and ends).
     bool WaitForCatalog() const;
 
-    const TSofts &softs_;
+    TSofts &catalog_;
     QSize frame_;  // outer size minus client size
     bool outerSizeApplied_ = false;
 };

@@ -3,11 +3,13 @@
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 
-TProgramWindows::TProgramWindows(const TSofts &softs, const std::filesystem::path &discRoot)
+TProgramWindows::TProgramWindows(TSofts &softs, const std::filesystem::path &discRoot)
 {
     MainForm = new TMainForm(softs, discRoot);
     CreditForm = new TCreditForm(MainForm);
     MainForm->show();
+    // Keys go to it at once, also when it follows the open dialog.
+    MainForm->activateWindow();
 }
 
 TProgramWindows::~TProgramWindows()

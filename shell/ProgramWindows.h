@@ -10,7 +10,7 @@ class TProgramWindows {
 public:
     // The main window MainForm over softs and the disc in discRoot, shown,
     // and the hidden version window CreditForm.
-    TProgramWindows(const TSofts &softs, const std::filesystem::path &discRoot);
+    TProgramWindows(TSofts &softs, const std::filesystem::path &discRoot);
     // Frees the version window, then the main window.
     ~TProgramWindows();
 

@@ -1,18 +1,20 @@
 // Sorvanto大百科: sorvanto [DISC_FOLDER] opens the disc in that folder, which
 // holds DBFile, bmp/ and avi/; without one, the disc in the working
-// directory.
+// directory, or when that holds none, the disc the user chooses.
 
 #include "catalog/SoftUnit.h"
 #include "pages/PageAccessibility.h"
-#include "shell/CatalogLoading.h"
 #include "shell/CommandLine.h"
+#include "shell/MenuBar.h"
 #include "shell/ProgramWindows.h"
+#include "shell/StartingDisc.h"
 #include "toolkit/ProgramStart.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,15 +55,17 @@ int main(int argc, char **argv)
 
     TProgramStart start(argc, argv, TScreen::Desktop);
     InstallAccessibility();
+    InstallMenuBarAccessibility();
     // The application took its own options out of argv.
     const TCommandLine arguments = ParseCommandLine(Arguments(argc, argv), workingDirectory);
     if (arguments.Action == TCommandAction::Fail)
         return Fail(arguments);
 
-    // The title page shows while the titles are read.
-    if (!StartCatalogLoad((arguments.DiscRoot / "DBFile").string()))
-        return 1;  // no window
+    TStartingDisc disc = DiscAtStart(arguments);
+    if (!disc.Disc)
+        return disc.ExitStatus;  // no window
     start.CreateDataModule();
-    const TProgramWindows windows(Softs, arguments.DiscRoot);
+    Softs = std::move(disc.Disc->Catalog);
+    const TProgramWindows windows(Softs, disc.Disc->Root);
     return start.Exec();
 }

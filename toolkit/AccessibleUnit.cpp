@@ -10,6 +10,9 @@
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QFontMetrics>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,9 +23,78 @@ void Press(const std::function<void()> &press)
         ReportExceptions(press);
 }
 
+// A text as readers read it: by character, word and line (lines end at
+// "\n"), with where each character lies. It cannot be selected or edited.
+class TReadOnlyText : public QAccessibleTextInterface {
+public:
+    // The text, and where and in which font its first line starts on the
+    // screen; further lines follow one line height below.
+    virtual QString Text() const = 0;
+    virtual QPoint TextOrigin() const = 0;
+    virtual QFont TextFont() const = 0;
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = Text();
+        const int start = std::clamp(startOffset, 0, static_cast<int>(all.size()));
+        const int end =
+            endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QString all = Text();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QFontMetrics metrics(TextFont());
+        // (A search from -1 would start at the end.)
+        const int lineStart = offset > 0 ? static_cast<int>(all.lastIndexOf(u'\n', offset - 1)) + 1 : 0;
+        const int line = static_cast<int>(all.left(lineStart).count(u'\n'));
+        const int x = metrics.horizontalAdvance(all.mid(lineStart, offset - lineStart));
+        const int width = all.at(offset) == u'\n' ? 0 : metrics.horizontalAdvance(all.at(offset));
+        return QRect(TextOrigin() + QPoint(x, line * metrics.height()), QSize(width, metrics.height()));
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int offset = 0, count = characterCount(); offset < count; ++offset)
+            if (characterRect(offset).contains(point))
+                return offset;
+        return -1;
+    }
+
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+};
+
+bool IsText(QAccessible::Role role)
+{
+    return role == QAccessible::StaticText || role == QAccessible::Heading;
+}
+
 // One painted item of a host, asked of the host each time, so it always
-// tells what the host paints now.
-class TAccessibleElement : public QAccessibleInterface, public QAccessibleActionInterface {
+// tells what the host paints now. The items of a host that is a table are
+// its cells, one per row.
+class TAccessibleElement : public QAccessibleInterface,
+                           public QAccessibleActionInterface,
+                           public QAccessibleTableCellInterface,
+                           public TReadOnlyText {
 public:
     TAccessibleElement(QWidget *host, int index) : host_(host), index_(index) {}
 
@@ -46,6 +118,7 @@ public:
         default: return {};
         }
     }
+    using TReadOnlyText::text;
 
     QRect rect() const override
     {
@@ -63,16 +136,23 @@ public:
         state.hotTracked = item.Hot;
         if (item.Role == QAccessible::ListItem) {
             state.selectable = true;
-            state.selected = item.Hot;
+            state.focusable = true;
+            state.selected = item.Selected;
+            state.focused = item.Selected && host_ && host_->hasFocus();
         }
         return state;
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
+        switch (type) {
+        case QAccessible::ActionInterface: return static_cast<QAccessibleActionInterface *>(this);
+        case QAccessible::TableCellInterface:
+            return Host() && Host()->tableInterface() ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+        case QAccessible::TextInterface:
+            return IsText(role()) ? static_cast<QAccessibleTextInterface *>(this) : nullptr;
+        default: return nullptr;
+        }
     }
 
     QStringList actionNames() const override { return Item().Press ? QStringList{pressAction()} : QStringList{}; }
@@ -84,6 +164,19 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    bool isSelected() const override { return Item().Selected; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return index_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return Host(); }
+
+    QString Text() const override { return Item().Name; }
+    QPoint TextOrigin() const override { return rect().topLeft(); }
+    QFont TextFont() const override { return Item().Font; }
 
 private:
     TAccessibleItemHost *Host() const
@@ -119,9 +212,10 @@ private:
 
 // Hover labels and pictures act as links, play buttons as toggle buttons; a
 // label without a click (the detail page's separator) is plain text, a
-// picture without one a graphic. The
-// role is read when asked: a click may be set after the interface exists.
-class TAccessibleControl : public QAccessibleWidget {
+// picture without one a graphic. The role is read when asked: a click may
+// be set after the interface exists. A text label also reads as text, line
+// by line.
+class TAccessibleControl : public QAccessibleWidget, public TReadOnlyText {
 public:
     explicit TAccessibleControl(TExGraphicControl *control) : QAccessibleWidget(control) {}
 
@@ -141,6 +235,7 @@ public:
                 return label->SpokenCaption();
         return QAccessibleWidget::text(t);
     }
+    using TReadOnlyText::text;
 
     QAccessible::State state() const override
     {
@@ -152,6 +247,13 @@ public:
             state.pressed = button->Down();
         }
         return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && Label())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QStringList actionNames() const override
@@ -170,15 +272,30 @@ public:
             QAccessibleWidget::doAction(name);
     }
 
+    // The caption's painted lines, each a line of the text.
+    QString Text() const override
+    {
+        const TExLabel *label = Label();
+        return label ? label->Caption().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).join(u'\n') : QString();
+    }
+    QPoint TextOrigin() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
+    QFont TextFont() const override { return widget()->font(); }
+
 private:
     TExGraphicControl *Control() const { return static_cast<TExGraphicControl *>(widget()); }
+    // A label that shows its caption, not an image.
+    const TExLabel *Label() const
+    {
+        const auto *label = dynamic_cast<const TExLabel *>(widget());
+        return label && !label->HasImage() ? label : nullptr;
+    }
 };
 
-// A choice box reads by the prompt painted above it, its value the chosen
-// item. (Qt's own interface names a combo box by its item on Linux and
-// leaves the prompt to a label widget's relation, which a painted prompt
-// has not.)
-class TAccessibleChoiceBox : public QAccessibleWidget {
+// A choice box reads by the prompt painted above it, its value (and text)
+// the chosen item; its one child is its list, open or not. (Qt's own
+// interface names a combo box by its item on Linux and leaves the prompt to
+// a label widget's relation, which a painted prompt has not.)
+class TAccessibleChoiceBox : public QAccessibleWidget, public TReadOnlyText {
 public:
     explicit TAccessibleChoiceBox(TExComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -188,6 +305,7 @@ public:
             return Box()->currentText();
         return QAccessibleWidget::text(t);
     }
+    using TReadOnlyText::text;
 
     QAccessible::State state() const override
     {
@@ -195,7 +313,25 @@ public:
         state.expandable = true;
         state.expanded = Box()->view()->isVisible();
         state.collapsed = !state.expanded;
+        state.hasPopup = true;
         return state;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == Box()->view() ? 0 : -1;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QStringList actionNames() const override
@@ -206,14 +342,70 @@ public:
     void doAction(const QString &name) override
     {
         if (name == showMenuAction() || name == pressAction())
-            Box()->showPopup();
+            Press([this] { Box()->showPopup(); });
         else
             QAccessibleWidget::doAction(name);
     }
 
+    QString Text() const override { return Box()->currentText(); }
+    QPoint TextOrigin() const override { return Box()->mapToGlobal(Box()->FaceItemRect().topLeft()); }
+    QFont TextFont() const override { return Box()->ItemFont(); }
+
 private:
     TExComboBox *Box() const { return static_cast<TExComboBox *>(widget()); }
 };
+
+// The list of a choice box, open or not: one item per choice, the one the
+// box shows (while open, the one the keys are on) selected; pressing an item
+// chooses it. Qt's list tells the moves of the open list's current item.
+class TAccessibleChoiceList : public TAccessibleItemHost {
+public:
+    TAccessibleChoiceList(QAbstractItemView *view, TExComboBox *box)
+        : TAccessibleItemHost(view, QAccessible::List), box_(box)
+    {
+    }
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(box_); }
+
+    int ItemCount() const override { return box_ ? box_->count() : 0; }
+
+    TAccessibleItem Item(int index) const override
+    {
+        const auto *view = static_cast<QAbstractItemView *>(widget());
+        const int chosen = view->isVisible() ? view->currentIndex().row() : box_->currentIndex();
+        TExComboBox *box = box_;
+        const QRect place = view->visualRect(view->model()->index(index, box_->modelColumn()));
+        TAccessibleItem item{QAccessible::ListItem,
+                             box_->itemText(index),
+                             {},
+                             place.translated(view->viewport()->pos()),
+                             false,
+                             [box, index] {
+                                 box->setCurrentIndex(index);
+                                 box->hidePopup();
+                             }};
+        item.Selected = index == chosen;
+        return item;
+    }
+
+    int ItemAt(QPoint point) const override
+    {
+        const auto *view = static_cast<QAbstractItemView *>(widget());
+        return view->indexAt(view->viewport()->mapFrom(view, point)).row();
+    }
+
+private:
+    QPointer<TExComboBox> box_;
+};
+
+// The choice box whose list view is, if any.
+TExComboBox *ChoiceBoxOfList(QObject *view)
+{
+    for (QObject *up = view->parent(); up; up = up->parent())
+        if (auto *box = dynamic_cast<TExComboBox *>(up))
+            return box->view() == view ? box : nullptr;
+    return nullptr;
+}
 
 QAccessibleInterface *ToolkitFactory(const QString &, QObject *object)
 {
@@ -223,6 +415,14 @@ QAccessibleInterface *ToolkitFactory(const QString &, QObject *object)
         return new TAccessiblePaintBox(box);
     if (auto *choice = dynamic_cast<TExComboBox *>(object))
         return new TAccessibleChoiceBox(choice);
+    if (auto *view = qobject_cast<QAbstractItemView *>(object))
+        if (TExComboBox *owner = ChoiceBoxOfList(view))
+            return new TAccessibleChoiceList(view, owner);
+    // A window of ours that is a plain widget (the main window, the cover
+    // viewer) is a frame, as readers expect of a top-level window.
+    if (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow()
+        && object->metaObject() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -233,12 +433,14 @@ TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QStr
     QFont sized = font;
     SetFontSize(sized, points);
     const QFontMetrics metrics(sized);
-    return {QAccessible::StaticText,
-            text,
-            {},
-            QRect(at, QSize(metrics.horizontalAdvance(text), metrics.height())),
-            false,
-            {}};
+    TAccessibleItem item{QAccessible::StaticText,
+                         text,
+                         {},
+                         QRect(at, QSize(metrics.horizontalAdvance(text), metrics.height())),
+                         false,
+                         {}};
+    item.Font = sized;
+    return item;
 }
 
 TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name)
@@ -255,12 +457,46 @@ void InstallToolkitAccessibility()
     (void)installed;
 }
 
+void NotifyItemFocus(QWidget *host, int index)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent focus(host, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void NotifyItemSelected(QWidget *host, int index, bool selected)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent selection(host, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
+}
+
+void NotifyItemsReset(QWidget *host)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent reset(host, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    QAccessibleEvent renamed(host, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
 TAccessibleItemHost::TAccessibleItemHost(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
 TAccessibleItemHost::~TAccessibleItemHost()
 {
-    for (const auto &[index, id] : children_)
-        QAccessible::deleteAccessibleInterface(id);
+    ForgetItems();
+}
+
+void TAccessibleItemHost::ForgetItems()
+{
+    for (const auto &known : children_)
+        QAccessible::deleteAccessibleInterface(known.second.Id);
+    children_.clear();
 }
 
 int TAccessibleItemHost::ItemAt(QPoint point) const
@@ -276,16 +512,30 @@ int TAccessibleItemHost::childCount() const
     return ItemCount();
 }
 
+// A child is kept while its item reads the same; an item that now stands
+// for something else gets a new child, so that no reader goes on with what
+// it learnt of the old one.
 QAccessibleInterface *TAccessibleItemHost::child(int index) const
 {
     if (index < 0 || index >= ItemCount())
         return nullptr;
+    const TAccessibleItem item = Item(index);
     auto known = children_.find(index);
+    if (known != children_.end()
+        && (known->second.Role != item.Role || known->second.Name != item.Name
+            || known->second.Description != item.Description)) {
+        QAccessible::deleteAccessibleInterface(known->second.Id);
+        children_.erase(known);
+        known = children_.end();
+    }
     if (known == children_.end()) {
         auto *element = new TAccessibleElement(widget(), index);
-        known = children_.emplace(index, QAccessible::registerAccessibleInterface(element)).first;
+        known = children_
+                    .emplace(index, TKnownItem{QAccessible::registerAccessibleInterface(element), item.Role, item.Name,
+                                               item.Description})
+                    .first;
     }
-    return QAccessible::accessibleInterface(known->second);
+    return QAccessible::accessibleInterface(known->second.Id);
 }
 
 int TAccessibleItemHost::indexOfChild(const QAccessibleInterface *child) const

@@ -2,27 +2,40 @@
 // Screen readers: the painted controls and the painted texts and pictures
 // of the pages, told to Qt's accessibility layer (exported over AT-SPI on
 // Linux) with their role, their Japanese text as the screen shows it, their
-// state and the press action.
+// state and the press action; texts also as text, to be read by word and
+// line.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One thing a widget paints that a reader should find: a text, a picture,
 // a list row.
 struct TAccessibleItem {
+    TAccessibleItem() = default;
+    TAccessibleItem(QAccessible::Role role, QString name, QString description, QRect rect, bool hot,
+                    std::function<void()> press)
+        : Role(role), Name(std::move(name)), Description(std::move(description)), Rect(rect), Hot(hot),
+          Press(std::move(press))
+    {
+    }
+
     QAccessible::Role Role = QAccessible::StaticText;
     QString Name;
     QString Description;
     QRect Rect;                   // in the painting widget's coordinates
-    bool Hot = false;             // highlighted as the pointer's or the keyboard's choice
+    bool Hot = false;             // highlighted as the pointer's choice
     std::function<void()> Press;  // empty: nothing to press
+    bool Selected = false;        // the chosen item of a list: focused with its list
+    QFont Font;                   // a text's font, for where its characters lie
 };
 
 // A single line of text drawn at `at` (top-left) in `font` at `points`.
@@ -31,8 +44,16 @@ TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QStr
 TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name);
 
 // Installs the interfaces of the toolkit's controls (hover labels, pictures,
-// play buttons, paint boxes). Safe to call more than once.
+// play buttons, paint boxes, choice boxes and their open lists, plain
+// windows). Safe to call more than once.
 void InstallToolkitAccessibility();
+
+// What a host's items do, told to readers as Qt's item views tell theirs:
+// item `index` of host became the focus; became selected or not.
+void NotifyItemFocus(QWidget *host, int index);
+void NotifyItemSelected(QWidget *host, int index, bool selected);
+// The host's items are new (a new list), and so may be its name.
+void NotifyItemsReset(QWidget *host);
 
 // A widget whose accessible children are painted items, made on demand and
 // kept while they stand for the same thing, so that a list of any length
@@ -53,6 +74,16 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
 
+protected:
+    // Forgets the children made so far: the items stand for new things.
+    void ForgetItems();
+
 private:
-    mutable std::unordered_map<int, QAccessible::Id> children_;
+    struct TKnownItem {
+        QAccessible::Id Id;
+        QAccessible::Role Role;
+        QString Name;
+        QString Description;
+    };
+    mutable std::unordered_map<int, TKnownItem> children_;
 };

@@ -1,8 +1,11 @@
 #include "toolkit/ExComboBoxUnit.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 // The open list's items are drawn by the box's own DrawItem.
@@ -24,7 +29,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->save();
-        box_->DrawItem(*painter, index.row(), option.rect, option.state.testFlag(QStyle::State_HasFocus));
+        const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+        box_->DrawItem(*painter, index.row(), option.rect, focused, focused && FocusCuesShown());
         painter->restore();
     }
 
@@ -87,24 +93,48 @@ TExComboBox::TExComboBox(QWidget *panel) : QComboBox(panel)
     setFocusPolicy(Qt::StrongFocus);
     // The platform's box: the item field plus a 3-pixel edge above and below.
     resize(width(), ItemHeight + 6);
+    connect(this, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { ReportExceptions([&] { TellNewText(text); }); });
 }
 
-void TExComboBox::DrawItem(QPainter &canvas, int index, const QRect &rect, bool focused) const
+void TExComboBox::TellNewText(const QString &text)
 {
-    canvas.setPen(focused ? QColor(128, 128, 128) : QColor(Qt::white));
-    canvas.setBrush(Qt::white);
-    canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+    const QString told = std::exchange(toldText_, text);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, told, text);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
 
+void TExComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    ReportExceptions([this] { NotifyItemFocus(view(), view()->currentIndex().row()); });
+}
+
+QFont TExComboBox::ItemFont() const
+{
     QFont sized = font();
     SetFontSize(sized, 12);
-    canvas.setFont(sized);
+    return sized;
+}
+
+void TExComboBox::DrawItem(QPainter &canvas, int index, const QRect &rect, bool focused, bool highlighted) const
+{
+    const QColor back = highlighted ? palette().color(QPalette::Highlight) : QColor(Qt::white);
+    canvas.setPen(focused ? QColor(128, 128, 128) : back);
+    canvas.setBrush(back);
+    canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+
+    canvas.setFont(ItemFont());
 
     int x = rect.left() + 3;
     if (ImageList && index > 0) {
         ImageList->Draw(canvas, x, rect.top() + (ItemHeight - ImageList->Height()) / 2, index - 1);
         x += ImageList->Width() + 3;
     }
-    TextOutShadow(canvas, x, rect.top() + 1, itemText(index), Qt::black);
+    TextOutShadow(canvas, x, rect.top() + 1, itemText(index),
+                  highlighted ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
 
     if (focused)
         DrawFocusRect(canvas, rect);

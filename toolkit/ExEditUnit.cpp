@@ -1,11 +1,14 @@
 #include "toolkit/ExEditUnit.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/PaintBox.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -132,13 +135,37 @@ bool TExEdit::focusNextPrevChild(bool next)
 
 bool TExEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    bool handled = false;
+    ReportExceptions([&] { handled = FaceEvent(watched, event); });
+    return handled || QLineEdit::eventFilter(watched, event);
+}
+
+bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
+{
     // The type first: while the face is being destroyed it is no TPaintBox any
     // more, and reading the guarded pointer would downcast it.
     if (event->type() == QEvent::FocusIn && watched == faceBox_) {
-        show();
-        setFocus(static_cast<QFocusEvent *>(event)->reason());
+        // Tab, Shift+Tab and a shortcut go on into the edit box; the page
+        // coming to the front (or the window coming back) leaves the face at
+        // rest.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+            show();
+            setFocus(reason);
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == faceBox_) {
+        // A key typed at the resting face starts the editing and goes in.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!moves && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            Activate();
+            QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                            static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(this, &typed);
+            return true;
+        }
     }
-    return QLineEdit::eventFilter(watched, event);
+    return false;
 }
 
 void TExEdit::PaintFace(QWidget *sender, QPainter &canvas)

@@ -8,7 +8,8 @@ class QPainter;
 class TPaintBox;
 
 // The face stands in for the hidden edit box in the tab order, right before
-// it: reaching the face by Tab activates the edit box.
+// it: reaching the face by Tab activates the edit box. The face may hold the
+// focus at rest; a key typed there activates the edit box and goes in.
 class TExEdit : public QLineEdit {
 public:
     // Face at (left, top) on the panel, edit box at (left + 4, top + 4),
@@ -31,10 +32,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     // Shift+Tab leaves past the face, which would hand the focus back.
     bool focusNextPrevChild(bool next) override;
-    // Tab onto the face activates the edit box.
+    // Tab onto the face, or a key typed at it, activates the edit box.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the face's focus and keys do; true when the event goes no further.
+    bool FaceEvent(QObject *watched, QEvent *event);
     void PaintFace(QWidget *sender, QPainter &canvas);
     QPointer<TPaintBox> faceBox_;
 };

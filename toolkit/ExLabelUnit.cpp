@@ -5,6 +5,7 @@
 #include "platform/ScreenCursor.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QAccessible>
 #include <QEnterEvent>
@@ -109,18 +110,8 @@ void TExGraphicControl::focusOutEvent(QFocusEvent *event)
 
 void TExGraphicControl::PaintFocusMark(QPainter &canvas) const
 {
-    if (!hasFocus())
-        return;
-    // Every other pixel of the outline, as the platform's focus rectangle.
-    const int right = width() - 1;
-    const int bottom = height() - 1;
-    QList<QPoint> dots;
-    for (int x = 0; x <= right; x += 2)
-        dots << QPoint(x, 0) << QPoint(x, bottom);
-    for (int y = 0; y <= bottom; y += 2)
-        dots << QPoint(0, y) << QPoint(right, y);
-    canvas.setPen(QPen(Qt::black, 1));
-    canvas.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    if (hasFocus() && FocusCuesShown())
+        ::PaintFocusMark(canvas, rect());
 }
 
 void TExGraphicControl::Click()

@@ -11,7 +11,7 @@ class TImageList;
 // A control that tracks whether the pointer is over it. Its enter and leave
 // notices stay with it: the page under it does not see them. Tab reaches it
 // (a click does not take the focus); while focused it shows a dotted focus
-// mark, and Space or Enter click it.
+// mark when the keyboard is in use (FocusCues), and Space or Enter click it.
 class TExGraphicControl : public QWidget {
 public:
     explicit TExGraphicControl(QWidget *parent);  // 65 × 17, opaque
@@ -40,7 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // Dotted, on the outermost pixels, while the control has the focus.
+    // Dotted black and white on the outermost pixels, seen on any picture,
+    // while the control has the focus and the keyboard is in use.
     void PaintFocusMark(QPainter &canvas) const;
 
 private:
@@ -62,6 +63,8 @@ public:
     // Font.Size: the face stays the inherited one.
     void SetFontSize(int points);
     void SetImageList(const TImageList *list);
+    // Shows an image of an image list instead of its caption.
+    bool HasImage() const { return imageList_ != nullptr; }
     // Takes effect at the next repaint.
     void SetImageIndex(int index);
     int ImageIndex() const { return imageIndex_; }

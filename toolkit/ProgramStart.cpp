@@ -3,6 +3,11 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 
@@ -11,7 +16,14 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
     if (screen == TScreen::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<TApplication>(argc, argv);
+    // The program speaks Japanese whatever the user's locale; without the
+    // translations installed, Qt's texts stay English.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts_.get());
     RegisterFontSubstitutions();
+    InstallFocusCues();
     std::setlocale(LC_NUMERIC, "C");
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QTranslator;
 class TApplication;
 class TDM;
 
@@ -14,8 +15,10 @@ enum class TScreen {
 
 class TProgramStart {
 public:
-    // The application object, the font substitutions, and the C numeric
-    // locale that libmpv needs once the application has set its own.
+    // The application object, Qt's own texts in Japanese (its dialogs'
+    // buttons and labels), the font substitutions, the focus cues that
+    // follow the keyboard, and the C numeric locale that libmpv needs once
+    // the application has set its own.
     TProgramStart(int &argc, char **argv, TScreen screen);
     // Frees the image lists, then the application object.
     ~TProgramStart();
@@ -28,5 +31,6 @@ public:
 
 private:
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<TDM> dataModule_;
 };

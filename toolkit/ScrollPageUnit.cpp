@@ -189,8 +189,9 @@ bool TScrollPage::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter: PointerEntered(widget, static_cast<QEnterEvent *>(event)->position().toPoint()); break;
     case QEvent::Leave: PointerLeft(widget); break;
     case QEvent::Wheel:
-        // The scroll bars scroll by the page's own steps, too.
-        if (qobject_cast<QScrollBar *>(widget)) {
+        // The page's scroll bars scroll by the page's own steps, too; the
+        // scroll bar of an open choice list scrolls its list.
+        if (widget == verticalScrollBar() || widget == horizontalScrollBar()) {
             wheelEvent(static_cast<QWheelEvent *>(event));
             return true;
         }

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program on a disc in a private D-Bus session with the
-# accessibility bus and an X server, then has atspi_reader.py find the search
-# page's controls by name and press 検索 through the accessibility action.
+# accessibility bus and an X server, then has atspi_reader.py use it as a
+# screen reader's user does and check what a reader announces.
 #
-#   atspi_check.sh PROGRAM DISC
+#   atspi_check.sh PROGRAM SORVANTO_DISC DISC
 #
-# Every wait is bounded; whatever this script starts is ended on exit.
+# The X server takes the first free display number, or the one in
+# SORVANTO_ATSPI_DISPLAY. Every wait is bounded; whatever this script starts
+# is ended on exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z ${SORVANTO_ATSPI_SESSION:-} ]]; then
   export SORVANTO_ATSPI_SESSION=1
+  if [[ -n ${SORVANTO_ATSPI_DISPLAY:-} ]]; then
+    display=(--server-num="$SORVANTO_ATSPI_DISPLAY")
+  else
+    display=(--auto-servernum)
+  fi
   exec timeout --kill-after=10 150 dbus-run-session -- \
-    xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24' "$0" "$@"
+    xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "$0" "$@"
 fi
 
 program=$(realpath "$1")
-disc=$(realpath "$2")
+tool=$(realpath "$2")
+disc=$(realpath "$3")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -30,4 +40,4 @@ pids+=($!)
 (cd "$disc" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &
 pids+=($!)
 
-/usr/bin/python3 "$here/atspi_reader.py" "${pids[1]}"
+/usr/bin/python3 "$here/atspi_reader.py" "${pids[1]}" "$tool" "$disc"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordBuilder.h"
 
+#include "catalog/Formatting.h"
 #include "catalog/MemorySource.h"
 #include "catalog/RecordLayout.h"
 #include "catalog/RegularFile.h"
@@ -120,6 +121,10 @@ void ExpectListed(const TListedSoft &listed, const TSoft &expected, int i)
 {
     ExpectSharedFields(listed, expected, i);
     EXPECT_EQ(listed.NormalizedTitle, NormalizeKeyword(expected.Title)) << i;
+    // Of the tax code, what the price's texts read.
+    EXPECT_EQ(listed.PriceTax, expected.PriceTax == 1 ? 1 : 0) << i;
+    EXPECT_EQ(FormatPrice(listed.Price, listed.PriceTax, true), FormatPrice(expected.Price, expected.PriceTax, true))
+        << i;
 }
 
 // The catalog keeps part of each title and reads the rest again from its

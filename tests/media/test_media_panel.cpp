@@ -221,14 +221,18 @@ TEST_F(MediaPanelTest, StopPlayingActsAsASecondClickOnThePressedButton)
     EXPECT_TRUE(FilmAtVideoCorner());
 }
 
-TEST_F(MediaPanelTest, ReadersHearTheTagsWordAndTheFile)
+// Each tag reads as what it plays, numbered within its kind, its file as
+// its description.
+TEST_F(MediaPanelTest, ReadersHearTheTagsWordNumberAndFile)
 {
-    LoadCatalog({"01.AVI\r\nOP.AVI\r\nSHOT.BMP"});
+    LoadCatalog({"01.AVI\r\nOP.AVI\r\n02.AVI\r\nSHOT.BMP"});
     panel->SetSoft(0);
-    const QString words[] = {QStringLiteral("CM"), QStringLiteral("Demo"), QStringLiteral("Graph")};
-    const QString files[] = {QStringLiteral("01.AVI"), QStringLiteral("OP.AVI"), QStringLiteral("SHOT.BMP")};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Button(i)->accessibleName(), words[i]);
+    const QString names[] = {QStringLiteral("CM 1を再生"), QStringLiteral("Demo 1を再生"), QStringLiteral("CM 2を再生"),
+                             QStringLiteral("Graph 1を再生")};
+    const QString files[] = {QStringLiteral("01.AVI"), QStringLiteral("OP.AVI"), QStringLiteral("02.AVI"),
+                             QStringLiteral("SHOT.BMP")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Button(i)->accessibleName(), names[i]);
         EXPECT_EQ(Button(i)->accessibleDescription(), files[i]);
     }
 }

@@ -20,7 +20,7 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in 'libqt6widgets6' 'libqt6gui6' 'libmpv[0-9]' 'libturbojpeg0' 'libstdc\+\+6' \
-              'fonts-ipafont-gothic' 'fonts-liberation2'; do
+              'fonts-ipafont-gothic' 'fonts-liberation2' 'qt6-translations-l10n'; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

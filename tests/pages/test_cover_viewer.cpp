@@ -2,11 +2,17 @@
 
 #include "pages/BMPPageUnit.h"
 #include "pages/CoverViewerUnit.h"
+#include "pages/PageAccessibility.h"
 #include "platform/ScreenCursor.h"
 #include "tests/support/ScreenCursorShape.h"
+#include "tests/support/WaitUntil.h"
+#include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include "test_detail_disc.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -42,6 +48,9 @@ void MoveOver(QWidget *widget, QPoint point)
 
 class CoverViewerTest : public ::testing::Test {
 protected:
+    // As at start: readers' interfaces before any window.
+    static void SetUpTestSuite() { InstallAccessibility(); }
+
     void SetUp() override
     {
         viewer.ShowCover(TwoHalves({600, 900}), QStringLiteral("名前 - 背表紙"));
@@ -153,11 +162,57 @@ TEST_F(CoverViewerTest, ContextMenuOffersEveryActionWithItsShortcut)
                                     QStringLiteral("閉じる\tEsc")}));
 }
 
+// The picture holds the focus, named after the title and cover, its zoom
+// as a value in percent that a reader can read, set, raise and lower.
+TEST_F(CoverViewerTest, ReadersFindThePictureByItsTitleWithItsZoom)
+{
+    EXPECT_EQ(QApplication::focusWidget(), viewer.View());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&viewer);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("名前 - 背表紙"));
+
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(viewer.View());
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("名前 - 背表紙"));
+    QAccessibleValueInterface *zoom = picture->valueInterface();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_DOUBLE_EQ(zoom->currentValue().toDouble(), 100.0 / 3);
+    EXPECT_EQ(picture->text(QAccessible::Value), QStringLiteral("ウィンドウに合わせる（33%）"));
+    EXPECT_DOUBLE_EQ(zoom->minimumValue().toDouble(), 6.25);
+    EXPECT_DOUBLE_EQ(zoom->maximumValue().toDouble(), 1600);
+
+    zoom->setCurrentValue(100);
+    EXPECT_DOUBLE_EQ(viewer.Scale(), 1.0);
+    EXPECT_FALSE(viewer.Fitted());
+    picture->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(picture->text(QAccessible::Value), QStringLiteral("125%"));
+    picture->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_DOUBLE_EQ(zoom->currentValue().toDouble(), 100);
+    zoom->setCurrentValue(100000);
+    EXPECT_DOUBLE_EQ(viewer.Scale(), TCoverViewer::MaxScale);
+}
+
+// The focused picture shows the focus mark on its edge only while the
+// keyboard is in use.
+TEST_F(CoverViewerTest, FocusedPictureIsMarkedForTheKeyboard)
+{
+    const QRect shown = viewer.PictureRect();
+    const QImage mouse = viewer.grab().toImage();
+    EXPECT_EQ(mouse.pixelColor(shown.left(), shown.top() + 1), QColor(Qt::red));
+    ShowFocusCues(true);
+    const QImage keyboard = viewer.grab().toImage();
+    EXPECT_EQ(keyboard.pixelColor(shown.left(), shown.top()), QColor(Qt::black));
+    EXPECT_EQ(keyboard.pixelColor(shown.left(), shown.top() + 1), QColor(Qt::white));
+    EXPECT_EQ(keyboard.copy(shown.adjusted(1, 1, -1, -1)), mouse.copy(shown.adjusted(1, 1, -1, -1)));
+}
+
 namespace {
 
 // The package page with a front cover wider than the panel and a back cover.
 class CoverLinksTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { InstallAccessibility(); }
+
     void SetUp() override
     {
         disc.WritePicture("F.JPG", TPageDisc::Encode({500, 200}, Qt::red, "JPEG"));
@@ -224,4 +279,62 @@ TEST_F(CoverLinksTest, ClickingACoverViewsItWholeInItsOwnWindow)
     EXPECT_EQ(page->Viewer(), &viewer);  // one viewer, showing the front now
     EXPECT_EQ(viewer.Picture().size(), QSize(500, 200));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("表紙のある題名 - 表紙"));
+}
+
+// Each cover is a keyboard stop after the back link: its focus mark lies one
+// pixel outside the picture, Enter or Space opens it in the viewer, and a
+// title without that cover has no stop for it.
+TEST_F(CoverLinksTest, CoversAreKeyboardStopsThatOpenTheViewer)
+{
+    TExGraphicControl *front = page->CoverStop(TCoverSide::Front);
+    TExGraphicControl *back = page->CoverStop(TCoverSide::Back);
+    EXPECT_EQ(back->geometry(), QRect(49, 299, 302, 152));
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(page->Panel()->GameInfoLabel()->nextInFocusChain(), front);
+    EXPECT_EQ(front->nextInFocusChain(), back);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(back);
+    EXPECT_EQ(reader->role(), QAccessible::Link);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("背表紙"));
+
+    // For the mouse nothing shows; for the keyboard the mark, and nothing else.
+    const auto panel = [this] { return page->Panel()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage resting = panel();
+    back->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(panel(), resting);
+    ShowFocusCues(true);
+    const QImage marked = panel();
+    for (int x = 49; x <= 350; ++x)
+        ASSERT_EQ(marked.pixelColor(x, 299), (x - 49) % 2 ? QColor(Qt::white) : QColor(Qt::black)) << x;
+    EXPECT_EQ(marked.copy(50, 300, 300, 150), resting.copy(50, 300, 300, 150));
+
+    QTest::keyClick(back, Qt::Key_Return);
+    ASSERT_NE(page->Viewer(), nullptr);
+    EXPECT_EQ(page->Viewer()->windowTitle(), QStringLiteral("表紙のある題名 - 背表紙"));
+    QTest::keyClick(front, Qt::Key_Space);
+    EXPECT_EQ(page->Viewer()->windowTitle(), QStringLiteral("表紙のある題名 - 表紙"));
+    page->Viewer()->close();
+
+    disc.LoadCatalog({Record(Sjis("裏だけ"), [](TRecordFields &f) { f.BackCoverFile = "B.JPG"; })});
+    page->LoadSoft(0);
+    EXPECT_TRUE(front->isHidden());
+    EXPECT_EQ(back->geometry(), QRect(49, 69, 302, 152));
+    EXPECT_TRUE(back->isVisible());
+}
+
+// Closing the viewer gives the keyboard back to the window and the cover it
+// was opened from.
+TEST_F(CoverLinksTest, ClosingTheViewerGivesTheKeyboardBack)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TExGraphicControl *back = page->CoverStop(TCoverSide::Back);
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Return);
+    ASSERT_NE(page->Viewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->Viewer()));
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == page->Viewer()->View(); }));
+    QTest::keyClick(page->Viewer()->View(), Qt::Key_Escape);
+    EXPECT_FALSE(page->Viewer()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(WaitUntil([back] { return QApplication::focusWidget() == back; }));
 }

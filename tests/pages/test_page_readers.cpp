@@ -2,16 +2,21 @@
 // the list rows, the count, the detail sheet, the covers, the title art.
 #include "PageTestSupport.h"
 #include "catalog/SoftList.h"
+#include "catalog/SoftUnit.h"
+#include "catalog/Tables.h"
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/TextCodec.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,7 @@ protected:
             record.PriceTax = 1;
         }
         records[0].MediaFiles = "01.AVI\rOP.AVI";
+        records[2].PriceTax = 0;
         records[0].Description = Sjis("一行目\r二行目");
         records[0].RomInfo = Sjis("8M");
         std::istringstream stream(BuildCatalog(records));
@@ -84,11 +90,17 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
     QAccessibleInterface *first = rows->child(0);
     EXPECT_EQ(first->role(), QAccessible::ListItem);
     EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("テニス物語"));
-    const QString description = first->text(QAccessible::Description);
-    for (const QString &part :
-         {QStringLiteral("Demo"), QStringLiteral("CM"), QStringLiteral("1990/04/01"), QStringLiteral("4,800")})
-        EXPECT_TRUE(description.contains(part)) << description.toStdString();
-    EXPECT_EQ(rows->child(1)->text(QAccessible::Description).count(QStringLiteral("未定")), 2);
+    // The details in words: platform, genre, price, date, movies.
+    const QString platform1 = Cp932ToQString(PlatformNames[1]);
+    EXPECT_EQ(first->text(QAccessible::Description),
+              platform1 + QStringLiteral("、") + Cp932ToQString(GenreNames[3])
+                  + QStringLiteral("、4,800円（税込）、1990年4月1日発売、映像あり"));
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Description), Cp932ToQString(PlatformNames[2]) + QStringLiteral("、")
+                                                                  + Cp932ToQString(GenreNames[5])
+                                                                  + QStringLiteral("、価格未定、発売日未定"));
+    EXPECT_EQ(rows->child(2)->text(QAccessible::Description),
+              Cp932ToQString(PlatformNames[7]) + QStringLiteral("、") + Cp932ToQString(GenreNames[13])
+                  + QStringLiteral("、12,800円（税別）、1995年12月24日発売"));
     EXPECT_EQ(first->rect(),
               QRect(page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).topLeft()), page->TitleRectOfRow(0).size()));
     const QPoint onSecond = rows->child(1)->rect().center();
@@ -133,15 +145,35 @@ TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
     EXPECT_EQ(names[5], QStringLiteral("8M"));
     EXPECT_EQ(names[6], QStringLiteral("一行目\n二行目"));
 
-    // The links read as links, by their captions.
+    // The links read as links, the title links by what they do, in the
+    // order they stand.
     EXPECT_EQ(Reader(page->PrevLabel())->role(), QAccessible::Link);
-    EXPECT_EQ(Reader(page->NextLabel())->text(QAccessible::Name), QStringLiteral("次へ"));
+    EXPECT_EQ(Reader(page->ListLabel())->text(QAccessible::Name), QStringLiteral("リストに戻る"));
+    EXPECT_EQ(Reader(page->PrevLabel())->text(QAccessible::Name), QStringLiteral("前のタイトルへ"));
+    EXPECT_EQ(Reader(page->NextLabel())->text(QAccessible::Name), QStringLiteral("次のタイトルへ"));
+    QAccessibleInterface *panel = Reader(page->Panel());
+    const std::vector<int> order = {
+        panel->indexOfChild(Reader(page->ListLabel())), panel->indexOfChild(Reader(page->PrevLabel())),
+        panel->indexOfChild(Reader(page->SlashLabel())), panel->indexOfChild(Reader(page->NextLabel()))};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << order[0] << order[1] << order[2] << order[3];
+    EXPECT_GE(order[0], 0);
+    // The sheet is named after its title.
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("テニス物語"));
     EXPECT_EQ(Reader(page->SlashLabel())->role(), QAccessible::StaticText);
     EXPECT_EQ(page->SlashLabel()->focusPolicy(), Qt::NoFocus);
+
+    // The description reads line by line.
+    QAccessibleTextInterface *description = sheet->child(6)->textInterface();
+    ASSERT_NE(description, nullptr);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(description->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("一行目\n"));
+    EXPECT_EQ(description->textAtOffset(end, QAccessible::LineBoundary, &start, &end), QStringLiteral("二行目"));
 
     // Another title reads at once.
     page->SetSoftNo(1);
     EXPECT_EQ(sheet->child(1)->text(QAccessible::Name), QStringLiteral("ゴルフ"));
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("ゴルフ"));
 }
 
 TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)

@@ -9,6 +9,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -316,10 +317,12 @@ protected:
         InstallAccessibility();
     }
 
+    // A keyboard user's: the keyboard is in use.
     void SetUp() override
     {
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ShowFocusCues(true);
     }
 
     static QWidget *Focus() { return QApplication::focusWidget(); }

@@ -1,11 +1,14 @@
 #include "pages/SoftListPageUnit.h"
 
 #include "PageTestSupport.h"
+#include "pages/PageAccessibility.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -69,6 +72,9 @@ TRecordFields Title(const std::string &utf8Title, int platform, int genre, doubl
 
 class SoftListPageTest : public ::testing::Test {
 protected:
+    // As at start: readers' interfaces before any page.
+    static void SetUpTestSuite() { InstallAccessibility(); }
+
     static bool LoadTitles()
     {
         LoadCatalog({
@@ -581,6 +587,123 @@ TEST_F(SoftListPageTest, TabFocusesTheRowsWithAVisibleMark)
     QCoreApplication::processEvents();
     EXPECT_EQ(markEdges(GrabRows()), 0);
     EXPECT_EQ(page->HotRow(), 0);
+}
+
+// A new list puts the row cursor on row 0, unseen: nothing turns red until a
+// key moves it, and Enter opens row 0's title at once. The cursor can be put
+// on a title (the last one viewed, the one before a re-sort).
+TEST_F(SoftListPageTest, NewListPutsAnUnseenRowCursorOnRowZero)
+{
+    LoadThirtyTitles("Title ");
+    list.Sort(ComparePlatform);
+    Show(list);
+    std::vector<int32_t> opened;
+    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { opened.push_back(softIndex); };
+    const auto red = [](QColor c) { return c == Qt::red; };
+    EXPECT_EQ(page->CurrentRow(), 0);
+    EXPECT_EQ(page->HotRow(), -1);
+    EXPECT_FALSE(page->RowSelected(0));
+    EXPECT_TRUE(InkBounds(GrabRows(), GrabRows().rect(), red).isEmpty());
+    QTest::keyClick(RowsBox(), Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<int32_t>{list.IndexAt(0)});
+
+    const int32_t title = list.IndexAt(2);
+    list.Sort(CompareGenre);
+    Show(list);
+    page->SetCurrentTitle(title);
+    ASSERT_EQ(page->SoftIndexOfRow(page->CurrentRow()), title);
+    EXPECT_TRUE(InkBounds(GrabRows(), GrabRows().rect(), red).isEmpty());
+    QTest::keyClick(RowsBox(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened.back(), title);
+    // A title not listed leaves the cursor where it is.
+    page->SetCurrentTitle(999);
+    EXPECT_EQ(page->SoftIndexOfRow(page->CurrentRow()), title);
+
+    // The first key shows the cursor where it stands; the next moves it.
+    const int current = page->CurrentRow();
+    QTest::keyClick(RowsBox(), Qt::Key_Down);
+    EXPECT_EQ(page->HotRow(), current);
+    QTest::keyClick(RowsBox(), Qt::Key_Down);
+    EXPECT_EQ(page->HotRow(), current + 1);
+    EXPECT_EQ(page->CurrentRow(), current + 1);
+}
+
+// The keyboard user arriving at the rows sees the cursor's mark on row 0 at
+// once, still not hot, and Down moves on to row 1.
+TEST_F(SoftListPageTest, KeyboardUserSeesTheRowCursorOnArrival)
+{
+    Show(list);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QImage resting = GrabRows();
+    ShowFocusCues(true);
+    RowsBox()->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->RowSelected(0));
+    EXPECT_EQ(page->HotRow(), -1);
+    const QImage arrived = GrabRows();
+    const auto black = [](QColor c) { return c == Qt::black; };
+    EXPECT_FALSE(InkBounds(arrived, QRect(96, 1, 200, 1), black).isEmpty());
+    EXPECT_TRUE(InkBounds(arrived, arrived.rect(), [](QColor c) { return c == Qt::red; }).isEmpty());
+    // Below row 0's band nothing changed.
+    EXPECT_EQ(arrived.copy(0, 50, arrived.width(), arrived.height() - 50),
+              resting.copy(0, 50, resting.width(), resting.height() - 50));
+
+    QTest::keyClick(RowsBox(), Qt::Key_Down);
+    EXPECT_EQ(page->CurrentRow(), 1);
+    EXPECT_EQ(page->HotRow(), 1);
+
+    // A click takes the mark away; the focus stays.
+    QTest::mouseClick(page->BackBox(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(InkBounds(GrabRows(), QRect(96, 51, 200, 1), black).isEmpty());
+}
+
+// To readers the rows are a list named by its count, a table of one column
+// whose selected row is the row cursor, focused with the rows; selecting a
+// row moves the cursor there.
+TEST_F(SoftListPageTest, ReadersFindTheRowCursorAsTheSelectedFocusedRow)
+{
+    list.Filter([](const TListedSoft &title) { return title.Platform != 0; });
+    Show(list);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(RowsBox());
+    QAccessibleTableInterface *table = rows->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(rows->text(QAccessible::Name), QStringLiteral("検索結果 3 件"));
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_TRUE(table->selectedRows().isEmpty());  // the cursor is not seen yet
+
+    ShowFocusCues(true);
+    RowsBox()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(table->selectedRows(), QList<int>{0});
+    EXPECT_TRUE(rows->child(0)->state().selected);
+    EXPECT_TRUE(rows->child(0)->state().focused);
+    EXPECT_EQ(rows->child(0)->tableCellInterface()->rowIndex(), 0);
+
+    QTest::keyClick(RowsBox(), Qt::Key_Down);
+    EXPECT_EQ(table->selectedRows(), QList<int>{1});
+    EXPECT_FALSE(rows->child(0)->state().selected);
+    EXPECT_FALSE(rows->child(0)->state().focused);
+    EXPECT_TRUE(rows->child(1)->state().focused);
+    EXPECT_EQ(table->cellAt(1, 0), rows->child(1));
+
+    // A reader choosing a row moves the cursor there, as the keys do.
+    EXPECT_TRUE(table->selectRow(2));
+    EXPECT_EQ(page->CurrentRow(), 2);
+    EXPECT_EQ(page->HotRow(), 2);
+    EXPECT_FALSE(table->selectRow(3));
+
+    // A new list reads anew: its count, and a fresh child for a row that now
+    // stands for another title.
+    const QAccessible::Id before = QAccessible::uniqueId(rows->child(0));
+    list.Filter([](const TListedSoft &title) { return title.Platform == 7; });
+    page->SetList(list);
+    EXPECT_EQ(rows->text(QAccessible::Name), QStringLiteral("検索結果 1 件"));
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("森のデモ"));
+    EXPECT_NE(QAccessible::uniqueId(rows->child(0)), before);
 }
 
 // The rows box's handlers report what they throw instead of letting it

@@ -33,7 +33,7 @@ TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilently)
     title.Title = Sjis("テニス物語");
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
 
-    EXPECT_TRUE(LoadCatalogFile(PathOf("DBFile")));
+    EXPECT_TRUE(LoadCatalogFile(Softs, PathOf("DBFile")));
     EXPECT_EQ(Softs.Count(), 3);
     EXPECT_TRUE(reports.isEmpty());
 }
@@ -47,7 +47,7 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
     for (const char *name : {"DBFile", "Broken"}) {
         reports.clear();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadCatalogFile(PathOf(name)));
+        EXPECT_FALSE(LoadCatalogFile(Softs, PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
         // The report's text and reason, on one line.
@@ -67,7 +67,7 @@ TEST_F(CatalogLoadingTest, AStartedLoadReportsAFailedReadingAndEndsTheProgram)
     badGenre.Genre = 20;  // no genre text and no table entry
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, badGenre});
 
-    ASSERT_TRUE(StartCatalogLoad(PathOf("DBFile")));
+    ASSERT_TRUE(StartCatalogLoad(Softs, PathOf("DBFile")));
     EXPECT_EQ(Softs.Count(), 3);
     EXPECT_TRUE(reports.isEmpty());
     QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // never waits for ever
@@ -85,7 +85,7 @@ TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
     title.Title = Sjis("テニス物語");
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title});
 
-    ASSERT_TRUE(StartCatalogLoad(PathOf("DBFile")));
+    ASSERT_TRUE(StartCatalogLoad(Softs, PathOf("DBFile")));
     EXPECT_TRUE(Softs.WaitForListing());
     QCoreApplication::processEvents();
     EXPECT_EQ(Softs.Listed(1).Title, title.Title);
@@ -94,14 +94,14 @@ TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
 
 TEST_F(CatalogLoadingTest, AStartedLoadOfAMissingFileIsRefusedAtOnce)
 {
-    EXPECT_FALSE(StartCatalogLoad(PathOf("DBFile")));
+    EXPECT_FALSE(StartCatalogLoad(Softs, PathOf("DBFile")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
 }
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)
 {
-    EXPECT_FALSE(LoadCatalogFile(PathOf("DBFile")));
+    EXPECT_FALSE(LoadCatalogFile(Softs, PathOf("DBFile")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
 }

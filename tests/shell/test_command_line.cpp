@@ -48,6 +48,8 @@ TEST(CommandLine, ReadsTheDiscFolderHelpAndVersion)
         EXPECT_EQ(line.Action, c.Action) << shown;
         if (c.Action == TCommandAction::Run) {
             EXPECT_EQ(line.DiscRoot, c.DiscRoot) << shown;
+            // Only a disc named is opened whatever the working directory holds.
+            EXPECT_EQ(line.DiscNamed, !c.Args.empty()) << shown;
         }
         if (c.Action == TCommandAction::Fail) {
             EXPECT_NE(line.Error.find(c.Error), std::string::npos) << shown << ": " << line.Error;

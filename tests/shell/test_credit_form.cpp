@@ -1,6 +1,9 @@
 #include "shell/CreditFormUnit.h"
 
+#include "pages/PageAccessibility.h"
 #include "tests/pages/PageTestSupport.h"
+
+#include <QAccessible>
 
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +14,9 @@ namespace {
 
 class CreditFormTest : public ::testing::Test {
 protected:
+    // As at start: readers' interfaces before any window.
+    static void SetUpTestSuite() { InstallAccessibility(); }
+
     TCreditForm form;
 };
 
@@ -63,6 +69,29 @@ TEST_F(CreditFormTest, PaintsLogoTextsAndMonogramInOrder)
         for (int x = 30; x < sigil.width(); ++x)
             sigil.setPixelColor(x, y, Qt::transparent);
     EXPECT_TRUE(ShowsImage(image, 160, 80, sigil));
+}
+
+// Readers find the program's name and version as text, not only painted.
+TEST_F(CreditFormTest, ReadersReadTheNameAndVersion)
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("バージョン情報"));
+    QAccessibleInterface *face = nullptr;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->role() == QAccessible::Pane)
+            face = window->child(i);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), 4);
+    EXPECT_EQ(face->child(0)->role(), QAccessible::Graphic);
+    EXPECT_EQ(face->child(1)->role(), QAccessible::Heading);
+    const QString texts[] = {QStringLiteral("Sorvanto大百科"), QStringLiteral("バージョン 1.00"),
+                             QStringLiteral("Sorvanto Encyclopaedia")};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface *text = face->child(i + 1);
+        ASSERT_NE(text->textInterface(), nullptr);
+        EXPECT_EQ(text->textInterface()->text(0, -1), texts[i]);
+    }
+    EXPECT_EQ(face->child(2)->rect().topLeft(), form.mapToGlobal(QPoint(170, 50)));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(DiscFolderTest, RelativeFolderIsReadFromAnotherWorkingDirectory)
 
     const TCommandLine line = ParseCommandLine({DiscName}, Base());
     ASSERT_EQ(line.Action, TCommandAction::Run);
-    ASSERT_TRUE(LoadCatalogFile((line.DiscRoot / "DBFile").string()));
+    ASSERT_TRUE(LoadCatalogFile(Softs, (line.DiscRoot / "DBFile").string()));
     ASSERT_EQ(Softs.Count(), 1);
     const TProgramWindows windows(Softs, line.DiscRoot);
 

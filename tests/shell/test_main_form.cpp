@@ -18,6 +18,7 @@
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/PlayButtonUnit.h"
 
 #include <QAction>
@@ -189,12 +190,14 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
             texts << action->text();
         return texts;
     };
-    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("終了")}));
+    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
+                                                    QString(), QStringLiteral("終了")}));
     EXPECT_EQ(captions(form.EditMenu), QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"),
                                                     QStringLiteral("切り取り(&T)"), QStringLiteral("貼り付け(&P)")}));
+    // The View items carry their mnemonics as the Edit items do.
     EXPECT_EQ(captions(form.ViewMenu),
-              QStringList({QStringLiteral("機種順に並べ替え"), QStringLiteral("発売順に並べ替え"),
-                           QStringLiteral("価格順に並べ替え"), QStringLiteral("ジャンル順に並べ替え")}));
+              QStringList({QStringLiteral("機種順に並べ替え(&P)"), QStringLiteral("発売順に並べ替え(&D)"),
+                           QStringLiteral("価格順に並べ替え(&R)"), QStringLiteral("ジャンル順に並べ替え(&G)")}));
     EXPECT_EQ(captions(form.HelpMenu), QStringList({QStringLiteral("バージョン情報")}));
 }
 
@@ -631,7 +634,6 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
     EXPECT_FALSE(form.isVisible());
 }
 
-// The window shown and active, driven by keys as a user drives it.
 // While the catalog's titles are still read, the window shows its title and
 // search pages at once; the list waits for the titles and then lists them
 // all, and so does a search.
@@ -683,6 +685,8 @@ TEST(MainFormWhileLoading, AFailedReadingShowsNothingThatNeedsTheTitles)
     EXPECT_FALSE(Softs.WaitForListing());
 }
 
+// The window shown and active, driven by keys as a user drives it: the
+// keyboard is in use.
 class MainFormKeyboardTest : public MainFormTest {
 protected:
     void SetUp() override
@@ -690,6 +694,7 @@ protected:
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ShowFocusCues(true);
     }
 
     // A key as the user types it: to the focused widget, or the window.
@@ -825,6 +830,54 @@ TEST_F(MainFormKeyboardTest, ShortcutsShowInTooltipsAndMenus)
     EXPECT_EQ(form.Copy1->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(form.Cut1->shortcut(), QKeySequence(QKeySequence::Cut));
     EXPECT_EQ(form.Paste1->shortcut(), QKeySequence(QKeySequence::Paste));
+}
+
+// The row cursor stays with its title through a re-sort, and coming back
+// from the detail page it stands on the title viewed last.
+TEST_F(MainFormKeyboardTest, RowCursorFollowsItsTitle)
+{
+    form.ShowPage(ListPageNumber);
+    Type(Qt::Key_Down);
+    Type(Qt::Key_Down);
+    ASSERT_EQ(form.SoftListPage->SoftIndexOfRow(form.SoftListPage->CurrentRow()), 2);
+    form.N3->trigger();  // by price: 0, 2, 3, 5, 1, 4
+    EXPECT_EQ(form.SoftListPage->CurrentRow(), 1);
+
+    Type(Qt::Key_Return);
+    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
+    Type(Qt::Key_PageDown, Qt::ControlModifier);
+    Type(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(form.DetailPage->SoftNo(), 5);
+    Type(Qt::Key_Left, Qt::AltModifier);
+    ExpectFront(ListPageNumber);
+    EXPECT_EQ(form.SoftListPage->CurrentRow(), 3);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
+}
+
+// Stepping through the list keeps the focus on the same control of the
+// sheet: the play button of the same place, a link; a title without that
+// control gives the focus to the sheet's first link.
+TEST_F(MainFormKeyboardTest, SteppingThroughTheListKeepsTheFocusedControl)
+{
+    form.ShowPage(ListPageNumber);
+    form.SoftListPage->OnSelectTitle(form.SoftListPage, 0);
+    for (int tab = 0; tab < 3; ++tab)
+        Type(Qt::Key_Tab);
+    const auto buttons = [this] { return form.DetailPage->Panel()->MediaPanel()->Buttons(); };
+    ASSERT_EQ(QApplication::focusWidget(), buttons().at(0));
+
+    Type(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(form.DetailPage->SoftNo(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), buttons().at(0));
+    Type(Qt::Key_PageDown, Qt::ControlModifier);  // title 2 has no movie
+    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), form.DetailPage->ListLabel());
+
+    form.DetailPage->NextLabel()->setFocus(Qt::TabFocusReason);
+    Type(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(form.DetailPage->SoftNo(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.DetailPage->NextLabel());
 }
 
 }  // namespace

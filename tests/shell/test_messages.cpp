@@ -85,13 +85,13 @@ const std::vector<uint8_t> NotAPicture = {'t', 'e', 'x', 't'};
 TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
 {
     const TMessageCase cases[] = {
-        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadCatalogFile("DBFile"); },
+        {"catalog missing", [](MessagesTest &, TMediaPlayer &) { LoadCatalogFile(Softs, "DBFile"); },
          "カタログファイル「DBFile」が見つかりません。ディスクのいちばん上のフォルダから起動してください。",
          "No such file or directory"},
         {"catalog a FIFO",
          [](MessagesTest &, TMediaPlayer &) {
              ASSERT_EQ(::mkfifo("DBFile", 0600), 0);
-             LoadCatalogFile("DBFile");
+             LoadCatalogFile(Softs, "DBFile");
          },
          "カタログファイル「DBFile」はふつうのファイルではなく名前付きパイプ (FIFO)なので、読み込めません。",
          "not a regular file"},
@@ -100,7 +100,7 @@ TEST_F(MessagesTest, EachFailureIsToldInTheUsersWordsWithItsReasonBelow)
              TRecordFields record;
              record.Genre = 99;
              test.disc.Write("DBFile", BuildCatalog({record}));
-             LoadCatalogFile("DBFile");
+             LoadCatalogFile(Softs, "DBFile");
          },
          "カタログファイル「DBFile」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。",
          "genre code 99"},

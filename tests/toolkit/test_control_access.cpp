@@ -219,6 +219,43 @@ TEST_F(ControlAccessTest, PaintBoxTellsWhatItsPanelPaints)
     EXPECT_GE(panelReader->indexOfChild(box), 0);
 }
 
+// Labels and painted texts read as text too: by line, with where each
+// character lies. Pictures have no text.
+TEST_F(ControlAccessTest, TextsReadByLineWithTheirCharactersPlaces)
+{
+    QAccessibleTextInterface *text = Reader(label)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString first = QStringLiteral("検索を開始するには");
+    const QString second = QStringLiteral("ここを押してください");
+    EXPECT_EQ(text->text(0, -1), first + u'\n' + second);
+    EXPECT_EQ(text->characterCount(), first.size() + 1 + second.size());
+    int start = -1;
+    int end = -1;
+    const QString line =
+        text->textAtOffset(static_cast<int>(first.size()) + 3, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(line, second);
+    EXPECT_EQ(start, first.size() + 1);
+
+    const QFontMetrics metrics(label->font());
+    const QPoint origin = label->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(text->characterRect(0), QRect(origin, QSize(metrics.horizontalAdvance(first.left(1)), metrics.height())));
+    const QRect onSecond = text->characterRect(static_cast<int>(first.size()) + 2);
+    EXPECT_EQ(onSecond.topLeft(), origin + QPoint(metrics.horizontalAdvance(second.left(1)), metrics.height()));
+    EXPECT_EQ(text->offsetAtPoint(onSecond.center()), first.size() + 2);
+    EXPECT_EQ(text->offsetAtPoint(origin - QPoint(5, 5)), -1);
+
+    EXPECT_EQ(Reader(picture)->textInterface(), nullptr);
+    EXPECT_EQ(Reader(button)->textInterface(), nullptr);
+
+    auto *panel = new TDescribedPanel(&host);
+    panel->show();
+    QAccessibleInterface *box = Reader(panel->BackBox());
+    ASSERT_NE(box->child(0)->textInterface(), nullptr);
+    EXPECT_EQ(box->child(0)->textInterface()->text(0, -1), QStringLiteral("見出し"));
+    EXPECT_EQ(box->child(0)->textInterface()->characterRect(0).topLeft(), box->child(0)->rect().topLeft());
+    EXPECT_EQ(box->child(1)->textInterface(), nullptr);
+}
+
 TEST_F(ControlAccessTest, ShiftTabFromTheKeywordBoxSkipsItsFace)
 {
     auto *panel = new TExPanel(&host);

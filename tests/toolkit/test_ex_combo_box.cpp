@@ -2,11 +2,15 @@
 
 #include "catalog/Tables.h"
 #include "platform/TextCodec.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExPanelUnit.h"
+#include "toolkit/FocusCues.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -21,6 +25,10 @@ QStringList Genres()
 
 class ExComboBoxTest : public ::testing::Test {
 protected:
+    // As at start: readers' interfaces are installed before any control
+    // exists.
+    static void SetUpTestSuite() { InstallToolkitAccessibility(); }
+
     void SetUp() override
     {
         panel = new TExPanel(&host);
@@ -155,6 +163,73 @@ TEST_F(ExComboBoxTest, OpenListShowsEightOwnerDrawnItems)
     EXPECT_EQ(list.copy(item.left() + 3, item.top() + 2, 31, 15),
               DM->ImageGenre.Image(2).convertToFormat(QImage::Format_RGB32));
     box->hidePopup();
+}
+
+// The open list's current item is highlighted while the keyboard is in use;
+// under the mouse the list keeps its own look, a gray frame on the item.
+TEST_F(ExComboBoxTest, OpenListHighlightsTheCurrentItemOnlyForTheKeyboard)
+{
+    box->setCurrentIndex(3);
+    const auto openList = [this] {
+        box->showPopup();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+        QCoreApplication::processEvents();
+        const QRect item = box->view()->visualRect(box->model()->index(3, 0));
+        const QImage list = Grab(box->view()->viewport());
+        box->hidePopup();
+        return list.copy(item);
+    };
+    const QColor highlight = box->palette().color(QPalette::Highlight);
+    const QImage mouse = openList();
+    EXPECT_EQ(CountColour(mouse, highlight), 0);
+    EXPECT_EQ(Pixel(mouse, 1, 0), QColor(128, 128, 128));
+
+    ShowFocusCues(true);
+    const QImage keyboard = openList();
+    // The inside is the highlight colour, the text in the highlighted text's.
+    EXPECT_GT(CountColour(keyboard, highlight), keyboard.width() * keyboard.height() / 2);
+    EXPECT_GT(CountColour(keyboard, box->palette().color(QPalette::HighlightedText)), 0);
+    EXPECT_EQ(Pixel(keyboard, 1, 0), QColor(128, 128, 128));
+}
+
+// To a reader the box is a combo box named by its prompt whose value and
+// text are the chosen item; its child is its list, open or not, whose items
+// a reader can choose.
+TEST_F(ExComboBoxTest, ReadersReadTheChoiceAndChooseFromTheList)
+{
+    box->setAccessibleName(QStringLiteral("ゲームのジャンルを入力してください"));
+    box->setCurrentIndex(2);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(reader->role(), QAccessible::ComboBox);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("ゲームのジャンルを入力してください"));
+    EXPECT_EQ(reader->text(QAccessible::Value), Genres()[2]);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    EXPECT_EQ(reader->textInterface()->text(0, -1), Genres()[2]);
+    EXPECT_TRUE(reader->state().collapsed);
+
+    ASSERT_EQ(reader->childCount(), 1);
+    QAccessibleInterface *list = reader->child(0);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->parent(), reader);
+    EXPECT_EQ(reader->indexOfChild(list), 0);
+    ASSERT_EQ(list->childCount(), 14);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), Genres()[i]);
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+        EXPECT_EQ(list->child(i)->state().selected, i == 2) << i;
+    }
+
+    // Chosen from the open list by its item's action.
+    reader->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+    EXPECT_TRUE(reader->state().expanded);
+    EXPECT_TRUE(list->child(2)->state().selected);
+    EXPECT_FALSE(list->child(5)->rect().isEmpty());
+    list->child(5)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(box->currentIndex(), 5);
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(reader->textInterface()->text(0, -1), Genres()[5]);
+    EXPECT_TRUE(list->child(5)->state().selected);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/DiscOpening.h"
+
+#include "shell/CatalogLoading.h"
+#include "shell/RecentDiscs.h"
+
+#include <system_error>
+
+namespace {
+
+const char CatalogFileName[] = "DBFile";
+
+}  // namespace
+
+bool HoldsDisc(const std::filesystem::path &folder)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(folder / CatalogFileName, ignored);
+}
+
+std::filesystem::path DiscOfChoice(const std::filesystem::path &chosen)
+{
+    return chosen.filename() == CatalogFileName ? chosen.parent_path() : chosen;
+}
+
+QStringList DiscFilePatterns()
+{
+    return {QString::fromLatin1(CatalogFileName), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
+            QStringLiteral("*.bin")};
+}
+
+std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path, TTitleReading reading)
+{
+    std::optional<TOpenedDisc> disc(std::in_place, TOpenedDisc{path, {}});
+    const std::string catalogFile = (path / CatalogFileName).string();
+    const bool opened = reading == TTitleReading::WhileShowing ? StartCatalogLoad(disc->Catalog, catalogFile)
+                                                               : LoadCatalogFile(disc->Catalog, catalogFile);
+    if (!opened)
+        return std::nullopt;
+    TRecentDiscs().Add(path);
+    return disc;
+}

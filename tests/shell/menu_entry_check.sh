@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program as the desktop's menu entry starts it: in the home folder, with
+# no argument, on an X server. The open dialog comes up; the disc typed into
+# it opens in the main window, is remembered in the user's configuration
+# folder, and nothing is written on it. Started again, the dialog cancelled
+# with Escape ends the program with status 0.
+#
+#   menu_entry_check.sh PROGRAM DISC
+#
+# Keys come from xdotool, as from a keyboard. Every wait is bounded; whatever
+# this script starts is ended on exit.
+set -euo pipefail
+
+if [[ -z ${SORVANTO_MENU_ENTRY_SESSION:-} ]]; then
+  export SORVANTO_MENU_ENTRY_SESSION=1
+  exec timeout --kill-after=10 150 \
+    xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24' "$0" "$@"
+fi
+
+program=$(realpath "$1")
+disc=$(realpath "$2")
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+  if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME"
+settings=$XDG_CONFIG_HOME/sorvanto/sorvanto.conf
+
+start() {
+  (cd "$HOME" && exec "$program") &
+  pid=$!
+}
+
+# The id of the shown window of exactly this name, once it holds the keyboard
+# focus; fails after 20 s.
+focused_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [[ -n $id && $(xdotool getwindowfocus 2>/dev/null || true) == "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+disc_state() { (cd "$disc" && find . -printf '%p %y %s %T@\n' | sort); }
+before=$(disc_state)
+
+# The disc chosen by its path in the file name box, which has the focus.
+start
+focused_window 'ディスクを開く' >/dev/null || fail "no open dialog came up"
+xdotool type --delay 5 "$disc"
+xdotool key Return
+main=$(focused_window 'Sorvanto大百科') || fail "no main window came up"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+((WIDTH >= 600 && HEIGHT >= 400)) || fail "a window of ${WIDTH}x$HEIGHT, not the main window"
+[[ -f $settings ]] || fail "nothing was remembered in $settings"
+grep -qF "$disc" "$settings" || fail "the disc is not among the recent discs: $(cat "$settings")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+[[ $(disc_state) == "$before" ]] || fail "something was written on the disc"
+
+# Cancelled: the program ends quietly.
+start
+focused_window 'ディスクを開く' >/dev/null || fail "no open dialog came up the second time"
+xdotool key Escape
+status=0
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$pid" || status=$?
+pid=
+((status == 0)) || fail "cancelling the dialog ended the program with status $status"
+echo "menu entry checked"

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a path names as a disc, and opening it: its catalog loaded aside, the
+// disc put at the top of the recent discs, nothing written on it.
+
+#include "shell/DiscOpening.h"
+
+#include "platform/ErrorReport.h"
+#include "tests/shell/ShellTestDiscs.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DiscOpeningTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ForgetRecentDiscs();
+        SetErrorReportSink([this](const QString &message) { reports << message; });
+    }
+
+    TTempFolder folder;
+    QStringList reports;
+};
+
+TEST_F(DiscOpeningTest, AFolderHoldingTheCatalogIsADisc)
+{
+    const fs::path disc = WriteDisc(folder, "disc", {"テニス"});
+    fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "folder named as the catalog/DBFile");
+    EXPECT_TRUE(HoldsDisc(disc));
+    EXPECT_FALSE(HoldsDisc(folder / "empty"));
+    EXPECT_FALSE(HoldsDisc(folder / "nowhere"));
+    // Held, though it will not open: the failure is then told by name.
+    EXPECT_TRUE(HoldsDisc(folder / "folder named as the catalog"));
+
+    EXPECT_EQ(DiscOfChoice(disc / "DBFile"), disc);
+    for (const fs::path &chosen : {disc, folder / "game.iso", folder / "game.cue", folder / "DBFile.bak"})
+        EXPECT_EQ(DiscOfChoice(chosen), chosen);
+    EXPECT_EQ(DiscFilePatterns(), QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"),
+                                               QStringLiteral("*.cue"), QStringLiteral("*.bin")}));
+}
+
+TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs)
+{
+    const fs::path first = WriteDisc(folder, "first", {"一"});
+    const fs::path second = WriteDisc(folder, "second", {"二の一", "二の二"});
+    folder.Write("second/bmp/T.BMP", "picture");
+    folder.Write("second/avi/01.AVI", "movie");
+    const TFolderSnapshot before = Snapshot(second);
+
+    ASSERT_TRUE(OpenDiscAt(first));
+    const std::optional<TOpenedDisc> disc = OpenDiscAt(second);
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(disc->Root, second);
+    ASSERT_EQ(disc->Catalog.Count(), 2);
+    EXPECT_EQ(disc->Catalog.Items(1).Title, Sjis("二の二"));
+    EXPECT_EQ(RecentDiscs(), QStringList({PathText(second), PathText(first)}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+    // Nothing is written on a disc: not a file, not a folder, not a time.
+    EXPECT_EQ(Snapshot(second), before);
+}
+
+TEST_F(DiscOpeningTest, ADiscThatDoesNotOpenIsToldAndNotRemembered)
+{
+    TRecordFields badGenre;
+    badGenre.Genre = 20;  // no genre text and no table entry
+    folder.Write("broken/DBFile", BuildCatalog({badGenre}));
+    fs::create_directories(folder / "empty");
+    for (const fs::path &path : {folder / "broken", folder / "empty", folder / "nowhere"}) {
+        reports.clear();
+        EXPECT_FALSE(OpenDiscAt(path)) << path;
+        ASSERT_EQ(reports.size(), 1) << path;
+        EXPECT_TRUE(reports[0].contains(PathText(path / "DBFile"))) << reports[0].toStdString();
+    }
+    EXPECT_TRUE(RecentDiscs().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a mouse user sees stays as the pages draw it: the keyboard's marks
+// and cursors stay out of sight while only the mouse is used. Every test
+// here drives the window with the mouse alone.
+#include "pages/BMPPageUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/SearchPageUnit.h"
+#include "pages/SoftListPageUnit.h"
+#include "pages/TitlePageUnit.h"
+#include "shell/MainFormUnit.h"
+#include "shell/ToolbarButton.h"
+#include "tests/pages/PageTestSupport.h"
+#include "tests/pages/test_detail_disc.h"
+#include "toolkit/ExComboBoxUnit.h"
+#include "toolkit/ExEditUnit.h"
+#include "toolkit/ExLabelUnit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MousePixelsTest : public ::testing::Test {
+protected:
+    // Two titles with a title picture, a front cover and a description long
+    // enough that the detail page scrolls.
+    static bool MakeDisc(const TPageDisc &disc)
+    {
+        std::string description;
+        for (int line = 0; line < 14; ++line)
+            description += "Line " + std::to_string(line) + "\r";
+        std::vector<TRecordFields> titles;
+        for (const char *name : {"First", "Second"}) {
+            titles.push_back(Record(name, [&](TRecordFields &title) {
+                title.Description = description;
+                title.TitlePictureFile = std::string(name) + ".bmp";
+                title.CoverFile = std::string(name) + ".jpg";
+            }));
+            disc.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
+            disc.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
+        }
+        disc.LoadCatalog(titles);
+        return true;
+    }
+
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    static void Click(QWidget *widget, QPoint at = QPoint())
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+
+    // A focused control looks as it does without the focus.
+    static void ExpectNoFocusMark(TExGraphicControl *control)
+    {
+        ASSERT_TRUE(control->hasFocus());
+        const QImage shown = Grab(control);
+        control->clearFocus();
+        EXPECT_EQ(shown, Grab(control));
+    }
+
+    static void Wheel(QWidget *widget, int delta)
+    {
+        const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    TPageDisc disc;
+    bool made = MakeDisc(disc);
+    TMainForm form{Softs, disc.Root()};
+};
+
+TEST_F(MousePixelsTest, LinksGivenTheFocusByPageChangesShowNoMark)
+{
+    TExLabel *start = form.TitlePage->StartLabel;
+    // A click on the page's background.
+    Click(form.TitlePage->BackBox(), QPoint(40, 300));
+    ExpectNoFocusMark(start);
+
+    // Back to the title page by 前へ, and by タイトルに戻る.
+    Click(form.SearchButton);
+    Click(form.PrevButton);
+    ExpectNoFocusMark(start);
+    Click(form.SearchButton);
+    Click(form.SearchPage->BackLabel);
+    ExpectNoFocusMark(start);
+
+    // With the pointer on it, the underline is red from end to end.
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::mouseMove(start, QPoint(5, 5));
+    ASSERT_TRUE(start->Hover());
+    const QImage hot = Grab(start);
+    for (int x = 0; x < hot.width(); ++x)
+        ASSERT_EQ(hot.pixelColor(x, hot.height() - 1), QColor(Qt::red)) << x;
+}
+
+TEST_F(MousePixelsTest, DetailPictureAndPackageLinkShowNoMark)
+{
+    Click(form.TitlePage->StartLabel);
+    Click(form.SearchPage->Panel()->RunButton);
+    Click(form.SoftListPage->RowsBox(), form.SoftListPage->TitleRectOfRow(0).center());
+    ASSERT_EQ(form.PageIndex, DetailPageNumber);
+
+    // The picture shows its own pixels, without a frame of any kind.
+    TExImage *picture = form.DetailPage->Panel()->TitlePicture();
+    QTest::mouseMove(form.DetailPage->viewport(), QPoint(5, 5));
+    ASSERT_FALSE(picture->Hover());
+    EXPECT_EQ(Grab(picture), picture->Bitmap().convertToFormat(QImage::Format_RGB32));
+    auto *focused = dynamic_cast<TExGraphicControl *>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    ExpectNoFocusMark(focused);
+
+    Click(picture);
+    ASSERT_EQ(form.PageIndex, PackagePageNumber);
+    ExpectNoFocusMark(form.BMPPage->Panel()->GameInfoLabel());
+}
+
+TEST_F(MousePixelsTest, SearchLeavesEveryRowAtRestUnlessThePointerIsOnIt)
+{
+    Click(form.TitlePage->StartLabel);
+    Click(form.SearchPage->Panel()->RunButton);
+    ASSERT_EQ(form.PageIndex, ListPageNumber);
+    TSoftListPage *list = form.SoftListPage;
+    EXPECT_EQ(list->HotRow(), -1);
+
+    // Row 0's band: no red title or underline, no dotted mark.
+    const QImage rows = Grab(list->RowsBox(), QRect(0, 0, list->RowsBox()->width(), 50));
+    EXPECT_TRUE(InkBounds(rows, rows.rect(), [](QColor c) { return c == Qt::red; }).isEmpty());
+    for (int x = 96; x < rows.width() - 3; ++x)
+        ASSERT_EQ(rows.pixelColor(x, 1), QColor(Qt::white)) << x;
+
+    // The same after the pointer's search: Enter from the keyword box the
+    // mouse opened.
+    Click(list->ResearchLabel);
+    Click(form.SearchPage->KeywordEdit->FaceBox());
+    QTest::keyClick(form.SearchPage->KeywordEdit, Qt::Key_Return);
+    ASSERT_EQ(form.PageIndex, ListPageNumber);
+    EXPECT_EQ(Grab(list->RowsBox(), QRect(0, 0, list->RowsBox()->width(), 50)), rows);
+}
+
+TEST_F(MousePixelsTest, ResearchShowsTheKeywordBoxAtRest)
+{
+    TExEdit *keyword = form.SearchPage->KeywordEdit;
+    Click(form.TitlePage->StartLabel);
+    EXPECT_TRUE(keyword->isHidden());
+    Click(keyword->FaceBox());
+    QTest::keyClicks(keyword, QStringLiteral("First"));
+    Click(form.SearchPage->Panel()->RunButton);
+    Click(form.SoftListPage->ResearchLabel);
+    ASSERT_EQ(form.PageIndex, SearchPageNumber);
+
+    // The face with its text, no caret, nothing selected.
+    EXPECT_TRUE(keyword->isHidden());
+    QWidget *panel = form.SearchPage->Panel();
+    const QRect face = keyword->FaceBox()->geometry();
+    const QImage shown = Grab(panel, face);
+    keyword->hide();
+    EXPECT_EQ(shown, Grab(panel, face));
+}
+
+TEST_F(MousePixelsTest, PageComingBackKeepsItsScrollPosition)
+{
+    Click(form.TitlePage->StartLabel);
+    Click(form.SearchPage->Panel()->RunButton);
+    Click(form.SoftListPage->RowsBox(), form.SoftListPage->TitleRectOfRow(0).center());
+    ASSERT_EQ(form.PageIndex, DetailPageNumber);
+    QScrollBar *bar = form.DetailPage->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    for (int notch = 0; notch < 60; ++notch)
+        Wheel(form.DetailPage->viewport(), -120);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const QImage bottom = Grab(form.DetailPage->viewport());
+
+    Click(form.NextButton);
+    Click(form.PrevButton);
+    ASSERT_EQ(form.PageIndex, DetailPageNumber);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(Grab(form.DetailPage->viewport()), bottom);
+}
+
+TEST_F(MousePixelsTest, WheelScrollsAnOpenChoiceList)
+{
+    Click(form.TitlePage->StartLabel);
+    TExComboBox *genre = form.SearchPage->Panel()->GenreBox;
+    Click(genre);
+    QAbstractItemView *list = genre->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QImage top = Grab(list->viewport());
+    ASSERT_EQ(list->indexAt(QPoint(5, 5)).row(), 0);
+
+    Wheel(list->viewport(), -120);
+    EXPECT_GT(list->indexAt(QPoint(5, 5)).row(), 0);
+    EXPECT_NE(Grab(list->viewport()), top);
+    // The page behind stays where it was.
+    EXPECT_EQ(form.SearchPage->verticalScrollBar()->value(), 0);
+    genre->hidePopup();
+}
+
+}  // namespace
