@@ -403,6 +403,10 @@ void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoa
         } catch (...) {
             failure = std::current_exception();
         }
+        // Asked to stop during the last block: the load is going, and what
+        // its reading found is nobody's.
+        if (stop.stop_requested())
+            return;
         {
             const std::lock_guard lock(load->Mutex);
             load->Listing = std::move(listing);

@@ -393,6 +393,20 @@ TEST(BackgroundLoad, ALoadBegunAnewStopsTheReadingBefore)
     EXPECT_EQ(catalog.Count(), 3);
     EXPECT_EQ(catalog.Listed(2).Title, "A2");
 
+    // Stopped while it reads its one block, whose record 40 fails: what it
+    // found is not told either.
+    auto failing = std::make_shared<TGatedSource>(ManyTitles(50, 40));
+    catalog.StartLoadFromSource(failing, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
+    std::thread failingOpener([&failing] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        failing->Open();
+    });
+    catalog.LoadFromSource(std::make_shared<TMemorySource>(ManyTitles(3), "other"));
+    failingOpener.join();
+    EXPECT_EQ(endsOfFirst, 0);
+    EXPECT_TRUE(catalog.WaitForListing());
+    EXPECT_EQ(catalog.Count(), 3);
+
     {
         auto last = std::make_shared<TGatedSource>(ManyTitles(500));
         TSofts ending;
