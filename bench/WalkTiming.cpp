@@ -1,4 +1,4 @@
-// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the
+// sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
 // working directory without one), started as the program is, it walks the
 // steps a new user takes and prints when each one was on the screen:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
@@ -11,22 +11,29 @@
 //   detail-page            ms from choosing a title of the list to its painted
 //                          detail page, the median of the first titles listed
 //   package-page           ms from 次へ on that detail page to the painted package page
+//   movie-start            ms from a click on the first movie's play tag (of the
+//                          first title that has one) to its first frame painted
 // bench/walk-vs-demo runs it on a disc and on the demo disc in turn and
 // prints the ratios.
 
 #include "catalog/SoftUnit.h"
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/MediaPlayer.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
 #include "tests/hostile/Soak.h"
+#include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ProgramStart.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,16 +98,42 @@ double Median(std::vector<double> values)
 // their pictures, which differ in size from title to title.
 constexpr int TitlesOpened = 15;
 
+// True once the player has a frame on show at its display rectangle.
+bool FrameOnShow(const TMediaPlayer &player)
+{
+    QImage corner(1, 1, QImage::Format_ARGB32);
+    corner.fill(Qt::transparent);
+    QPainter painter(&corner);
+    painter.translate(-player.DisplayRect.topLeft());
+    player.DrawFrame(painter);
+    painter.end();
+    return qAlpha(corner.pixel(0, 0)) != 0;
+}
+
+// The first title of the catalog with a movie, and the tag that plays it.
+std::pair<int, int> FirstMovie()
+{
+    for (int i = 0; i < Softs.Count(); ++i) {
+        const std::vector<std::string> names = MediaFileNames(Softs.Items(i).MediaFiles);
+        for (size_t k = 0; k < names.size(); ++k)
+            if (HasExtension(names[k], ".AVI"))
+                return {i, static_cast<int>(k)};
+    }
+    return {-1, -1};
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    if (!StartCatalogLoad(Softs, (disc / "DBFile").string()))
+    const auto opened = StartLoadingDisc(Softs, disc);
+    if (!opened)
         return 1;
     start.CreateDataModule();
-    MainForm = new TMainForm(Softs, disc);
+    TMediaPlayer::SetNullAudio(true);  // the same for every run, whatever sound the machine has
+    MainForm = new TMainForm(Softs, opened);
     {
         TPaintWait firstPage(MainForm->TitlePage->BackBox());
         MainForm->show();
@@ -134,6 +167,19 @@ int main(int argc, char **argv)
     if (!detail.empty()) {
         std::printf("detail-page %.2f\n", Median(detail));
         std::printf("package-page %.2f\n", Median(package));
+    }
+
+    if (const auto [title, tag] = FirstMovie(); title >= 0) {
+        MainForm->DetailPage->SetSoftNo(title);
+        MainForm->ShowPage(DetailPageNumber);
+        QCoreApplication::processEvents();
+        TMediaPanel &media = *MainForm->DetailPage->Panel()->MediaPanel();
+        const Clock::time_point begin = Clock::now();
+        QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
+        while (!FrameOnShow(*media.Player()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        TPaintWait(media.BackBox()).Wait();
+        std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }
     delete MainForm;
     return 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class TApplication : public QApplication {
@@ -16,11 +17,21 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// Shows the message as the error report does (a message box, unless a test
-// replaced the report).
-void ReportError(const QString &message);
+// Shows the text as the error report does: a message box (unless a test
+// replaced the report) whose lines break only between phrases, never inside
+// a word. The text goes to standard error too, for a program started from a
+// terminal, and the technical reason there only, on the same line.
+void ReportError(const QString &text, const QString &reason = {});
+// Reports the exception: its text in the user's words and its reason.
+void ReportError(const std::exception &error);
 // Reports the exception being handled; called in a catch block.
 void ReportCurrentException();
+
+// The text with its line breaks allowed only where a reader expects one:
+// after 、 and 。, around a quoted name, at blanks and after the '/' of a
+// path; a word joiner holds every other pair of characters together. A
+// message box shows this form.
+QString WithPhraseBreaks(const QString &text);
 
 // Runs an event handler that Qt calls (an event function, a slot, an event
 // filter) and reports an exception escaping it, so that the exception never
@@ -36,5 +47,7 @@ void ReportExceptions(Handler &&handler) noexcept
         ReportCurrentException();
     }
 }
-// Tests replace the message box; an empty function restores it.
+// Tests replace the message box: the sink is given the text and, on a
+// second line, the reason that the box leaves out. An empty function
+// restores the box.
 void SetErrorReportSink(std::function<void(const QString &message)> sink);

@@ -1,7 +1,7 @@
 #include "shell/CatalogLoading.h"
 
-#include "catalog/RegularFile.h"
 #include "catalog/SoftUnit.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/ScreenCursor.h"
@@ -9,25 +9,51 @@
 #include <QCoreApplication>
 
 #include <exception>
-#include <memory>
+#include <functional>
+#include <string>
 
 namespace {
 
-void ReportCatalogFailure(const std::string &fileName, const std::exception &error)
+void ReportCatalogFailure(const std::string &catalogFile, const std::exception &error)
 {
-    ReportError(ReportText(CatalogFailure(QString::fromStdString(fileName), error)));
+    ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalogFile), error));
+}
+
+// The disc at location, opened, and its catalog loaded by load(source).
+// Reports what fails and returns null.
+std::shared_ptr<const TDisc>
+OpenAndLoad(const std::filesystem::path &location,
+            const std::function<void(std::shared_ptr<const TByteSource> source, const std::string &catalogFile)> &load)
+{
+    std::shared_ptr<const TDisc> disc;
+    try {
+        const TBusyCursor busy;  // gone before the error report shows
+        disc = OpenDisc(location);
+    } catch (const std::exception &error) {
+        ReportError(DiscFailure(location, error));
+        return nullptr;
+    }
+    const std::string catalogFile = (disc->Location() / "DBFile").string();
+    try {
+        const TBusyCursor busy;
+        load(disc->OpenCatalog(), catalogFile);
+        return disc;
+    } catch (const std::exception &error) {
+        ReportCatalogFailure(catalogFile, error);
+        return nullptr;
+    }
 }
 
 // On the user-interface thread: a failed reading of the catalog that is
 // still the program's ends the program.
-void CatalogReadingEnded(const std::string &fileName, uint64_t load, const std::exception_ptr &failure)
+void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const std::exception_ptr &failure)
 {
     if (!failure || Softs.LoadNumber() != load)
         return;
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &error) {
-        ReportCatalogFailure(fileName, error);
+        ReportCatalogFailure(catalogFile, error);
     }
     QCoreApplication::exit(1);
 }
@@ -41,39 +67,29 @@ void StopCatalogReading()
 
 }  // namespace
 
-bool LoadCatalogFile(TSofts &catalog, const std::string &fileName)
+std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location)
 {
-    try {
-        const TBusyCursor busy;  // gone before the error report shows
-        catalog.LoadFromFile(fileName);
-        return true;
-    } catch (const std::exception &error) {
-        ReportCatalogFailure(fileName, error);
-        return false;
-    }
+    return OpenAndLoad(location, [&catalog](std::shared_ptr<const TByteSource> source, const std::string &) {
+        catalog.LoadFromSource(std::move(source));
+    });
 }
 
-bool StartCatalogLoad(TSofts &catalog, const std::string &fileName)
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location)
 {
-    std::shared_ptr<const TByteSource> source;
-    try {
-        source = std::make_shared<const TRegularFileSource>(fileName);
-    } catch (const std::exception &error) {
-        ReportCatalogFailure(fileName, error);
-        return false;
-    }
     static const bool stopsAtTheEnd = [] {
         qAddPostRoutine(StopCatalogReading);
         return true;
     }();
     (void)stopsAtTheEnd;
-    // The load's number, known once it started; the end is told after that,
-    // on this thread.
-    auto load = std::make_shared<uint64_t>();
-    catalog.StartLoadFromSource(std::move(source), [fileName, load](std::exception_ptr failure) {
-        QMetaObject::invokeMethod(
-            qApp, [fileName, load, failure] { CatalogReadingEnded(fileName, *load, failure); }, Qt::QueuedConnection);
+    return OpenAndLoad(location, [&catalog](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
+        // The load's number, known once it started; the end is told after
+        // that, on this thread.
+        auto load = std::make_shared<uint64_t>();
+        catalog.StartLoadFromSource(std::move(source), [catalogFile, load](std::exception_ptr failure) {
+            QMetaObject::invokeMethod(
+                qApp, [catalogFile, load, failure] { CatalogReadingEnded(catalogFile, *load, failure); },
+                Qt::QueuedConnection);
+        });
+        *load = catalog.LoadNumber();
     });
-    *load = catalog.LoadNumber();
-    return true;
 }

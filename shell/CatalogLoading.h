@@ -1,21 +1,23 @@
 #pragma once
-// Loading the catalog of a disc.
+// Opening a disc and loading its catalog.
 
-#include <string>
+#include <filesystem>
+#include <memory>
 
+class TDisc;
 class TSofts;
 
-// Loads the catalog from the file. When it cannot be loaded, tells the user
-// why (the error report, and standard error for a program started from a
-// terminal), leaves the catalog as it was and returns false.
-bool LoadCatalogFile(TSofts &catalog, const std::string &fileName);
+// Opens the disc in a folder or a disc image and loads the catalog from its
+// DBFile. When either cannot be done, tells the user why (the error report,
+// and standard error for a program started from a terminal), leaves the
+// catalog as it was and returns null. The disc returned is what the catalog
+// and the pages over it read through: it must outlive them.
+std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location);
 
-// Starts loading the catalog from the file, so that the program can show
-// itself while the titles are read on threads of their own (what needs them
-// waits for them: TSofts::WaitForListing). Returns once the file is open and
-// its titles counted; when it cannot be opened, tells the user why, as
-// LoadCatalogFile does, leaves the catalog as it was and returns false. When
-// the reading fails later while its catalog is the program's (Softs), it
-// tells the user why and ends the program's event loop with status 1. At
-// the application's end a reading still going on is stopped.
-bool StartCatalogLoad(TSofts &catalog, const std::string &fileName);
+// The same, with the catalog's titles read on threads of their own, so that
+// the program can show itself meanwhile (what needs them waits for them:
+// TSofts::WaitForListing): returns once the disc is open and the titles
+// counted. When the reading fails later while its catalog is the program's
+// (Softs), it tells the user why and ends the program's event loop with
+// status 1. At the application's end a reading still going on is stopped.
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location);

@@ -32,11 +32,10 @@ QStringList DiscFilePatterns()
 
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path, TTitleReading reading)
 {
-    std::optional<TOpenedDisc> disc(std::in_place, TOpenedDisc{path, {}});
-    const std::string catalogFile = (path / CatalogFileName).string();
-    const bool opened = reading == TTitleReading::WhileShowing ? StartCatalogLoad(disc->Catalog, catalogFile)
-                                                               : LoadCatalogFile(disc->Catalog, catalogFile);
-    if (!opened)
+    std::optional<TOpenedDisc> disc(std::in_place);
+    disc->Disc =
+        reading == TTitleReading::WhileShowing ? StartLoadingDisc(disc->Catalog, path) : LoadDisc(disc->Catalog, path);
+    if (!disc->Disc)
         return std::nullopt;
     TRecentDiscs().Add(path);
     return disc;

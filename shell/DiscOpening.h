@@ -9,13 +9,17 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+
+class TDisc;
 
 // A disc opened for the windows, its catalog loaded aside from the one they
 // show, so that a disc that fails leaves the shown one as it is.
 struct TOpenedDisc {
-    // Where the pages find the disc's bmp/ and avi/ folders.
-    std::filesystem::path Root;
+    // What the catalog and the pages read through, a folder or an image
+    // alike; it lives as long as any of them holds it.
+    std::shared_ptr<const TDisc> Disc;
     TSofts Catalog;
 };
 
@@ -33,7 +37,7 @@ QStringList DiscFilePatterns();
 // When a disc's titles are read: before it is shown, so that a disc whose
 // titles cannot be read is never shown (and one shown stays); or while it
 // is shown, for the program's start, whose title page needs no titles (a
-// reading that fails then ends the program: StartCatalogLoad).
+// reading that fails then ends the program: StartLoadingDisc).
 enum class TTitleReading { BeforeShowing, WhileShowing };
 
 // Opens the disc at path, a disc folder or a disc image. When it cannot be

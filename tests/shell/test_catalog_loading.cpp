@@ -1,8 +1,10 @@
 #include "shell/CatalogLoading.h"
 
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "tests/pages/PageTestSupport.h"
+#include "tests/support/TestImage.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -21,20 +25,31 @@ protected:
         SetErrorReportSink([this](const QString &message) { reports << message; });
     }
 
-    std::string PathOf(const char *name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::filesystem::path PathOf(const char *name) const
+    {
+        return folder.filePath(QString::fromUtf8(name)).toStdString();
+    }
 
     QTemporaryDir folder;
     QStringList reports;
 };
 
-TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilently)
+TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilentlyFromAFolderAndFromAnImage)
 {
     TRecordFields title;
     title.Title = Sjis("テニス物語");
-    std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
+    std::filesystem::create_directories(PathOf("disc"));
+    std::ofstream(PathOf("disc/DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
+    WriteTestImage(PathOf("disc"), PathOf("disc.iso"));
 
-    EXPECT_TRUE(LoadCatalogFile(Softs, PathOf("DBFile")));
-    EXPECT_EQ(Softs.Count(), 3);
+    for (const char *name : {"disc", "disc.iso"}) {
+        std::istringstream nothing;
+        Softs.LoadFromStream(nothing);
+        const auto disc = LoadDisc(Softs, PathOf(name));
+        ASSERT_TRUE(disc) << name;
+        EXPECT_EQ(disc->Location(), PathOf(name));
+        EXPECT_EQ(Softs.Count(), 3) << name;
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -42,12 +57,14 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
 {
     TRecordFields badGenre;
     badGenre.Genre = 20;  // no genre text and no table entry
-    std::ofstream(PathOf("Broken"), std::ios::binary) << BuildCatalog({badGenre});
+    std::filesystem::create_directories(PathOf("broken"));
+    std::ofstream(PathOf("broken/DBFile"), std::ios::binary) << BuildCatalog({badGenre});
+    std::ofstream(PathOf("text.iso")) << "no image";
 
-    for (const char *name : {"DBFile", "Broken"}) {
+    for (const char *name : {".", "broken", "text.iso", "none.iso"}) {
         reports.clear();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadCatalogFile(Softs, PathOf(name)));
+        EXPECT_FALSE(LoadDisc(Softs, PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
         // The report's text and reason, on one line.
@@ -67,14 +84,14 @@ TEST_F(CatalogLoadingTest, AStartedLoadReportsAFailedReadingAndEndsTheProgram)
     badGenre.Genre = 20;  // no genre text and no table entry
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, badGenre});
 
-    ASSERT_TRUE(StartCatalogLoad(Softs, PathOf("DBFile")));
+    ASSERT_TRUE(StartLoadingDisc(Softs, PathOf(".")));
     EXPECT_EQ(Softs.Count(), 3);
     EXPECT_TRUE(reports.isEmpty());
     QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // never waits for ever
     EXPECT_EQ(QCoreApplication::exec(), 1);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(
-        reports[0].startsWith(MessageText(TMessage::CatalogUnreadable, {QString::fromStdString(PathOf("DBFile"))})))
+    EXPECT_TRUE(reports[0].startsWith(
+        MessageText(TMessage::CatalogBroken, {QString::fromStdString((PathOf(".") / "DBFile").string())})))
         << reports[0].toStdString();
     EXPECT_TRUE(reports[0].contains(QStringLiteral("record 2"))) << reports[0].toStdString();
 }
@@ -85,7 +102,7 @@ TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
     title.Title = Sjis("テニス物語");
     std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title});
 
-    ASSERT_TRUE(StartCatalogLoad(Softs, PathOf("DBFile")));
+    ASSERT_TRUE(StartLoadingDisc(Softs, PathOf(".")));
     EXPECT_TRUE(Softs.WaitForListing());
     QCoreApplication::processEvents();
     EXPECT_EQ(Softs.Listed(1).Title, title.Title);
@@ -94,16 +111,17 @@ TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
 
 TEST_F(CatalogLoadingTest, AStartedLoadOfAMissingFileIsRefusedAtOnce)
 {
-    EXPECT_FALSE(StartCatalogLoad(Softs, PathOf("DBFile")));
+    EXPECT_FALSE(StartLoadingDisc(Softs, PathOf(".")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
 }
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)
 {
-    EXPECT_FALSE(LoadCatalogFile(Softs, PathOf("DBFile")));
+    EXPECT_FALSE(LoadDisc(Softs, PathOf(".")));
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QString::fromStdString((PathOf(".") / "DBFile").string())))
+        << reports[0].toStdString();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "shell/CreditFormUnit.h"
@@ -95,7 +95,7 @@ protected:
 
     bool loaded = LoadTitles();
     QTemporaryDir emptyDisc;  // no pictures, no media
-    TMainForm form{Softs, emptyDisc.path().toStdString()};
+    TMainForm form{Softs, OpenDisc(emptyDisc.path().toStdString())};
 };
 
 TEST_F(MainFormTest, StartsOnTheTitlePage)
@@ -309,7 +309,7 @@ TEST_F(MainFormTest, ATitleThatCannotBeReadAgainIsReportedAndTheListStays)
     const std::filesystem::path file = std::filesystem::path(emptyDisc.path().toStdString()) / "DBFile";
     WriteCatalogFile(file, {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800)});
     Softs.LoadFromFile(file.string());
-    TMainForm discForm(Softs, emptyDisc.path().toStdString());
+    TMainForm discForm(Softs, OpenDisc(emptyDisc.path().toStdString()));
     discForm.show();
     discForm.ShowPage(ListPageNumber);
     RewriteRecord(file, 1, Title("野球", 0, 4800));
@@ -534,7 +534,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     TRecordFields withCover = Title("表紙つき", 0, 1000);
     withCover.CoverFile = "front.jpg";
     LoadCatalog({Title("表紙なし", 0, 1000), withCover});
-    TMainForm discForm(Softs, disc.path().toStdString());
+    TMainForm discForm(Softs, OpenDisc(disc.path().toStdString()));
 
     discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 1);
     QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
@@ -643,7 +643,7 @@ TEST(MainFormWhileLoading, TheListAndTheSearchWaitForTheTitles)
         {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800), Title("テニス大会", DayCount(1990, 5, 1), 4800)}));
     Softs.StartLoadFromSource(source, {});
     const QTemporaryDir disc;
-    TMainForm form(Softs, disc.path().toStdString());
+    TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
     form.show();
     form.ShowPage(SearchPageNumber);
     EXPECT_EQ(form.PageIndex, SearchPageNumber);
@@ -674,7 +674,7 @@ TEST(MainFormWhileLoading, AFailedReadingShowsNothingThatNeedsTheTitles)
     auto source = std::make_shared<TGatedSource>(BuildCatalog({Title("テニス物語", 0, 4800), badGenre}));
     Softs.StartLoadFromSource(source, {});
     const QTemporaryDir disc;
-    TMainForm form(Softs, disc.path().toStdString());
+    TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
     form.ShowPage(SearchPageNumber);
     source->Open();
 

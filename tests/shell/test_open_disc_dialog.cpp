@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,6 +71,7 @@ TEST_F(OpenDiscDialogTest, SpeaksJapaneseAndOffersDiscs)
     // Without recent discs the file dialog stands alone, in the home folder,
     // with the focus on the file name.
     EXPECT_FALSE(dialog->RecentList->isVisible());
+    EXPECT_LE(dialog->FileDialog->x(), dialog->layout()->contentsMargins().left());
     EXPECT_EQ(dialog->FileDialog->directory().absolutePath(), QDir::homePath());
     EXPECT_EQ(QApplication::focusWidget(), FileNameEdit(*dialog));
 }
