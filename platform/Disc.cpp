@@ -30,10 +30,16 @@ TDiscImageError::TDiscImageError(TProblem problem, const fs::path &path, const s
 {
 }
 
+const std::vector<std::string> &DiscImageExtensions()
+{
+    static const std::vector<std::string> extensions{".iso", ".cue", ".bin", ".img"};
+    return extensions;
+}
+
 bool HasDiscImageName(const fs::path &path)
 {
     const std::string extension = LowerExtension(path);
-    return extension == ".iso" || extension == ".cue" || extension == ".bin" || extension == ".img";
+    return std::ranges::find(DiscImageExtensions(), extension) != DiscImageExtensions().end();
 }
 
 std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)

@@ -84,8 +84,11 @@ public:
 // folder, whose DBFile the error names, unless it has an image's name.
 std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 
-// True when the file's name ends in .iso, .cue, .bin or .img, in any letter
-// case: the names disc images go by.
+// The extensions disc images go by, in lower case: .iso, .cue, .bin, .img.
+const std::vector<std::string> &DiscImageExtensions();
+
+// True when the file's name ends in one of DiscImageExtensions, in any
+// letter case.
 bool HasDiscImageName(const std::filesystem::path &path);
 
 // How messages name a file of the disc: its folder, '/', and the name from

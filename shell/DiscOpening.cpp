@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/DiscOpening.h"
 
+#include "platform/Disc.h"
 #include "shell/CatalogLoading.h"
 #include "shell/RecentDiscs.h"
 
@@ -26,8 +27,10 @@ std::filesystem::path DiscOfChoice(const std::filesystem::path &chosen)
 
 QStringList DiscFilePatterns()
 {
-    return {QString::fromLatin1(CatalogFileName), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
-            QStringLiteral("*.bin")};
+    QStringList patterns{QString::fromLatin1(CatalogFileName)};
+    for (const std::string &extension : DiscImageExtensions())
+        patterns.append(QLatin1Char('*') + QString::fromStdString(extension));
+    return patterns;
 }
 
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path, TTitleReading reading)

@@ -42,8 +42,9 @@ TEST_F(DiscOpeningTest, AFolderHoldingTheCatalogIsADisc)
     EXPECT_EQ(DiscOfChoice(disc / "DBFile"), disc);
     for (const fs::path &chosen : {disc, folder / "game.iso", folder / "game.cue", folder / "DBFile.bak"})
         EXPECT_EQ(DiscOfChoice(chosen), chosen);
-    EXPECT_EQ(DiscFilePatterns(), QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"),
-                                               QStringLiteral("*.cue"), QStringLiteral("*.bin")}));
+    EXPECT_EQ(DiscFilePatterns(),
+              QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
+                           QStringLiteral("*.bin"), QStringLiteral("*.img")}));
 }
 
 TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs)

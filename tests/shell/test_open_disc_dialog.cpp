@@ -64,8 +64,9 @@ TEST_F(OpenDiscDialogTest, SpeaksJapaneseAndOffersDiscs)
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Cancel));
     EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")))
         << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
-    EXPECT_EQ(dialog->FileDialog->nameFilters(), QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin)"),
-                                                              QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(dialog->FileDialog->nameFilters(),
+              QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img)"),
+                           QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(dialog->FileDialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog->FileDialog->testOption(QFileDialog::DontUseNativeDialog));
     // Without recent discs the file dialog stands alone, in the home folder,
