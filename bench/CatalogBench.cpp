@@ -1,29 +1,38 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Speed of the catalog on 100,000 synthetic titles, each measurement beside
-// the limit it is held against:
-//   loading from a stream           vs reading the same bytes into memory (goal: at most 2x)
-//   loading from a file             vs reading the same file in large blocks
-//   searching a file unkept (find)  vs reading the same file in large blocks
-//   searching (keyword, criteria,   vs a bare substring scan over the
-//   both)                              already-normalised titles            (goal: at most 2x)
-//   each of the four sorts          vs std::stable_sort of the plain keys   (goal: at most 1.5x)
+// sorvanto-bench [--disc=DIR] [benchmark options]: the catalog at the scale
+// of the disc in DIR (its DBFile; without one, 100,000 synthetic titles),
+// each measurement beside the limit it is held against, or beside the same
+// on the demo disc:
+//   LoadFromFile         the catalog file loaded   vs LoadLimit_ReadFile, the same file
+//                                                     read in large blocks     (goal: at most 2x)
+//   LoadFromStream       loaded from a stream      vs LoadLimit_ReadBytes, the same bytes
+//                        in memory                    read into memory
+//   SearchFile (find)    searched unkept           vs LoadLimit_ReadFile
+//   Search/Keyword, /Criteria, /Both               vs SearchLimit_BareScan, a bare substring
+//                                                     scan of the folded titles (goal: at most 2x)
+//   Search/All           every title found         vs Search/All_Demo, the demo disc's
+//   Sort/X               a re-sort by X of every title, from the order of the ordering
+//                        before it in the View menu, vs Sort/X_Demo, the demo disc's,
+//                        and vs SortLimit_StableSortKeys/X: std::stable_sort of the plain keys
 
 #include "bench/SyntheticCatalog.h"
 #include "catalog/Cp932.h"
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
+#include "catalog/Tables.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <streambuf>
 
@@ -31,20 +40,68 @@
 
 namespace {
 
-constexpr int TitleCount = 100000;
+constexpr int SyntheticTitleCount = 100000;
+
+// The catalog file measured: the disc's, or synthetic titles written to a
+// file once per run and removed at exit.
+class TCatalogFile {
+public:
+    TCatalogFile() = default;
+    TCatalogFile(const TCatalogFile &) = delete;
+    TCatalogFile &operator=(const TCatalogFile &) = delete;
+    ~TCatalogFile()
+    {
+        if (written_)
+            std::filesystem::remove(path_);
+    }
+
+    void Use(const std::filesystem::path &path) { path_ = path; }
+    std::string Path()
+    {
+        if (path_.empty()) {
+            path_ = std::filesystem::temp_directory_path() / ("sorvanto-bench-" + std::to_string(getpid()));
+            std::ofstream(path_, std::ios::binary) << SyntheticCatalog(SyntheticTitleCount, DemoDiscFileNames());
+            written_ = true;
+        }
+        return path_.string();
+    }
+
+private:
+    std::filesystem::path path_;
+    bool written_ = false;
+};
+
+TCatalogFile MeasuredFile;
 
 const std::string &CatalogBytes()
 {
-    static const std::string bytes = SyntheticCatalog(TitleCount, DemoDiscFileNames());
+    static const std::string bytes = [] {
+        std::ifstream file(MeasuredFile.Path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
     return bytes;
+}
+
+int64_t CatalogSize()
+{
+    return static_cast<int64_t>(std::filesystem::file_size(MeasuredFile.Path()));
 }
 
 const TSofts &Catalog()
 {
     static const TSofts catalog = [] {
         TSofts softs;
-        std::istringstream stream(CatalogBytes());
-        softs.LoadFromStream(stream);
+        softs.LoadFromFile(MeasuredFile.Path());
+        return softs;
+    }();
+    return catalog;
+}
+
+const TSofts &DemoCatalog()
+{
+    static const TSofts catalog = [] {
+        TSofts softs;
+        softs.LoadFromFile(SORVANTO_DEMO_DISC "/DBFile");
         return softs;
     }();
     return catalog;
@@ -76,6 +133,34 @@ protected:
     }
 };
 
+void LoadFromFile(benchmark::State &state)
+{
+    const std::string path = MeasuredFile.Path();
+    for (auto _ : state) {
+        TSofts catalog;
+        catalog.LoadFromFile(path);
+        benchmark::DoNotOptimize(catalog.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * CatalogSize());
+}
+BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
+
+// What cat does: the file in 128 KiB reads.
+void LoadLimit_ReadFile(benchmark::State &state)
+{
+    const std::string path = MeasuredFile.Path();
+    std::vector<char> block(128 * 1024);
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        size_t total = 0;
+        while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+            total += static_cast<size_t>(file.gcount());
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * CatalogSize());
+}
+BENCHMARK(LoadLimit_ReadFile)->Unit(benchmark::kMillisecond);
+
 void LoadFromStream(benchmark::State &state)
 {
     const std::string &bytes = CatalogBytes();
@@ -86,7 +171,7 @@ void LoadFromStream(benchmark::State &state)
         catalog.LoadFromStream(stream);
         benchmark::DoNotOptimize(catalog.Count());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(LoadFromStream)->Unit(benchmark::kMillisecond);
 
@@ -97,55 +182,16 @@ void LoadLimit_ReadBytes(benchmark::State &state)
         TMemoryBuffer buffer(bytes);
         std::istream stream(&buffer);
         std::unique_ptr<char[]> copy(new char[bytes.size()]);
-        stream.read(copy.get(), bytes.size());
+        stream.read(copy.get(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(copy.get());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(LoadLimit_ReadBytes)->Unit(benchmark::kMillisecond);
 
-// The catalog written to a file once per run, removed at exit.
-const std::string &CatalogFile()
-{
-    static const struct TFile {
-        std::string Path =
-            (std::filesystem::temp_directory_path() / ("sorvanto-bench-" + std::to_string(getpid()))).string();
-        TFile() { std::ofstream(Path, std::ios::binary) << CatalogBytes(); }
-        ~TFile() { std::filesystem::remove(Path); }
-    } file;
-    return file.Path;
-}
-
-void LoadFromFile(benchmark::State &state)
-{
-    const std::string &path = CatalogFile();
-    for (auto _ : state) {
-        TSofts catalog;
-        catalog.LoadFromFile(path);
-        benchmark::DoNotOptimize(catalog.Count());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
-}
-BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
-
-// What cat does: the file in 128 KiB reads.
-void LoadLimit_ReadFile(benchmark::State &state)
-{
-    const std::string &path = CatalogFile();
-    std::vector<char> block(128 * 1024);
-    for (auto _ : state) {
-        std::ifstream file(path, std::ios::binary);
-        size_t total = 0;
-        while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
-            total += static_cast<size_t>(file.gcount());
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
-}
-BENCHMARK(LoadLimit_ReadFile)->Unit(benchmark::kMillisecond);
-
-// The keyword is a word of some titles, typed in half width.
+// The keyword is a word of some titles, typed in half width; the other
+// criteria those of a search page left untouched.
 TFilterRec Criteria(bool keyword, bool others)
 {
     TFilterRec c;
@@ -165,25 +211,26 @@ TFilterRec Criteria(bool keyword, bool others)
 }
 
 // The disc tool's find: the file searched without keeping it (two threads,
-// a part each), beside LoadLimit_ReadFile.
+// a part each), beside LoadLimit/ReadFile.
 void SearchFile(benchmark::State &state)
 {
-    const std::string &path = CatalogFile();
+    const std::string path = MeasuredFile.Path();
     const TFilterMatcher matches(Criteria(true, false));
     std::array<int, 2> found{};
     for (auto _ : state) {
         found = {};
-        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TSoft &) { ++found[size_t(part)]; });
+        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TListedSoft &) { ++found[size_t(part)]; });
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found[0] + found[1];
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CatalogBytes().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * CatalogSize());
 }
 BENCHMARK(SearchFile)->Unit(benchmark::kMillisecond);
 
-void Search(benchmark::State &state, bool keyword, bool others)
+// The main window's search: the whole catalog filtered in catalog order.
+void Search(benchmark::State &state, const TSofts &(*catalog)(), bool keyword, bool others)
 {
-    TSoftList list(Catalog());
+    TSoftList list(catalog());
     const TFilterRec criteria = Criteria(keyword, others);
     for (auto _ : state) {
         list.Reset();
@@ -192,15 +239,17 @@ void Search(benchmark::State &state, bool keyword, bool others)
     }
     state.counters["found"] = list.Count();
 }
-BENCHMARK_CAPTURE(Search, Keyword, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, Criteria, false, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, Both, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, All, Catalog, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, All_Demo, DemoCatalog, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, Keyword, Catalog, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, Criteria, Catalog, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, Both, Catalog, true, true)->Unit(benchmark::kMillisecond);
 
 void SearchLimit_BareScan(benchmark::State &state)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < Catalog().Count(); ++i)
-        titles.push_back(Catalog().Items(i).NormalizedTitle);
+        titles.emplace_back(Catalog().Listed(i).NormalizedTitle);
     const std::string needle = *Utf8ToCp932("ドラゴン");
     int found = 0;
     for (auto _ : state) {
@@ -213,26 +262,41 @@ void SearchLimit_BareScan(benchmark::State &state)
 }
 BENCHMARK(SearchLimit_BareScan)->Unit(benchmark::kMillisecond);
 
-void Sort(benchmark::State &state, TSoftCompare compare)
+// A re-sort as the View menu gives it: every title, in the order of the
+// ordering before it in the menu (the last one's for the first).
+void Sort(benchmark::State &state, const TSofts &(*catalog)(), TSoftOrdering ordering)
 {
-    TSoftList list(Catalog());
+    const std::array<TSoftOrdering, 4> menu = {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre};
+    const TSoftOrdering before = menu[(static_cast<size_t>(ordering.Number()) + 3) % 4];
+    TSoftList list(catalog());
+    list.Sort(before);
+    std::vector<int32_t> start(static_cast<size_t>(list.Count()));
+    for (int p = 0; p < list.Count(); ++p)
+        start[static_cast<size_t>(p)] = list.IndexAt(p);
     for (auto _ : state) {
-        list.Reset();
-        list.Sort(compare);
+        state.PauseTiming();
+        for (int p = 0; p < list.Count(); ++p)
+            list.SetIndexAt(p, start[static_cast<size_t>(p)]);
+        state.ResumeTiming();
+        list.Sort(ordering);
         benchmark::DoNotOptimize(list.IndexAt(0));
     }
 }
-BENCHMARK_CAPTURE(Sort, Platform, ComparePlatform)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sort, ReleaseDate, CompareReleaseDate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sort, Price, ComparePrice)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sort, Genre, CompareGenre)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Platform, Catalog, ComparePlatform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Platform_Demo, DemoCatalog, ComparePlatform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, ReleaseDate, Catalog, CompareReleaseDate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, ReleaseDate_Demo, DemoCatalog, CompareReleaseDate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Price, Catalog, ComparePrice)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Price_Demo, DemoCatalog, ComparePrice)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Genre, Catalog, CompareGenre)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Genre_Demo, DemoCatalog, CompareGenre)->Unit(benchmark::kMillisecond);
 
 template <typename Key>
-void SortLimit_StableSortKeys(benchmark::State &state, Key TSoft::*member)
+void SortLimit_StableSortKeys(benchmark::State &state, Key TListedSoft::*member)
 {
     std::vector<Key> keys;
     for (int i = 0; i < Catalog().Count(); ++i)
-        keys.push_back(Catalog().Items(i).*member);
+        keys.push_back(Catalog().Listed(i).*member);
     std::vector<Key> work;
     for (auto _ : state) {
         work = keys;
@@ -240,11 +304,28 @@ void SortLimit_StableSortKeys(benchmark::State &state, Key TSoft::*member)
         benchmark::DoNotOptimize(work.data());
     }
 }
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Platform, &TSoft::Platform)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, ReleaseDate, &TSoft::ReleaseDate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Price, &TSoft::Price)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Genre, &TSoft::Genre)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Platform, &TListedSoft::Platform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, ReleaseDate, &TListedSoft::ReleaseDate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Price, &TListedSoft::Price)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortLimit_StableSortKeys, Genre, &TListedSoft::Genre)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// --disc=DIR is ours; the rest is Google Benchmark's.
+int main(int argc, char **argv)
+{
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--disc=", 7) == 0)
+            MeasuredFile.Use(std::filesystem::path(argv[i] + 7) / "DBFile");
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

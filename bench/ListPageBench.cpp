@@ -12,7 +12,7 @@
 
 #include "bench/SyntheticCatalog.h"
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 #include "pages/SoftListPageUnit.h"
 #include "platform/Fonts.h"

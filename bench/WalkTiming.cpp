@@ -2,18 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
-// working directory without one), as the program is started, it walks the steps a new user takes and prints when each
-// one was on the screen, in milliseconds:
+// working directory without one), started as the program is, it walks the
+// steps a new user takes and prints when each one was on the screen:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
-//   search      from pressing 検索 with untouched criteria to the painted list
-//   sort-N1..4  from each View menu order to the repainted list
-//   movie-start from a click on the first movie's play tag (of the first
-//               title that has one) to its first frame painted
-// Compare a large disc with the demo disc in the same run (median of
-// interleaved runs): each step should cost a small factor at most.
+//   catalog-read-at        the wall clock when the catalog's titles were read
+//                          (not before the first page was painted)
+//   rss-after-start-kb     the resident memory then
+//   search                 ms from pressing 検索 with untouched criteria to the painted list
+//   sort-N1..4             ms from each View menu order to the repainted list
+//   detail-page            ms from choosing a title of the list to its painted
+//                          detail page, the median of the first titles listed
+//   package-page           ms from 次へ on that detail page to the painted package page
+//   movie-start            ms from a click on the first movie's play tag (of the
+//                          first title that has one) to its first frame painted
+// bench/walk-vs-demo runs it on a disc and on the demo disc in turn and
+// prints the ratios.
 
 #include "catalog/SoftUnit.h"
+#include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
@@ -22,6 +29,8 @@
 #include "platform/MediaPlayer.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
+#include "shell/ToolbarButton.h"
+#include "tests/hostile/Soak.h"
 #include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ProgramStart.h"
 
@@ -31,11 +40,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Wall-clock milliseconds since the epoch, for comparing with the moment
 // the process was launched (the kernel keeps its start only in 10 ms ticks).
@@ -65,6 +79,27 @@ protected:
 private:
     bool painted_ = false;
 };
+
+// Milliseconds from act() to the next paint of the widget.
+double TimeToPaint(QWidget *widget, const std::function<void()> &act)
+{
+    const Clock::time_point begin = Clock::now();
+    TPaintWait painted(widget);
+    act();
+    painted.Wait();
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Titles whose detail and package pages are opened: enough to even out
+// their pictures, which differ in size from title to title.
+constexpr int TitlesOpened = 15;
 
 // True once the player has a frame on show at its display rectangle.
 bool FrameOnShow(const TMediaPlayer &player)
@@ -96,7 +131,7 @@ int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    const auto opened = LoadDisc(Softs, disc);
+    const auto opened = StartLoadingDisc(Softs, disc);
     if (!opened)
         return 1;
     start.CreateDataModule();
@@ -108,39 +143,46 @@ int main(int argc, char **argv)
         firstPage.Wait();
     }
     std::printf("first-page-painted-at %.1f\n", EpochMilliseconds());
+    if (!Softs.WaitForListing())
+        return 1;
+    std::printf("catalog-read-at %.1f\n", EpochMilliseconds());
+    std::printf("rss-after-start-kb %lld\n", static_cast<long long>(ResidentKiB()));
 
     MainForm->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
-    {
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point begin = Clock::now();
-        TPaintWait listShown(MainForm->SoftListPage->RowsBox());
-        QTest::mouseClick(MainForm->SearchPage->Panel()->RunButton, Qt::LeftButton);
-        listShown.Wait();
-        std::printf("search %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    TSoftListPage *list = MainForm->SoftListPage;
+    std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [] {
+                    QTest::mouseClick(MainForm->SearchPage->Panel()->RunButton, Qt::LeftButton);
+                }));
+    int n = 1;
+    for (QAction *order : {MainForm->N1, MainForm->N2, MainForm->N3, MainForm->N4})
+        std::printf("sort-N%d %.1f\n", n++, TimeToPaint(list->RowsBox(), [order] { order->trigger(); }));
 
-        int n = 1;
-        for (QAction *order : {MainForm->N1, MainForm->N2, MainForm->N3, MainForm->N4}) {
-            begin = Clock::now();
-            TPaintWait repainted(MainForm->SoftListPage->RowsBox());
-            order->trigger();
-            repainted.Wait();
-            std::printf("sort-N%d %.1f\n", n++,
-                        std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        }
+    std::vector<double> detail, package;
+    for (int row = 0; row < std::min(TitlesOpened, list->RowCount()); ++row) {
+        MainForm->ShowPage(ListPageNumber);
+        QCoreApplication::processEvents();
+        detail.push_back(TimeToPaint(MainForm->DetailPage->Panel()->BackBox(),
+                                     [list, row] { list->OnSelectTitle(list, list->SoftIndexOfRow(row)); }));
+        package.push_back(TimeToPaint(MainForm->BMPPage->Panel()->BackBox(),
+                                      [] { QTest::mouseClick(MainForm->NextButton, Qt::LeftButton); }));
+    }
+    if (!detail.empty()) {
+        std::printf("detail-page %.2f\n", Median(detail));
+        std::printf("package-page %.2f\n", Median(package));
+    }
 
-        if (const auto [title, tag] = FirstMovie(); title >= 0) {
-            MainForm->DetailPage->SetSoftNo(title);
-            MainForm->ShowPage(DetailPageNumber);
-            QCoreApplication::processEvents();
-            TMediaPanel &media = *MainForm->DetailPage->Panel()->MediaPanel();
-            begin = Clock::now();
-            QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
-            while (!FrameOnShow(*media.Player()))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            TPaintWait(media.BackBox()).Wait();
-            std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        }
+    if (const auto [title, tag] = FirstMovie(); title >= 0) {
+        MainForm->DetailPage->SetSoftNo(title);
+        MainForm->ShowPage(DetailPageNumber);
+        QCoreApplication::processEvents();
+        TMediaPanel &media = *MainForm->DetailPage->Panel()->MediaPanel();
+        const Clock::time_point begin = Clock::now();
+        QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
+        while (!FrameOnShow(*media.Player()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        TPaintWait(media.BackBox()).Wait();
+        std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }
     delete MainForm;
     return 0;

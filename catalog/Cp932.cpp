@@ -67,7 +67,7 @@ TConverter &ToCp932()
 // Bytes that do not convert become U+FFFD. A two-byte code without a
 // character is one replacement; a lead byte followed by an ASCII byte is a
 // replacement for the lead byte alone, so the ASCII character survives.
-std::string DecodeReplacing(TConverter &converter, const std::string &bytes, bool twoByteCodes)
+std::string DecodeReplacing(TConverter &converter, std::string_view bytes, bool twoByteCodes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -86,7 +86,7 @@ std::string DecodeReplacing(TConverter &converter, const std::string &bytes, boo
 
 }  // namespace
 
-std::string Cp932ToUtf8(const std::string &bytes)
+std::string Cp932ToUtf8(std::string_view bytes)
 {
     return DecodeReplacing(FromCp932(), bytes, true);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // True for the first byte of a two-byte character.
 constexpr bool IsCp932LeadByte(unsigned char b)
@@ -18,7 +19,7 @@ constexpr bool IsCp932LeadByte(char c)
 }
 
 // Never fails: each byte sequence that does not decode becomes U+FFFD.
-std::string Cp932ToUtf8(const std::string &bytes);
+std::string Cp932ToUtf8(std::string_view bytes);
 // Code page 1252 (the serif escape of formatted text); never fails.
 std::string Cp1252ToUtf8(const std::string &bytes);
 // Empty when some character has no CP932 form (or the input is not UTF-8).

@@ -17,32 +17,22 @@ TFilterMatcher::TFilterMatcher(const TFilterRec &criteria)
 {
 }
 
-// The cheap numeric tests come first; the result is the same in any order.
-bool TFilterMatcher::operator()(const TSoft &title) const
+bool TFilterMatcher::InYears(double releaseDate) const
 {
-    if (criteria_.GenreFilter >= 1 && title.Genre != criteria_.GenreFilter)
-        return false;
-    if (criteria_.PlatformFilter >= 1 && title.Platform != criteria_.PlatformFilter)
-        return false;
-    if (title.Price < criteria_.PriceFrom || title.Price > criteria_.PriceTo)
-        return false;
-    if (criteria_.VideoOnly && !(title.HasCM || title.HasDemo || title.HasGraph))
-        return false;
-    if (!anyYear_) {
-        const int32_t year = ReleaseYear(title.ReleaseDate);
-        if (year < criteria_.YearFrom || year > criteria_.YearTo)
-            return false;
-    }
-    if (keyword_.empty())
-        return true;
+    const int32_t year = ReleaseYear(releaseDate);
+    return year >= criteria_.YearFrom && year <= criteria_.YearTo;
+}
+
+bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
+{
     // A title built in memory rather than read from a catalog file has not
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
-        return ContainsAtCharBoundary(NormalizeKeyword(title.Title), keyword_);
+        return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title)), keyword_);
     return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
 }
 
-bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title)
+bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title)
 {
     return TFilterMatcher(criteria)(title);
 }

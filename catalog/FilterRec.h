@@ -21,17 +21,48 @@ struct TFilterRec {
 };
 
 // True when the title satisfies every criterion.
-bool MatchesCriteria(const TFilterRec &criteria, const TSoft &title);
+bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title);
 
 // The criteria made ready for testing many titles (the keyword is folded
 // once); answers exactly as MatchesCriteria. Usable as a TSoftPredicate.
 class TFilterMatcher {
 public:
     explicit TFilterMatcher(const TFilterRec &criteria);
-    bool operator()(const TSoft &title) const;
+    bool operator()(const TListedSoft &title) const
+    {
+        return MatchesNumbers(title, title.HasCM || title.HasDemo || title.HasGraph)
+               && (!SeeksKeyword() || HasKeyword(title));
+    }
+
+    // The criteria but the keyword, on a title's numbers, members of those
+    // names (of a TListedSoft, or of a row of the catalog a list's filter
+    // tests before it builds the title), and whether the title names a
+    // movie or a picture. Inline: a search tests every title.
+    template <typename TNumbers>
+    bool MatchesNumbers(const TNumbers &title, bool hasMedia) const;
+    bool SeeksKeyword() const { return !keyword_.empty(); }
+    // The keyword criterion, while SeeksKeyword.
+    bool HasKeyword(const TListedSoft &title) const;
 
 private:
+    bool InYears(double releaseDate) const;
+
     TFilterRec criteria_;
     std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
     bool anyYear_;         // the year bounds hold every release year
 };
+
+// The cheap tests come first; the result is the same in any order.
+template <typename TNumbers>
+bool TFilterMatcher::MatchesNumbers(const TNumbers &title, bool hasMedia) const
+{
+    if (criteria_.GenreFilter >= 1 && title.Genre != criteria_.GenreFilter)
+        return false;
+    if (criteria_.PlatformFilter >= 1 && title.Platform != criteria_.PlatformFilter)
+        return false;
+    if (title.Price < criteria_.PriceFrom || title.Price > criteria_.PriceTo)
+        return false;
+    if (criteria_.VideoOnly && !hasMedia)
+        return false;
+    return anyYear_ || InYears(title.ReleaseDate);
+}

@@ -65,6 +65,20 @@ std::string GroupThousands(int32_t value)
     return out;
 }
 
+std::string ReleaseDateText(double releaseDate, bool withSuffix)
+{
+    if (releaseDate == 0)
+        return Undecided;
+    const TCivilDate date = DateOfDayCount(releaseDate);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year), static_cast<int>(date.Month),
+                  static_cast<int>(date.Day));
+    std::string out = text;
+    if (withSuffix)
+        out += ReleaseSuffix;
+    return out;
+}
+
 }  // namespace
 
 int32_t ReleaseYear(double releaseDate)
@@ -74,16 +88,12 @@ int32_t ReleaseYear(double releaseDate)
 
 std::string FormatReleaseDate(const TSoft &soft, bool withSuffix)
 {
-    if (soft.ReleaseDate == 0)
-        return Undecided;
-    const TCivilDate date = DateOfDayCount(soft.ReleaseDate);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.Year), static_cast<int>(date.Month),
-                  static_cast<int>(date.Day));
-    std::string out = text;
-    if (withSuffix)
-        out += ReleaseSuffix;
-    return out;
+    return ReleaseDateText(soft.ReleaseDate, withSuffix);
+}
+
+std::string FormatReleaseDate(const TListedSoft &soft, bool withSuffix)
+{
+    return ReleaseDateText(soft.ReleaseDate, withSuffix);
 }
 
 std::string FormatPrice(int32_t price, int32_t tax, bool withExtras)
@@ -109,12 +119,8 @@ std::string FormatPriceWithChange(const TSoft &soft, bool withExtras)
     return out;
 }
 
-std::string FormatReleaseDate(int softNo, bool withSuffix)
+// Without extras the tax and an earlier price are not shown.
+std::string FormatPriceWithChange(const TListedSoft &soft)
 {
-    return FormatReleaseDate(Softs.Items(softNo), withSuffix);
-}
-
-std::string FormatPriceWithChange(int softNo, bool withExtras)
-{
-    return FormatPriceWithChange(Softs.Items(softNo), withExtras);
+    return FormatPrice(soft.Price, 0, false);
 }

@@ -17,6 +17,7 @@ std::string FormatReleaseDate(const TSoft &soft, bool withSuffix);
 std::string FormatPrice(int32_t price, int32_t tax, bool withExtras);
 std::string FormatPriceWithChange(const TSoft &soft, bool withExtras);
 
-// The same for a catalog index of Softs.
-std::string FormatReleaseDate(int softNo, bool withSuffix);
-std::string FormatPriceWithChange(int softNo, bool withExtras);
+// The same for a title as the catalog keeps it, as the title list shows
+// it: the price without extras, which is the current price alone.
+std::string FormatReleaseDate(const TListedSoft &soft, bool withSuffix);
+std::string FormatPriceWithChange(const TListedSoft &soft);

@@ -1,27 +1,78 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SoftUnit.h"
+#include "SoftList.h"
 
-#include "TitleSort.h"
+#include "TitleListing.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-int32_t ClampToInt32(int64_t value)
+using TRow = TTitleListing::TRow;
+
+// Throws as TSofts::Listed for an entry outside the catalog; out of the
+// loops that call it, which keep their values in registers.
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseEntry(const TSofts &catalog, int32_t index)
 {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    catalog.Listed(index);  // throws std::out_of_range, naming the index
+    __builtin_unreachable();
+}
+
+// The row of the entry's title.
+const TRow &RowOf(const TSofts &catalog, const TTitleListing &listing, int32_t index)
+{
+    if (static_cast<size_t>(static_cast<uint32_t>(index)) >= listing.Count())
+        RefuseEntry(catalog, index);
+    return listing.Row(static_cast<size_t>(index));
+}
+
+// The titles' rows are gathered once as pointers, so the sort does not look
+// each one up again; they lie in one array, so a pointer's distance from the
+// first row is its catalog index. The entries are written back only at the
+// end: a comparison that throws leaves the list as it was.
+template <typename Compare>
+void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Compare &compare)
+{
+    const TTitleListing &listing = catalog.Listing();
+    const size_t n = entries.size();
+    std::vector<const TRow *> rows(n);
+    for (size_t p = 0; p < n; ++p)
+        rows[p] = &RowOf(catalog, listing, entries[p]);
+    SortTitlesBy(rows, compare);
+    const TRow *first = &listing.Row(0);
+    for (size_t p = 0; p < n; ++p)
+        entries[p] = static_cast<int32_t>(rows[p] - first);
+}
+
+// Keeps the entries whose title's row keep(row) accepts. A search filters
+// the list of every title in catalog order, so the rows are read in the
+// order they lie in memory.
+template <typename KeepRow>
+void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+{
+    const size_t titles = catalog.Listing().Count();
+    const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
+    const size_t n = entries.size();
+    int32_t *const list = entries.data();
+    size_t kept = 0;
+    for (size_t p = 0; p < n; ++p) {
+        const int32_t index = list[p];
+        if (static_cast<uint32_t>(index) >= titles)
+            RefuseEntry(catalog, index);
+        if (keep(rows[index]))
+            list[kept++] = index;
+    }
+    entries.resize(kept);
 }
 
 }  // namespace
 
 // The sort memory is laid out with the list, for the longest list the
 // catalog makes: no re-sort, the first included, then waits for fresh pages.
-TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog), sortBuffer_(2 * static_cast<size_t>(catalog.Count()))
+TSoftList::TSoftList(const TSofts &catalog)
+    : catalog_(&catalog), sortClasses_(static_cast<size_t>(catalog.Count())),
+      sortedEntries_(static_cast<size_t>(catalog.Count()))
 {
     Reset();
 }
@@ -52,62 +103,44 @@ void TSoftList::SetIndexAt(int position, int index)
         entries_[position] = index;
 }
 
-const TSoft *TSoftList::SoftAt(int position) const
+std::optional<TListedSoft> TSoftList::SoftAt(int position) const
 {
     if (position < 0 || position >= Count())
-        return nullptr;
-    return &catalog_->Items(entries_[position]);
+        return std::nullopt;
+    return catalog_->Listed(entries_[position]);
 }
 
-// The titles are gathered once as pointers, so the sort does not look each
-// one up again; they lie in the catalog's one array, so a pointer's distance
-// from the first title is its catalog index. The entries are written back
-// only at the end: a comparison that throws leaves the list as it was.
 void TSoftList::Sort(const TSoftCompare &compare)
 {
-    const size_t n = entries_.size();
-    if (n < 2 || SortByOrderingNumbers(entries_, *catalog_, compare, sortBuffer_))
+    if (entries_.size() < 2)
         return;
-    std::vector<const TSoft *> titles(n);
-    for (size_t p = 0; p < n; ++p)
-        titles[p] = &catalog_->Items(entries_[p]);
-    SortTitles(titles, compare);
-    const TSoft *first = &catalog_->Items(0);
-    for (size_t p = 0; p < n; ++p)
-        entries_[p] = static_cast<int32_t>(titles[p] - first);
+    const TTitleListing &listing = catalog_->Listing();
+    SortEntries(entries_, *catalog_, [&](const TRow &left, const TRow &right) {
+        return compare(listing.TitleOf(left), listing.TitleOf(right));
+    });
 }
 
-// Filtering the whole catalog waits mostly on memory, so the titles a few
-// steps ahead are fetched early: first the numbers after the title and the
-// folded title that the search reads, then the folded title's text.
+// The ordering is called directly, never through a std::function.
+void TSoftList::Sort(TSoftOrdering ordering)
+{
+    if (entries_.size() >= 2 && !SortByClasses(entries_, *catalog_, ordering, sortClasses_, sortedEntries_))
+        SortEntries(entries_, *catalog_, ordering);
+}
+
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
-    constexpr size_t TitleDistance = 16;
-    constexpr size_t TextDistance = 8;
-    const size_t n = entries_.size();
-    size_t kept = 0;
-    // Only entries that are catalog indices are fetched early: any other
-    // fails when its turn comes, as without the fetching.
-    auto titleAhead = [&](size_t p) -> const TSoft * {
-        const int32_t index = entries_[p];
-        return index >= 0 && index < catalog_->Count() ? &catalog_->Items(index) : nullptr;
-    };
-    for (size_t p = 0; p < n; ++p) {
-        if (p + TitleDistance < n) {
-            if (const TSoft *ahead = titleAhead(p + TitleDistance)) {
-                __builtin_prefetch(&ahead->Platform);
-                __builtin_prefetch(&ahead->Genre);
-                __builtin_prefetch(&ahead->NormalizedTitle);
-            }
-        }
-        if (p + TextDistance < n) {
-            if (const TSoft *ahead = titleAhead(p + TextDistance))
-                __builtin_prefetch(ahead->NormalizedTitle.data());
-        }
-        if (keep(catalog_->Items(entries_[p])))
-            entries_[kept++] = entries_[p];
-    }
-    entries_.resize(kept);
+    const TTitleListing &listing = catalog_->Listing();
+    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
+}
+
+// The title is built only for the keyword, once its numbers passed.
+void TSoftList::Filter(const TFilterMatcher &matches)
+{
+    const TTitleListing &listing = catalog_->Listing();
+    FilterEntries(entries_, *catalog_, [&](const TRow &row) {
+        return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
+               && (!matches.SeeksKeyword() || matches.HasKeyword(listing.TitleOf(row)));
+    });
 }
 
 int TSoftList::NextOf(int index) const
@@ -126,44 +159,4 @@ int TSoftList::PrevOf(int index) const
             return entries_[p - 1];
     }
     return -1;
-}
-
-int32_t CompareKeys(int32_t left, int32_t right)
-{
-    return ClampToInt32(int64_t(right) - left);
-}
-
-// The difference truncated toward zero, so dates less than a day apart are
-// equal; beyond the 32-bit range it keeps its sign, and a NaN difference
-// (a NaN date, or two equal infinities) reads as equal.
-int32_t CompareKeys(double left, double right)
-{
-    const double difference = right - left;
-    if (std::isnan(difference))
-        return 0;
-    if (difference >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (difference <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(difference);
-}
-
-int32_t ComparePlatform(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Platform, right.Platform);
-}
-
-int32_t CompareReleaseDate(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.ReleaseDate, right.ReleaseDate);
-}
-
-int32_t ComparePrice(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Price, right.Price);
-}
-
-int32_t CompareGenre(const TSoft &left, const TSoft &right)
-{
-    return CompareKeys(left.Genre, right.Genre);
 }

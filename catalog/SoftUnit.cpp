@@ -3,9 +3,11 @@
 
 #include "SoftUnit.h"
 
+#include "MemorySource.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Tables.h"
+#include "TitleListing.h"
 #include "jstrm.h"
 
 #include <algorithm>
@@ -13,12 +15,18 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
-#include <string_view>
+#include <stop_token>
 #include <thread>
+#include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 TSofts Softs;
 
@@ -38,6 +46,13 @@ constexpr const TRecordTextField &TextField(std::string TSoft::*member)
                          [member](const TRecordTextField &field) { return field.Member == member; });
 }
 
+constexpr size_t NumberOffset(int32_t TSoft::*member)
+{
+    return std::find_if(RecordNumberFields.begin(), RecordNumberFields.end(),
+                        [member](const TRecordNumberField &field) { return field.Member == member; })
+        ->Offset;
+}
+
 uint32_t LittleEndian32(const unsigned char *bytes)
 {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -54,6 +69,19 @@ double DoubleField(const unsigned char *record, size_t at)
     return std::bit_cast<double>(bits);
 }
 
+// The record's genre text, or for an empty one the genre table's entry for
+// the code; throws when the table has none.
+std::string_view GenreNameOf(const unsigned char *record, int32_t genre)
+{
+    const std::string_view text = TextOf(record, TextField(&TSoft::GenreName));
+    if (!text.empty())
+        return text;
+    if (genre < 0 || static_cast<size_t>(genre) >= GenreNames.size())
+        throw std::runtime_error("genre code " + std::to_string(genre)
+                                 + " has no genre name, in the record or in the genre table");
+    return GenreNames[static_cast<size_t>(genre)];
+}
+
 // Where the line of a media list that starts at `start` ends: at CR, LF
 // or the end. Each line end is looked for by memchr; find_first_of would
 // look up every byte in the set of line ends with a call of its own.
@@ -62,10 +90,12 @@ size_t LineEnd(std::string_view text, size_t start)
     return std::min({text.find('\r', start), text.find('\n', start), text.size()});
 }
 
-// Lines end at CR, LF or CR LF; a blank line names no file.
-void ClassifyMediaFiles(TSoft &soft, std::string_view names)
+// The media flags a media list sets. Lines end at CR, LF or CR LF; a blank
+// line names no file.
+template <typename TTitle>
+void SetMediaFlags(TTitle &title, std::string_view names)
 {
-    soft.HasCM = soft.HasDemo = soft.HasGraph = false;
+    title.HasCM = title.HasDemo = title.HasGraph = false;
     size_t start = 0;
     while (start < names.size()) {
         const size_t end = LineEnd(names, start);
@@ -74,10 +104,40 @@ void ClassifyMediaFiles(TSoft &soft, std::string_view names)
         if (name.empty())
             continue;
         if (HasExtension(name, ".BMP"))
-            soft.HasGraph = true;
+            title.HasGraph = true;
         else if (HasExtension(name, ".AVI"))
-            (StartsWithLetter(name) ? soft.HasDemo : soft.HasCM) = true;
+            (StartsWithLetter(name) ? title.HasDemo : title.HasCM) = true;
     }
+}
+
+// What the catalog keeps of the title of a record: its texts view the
+// record, the folded title is written over `folded`. Throws as
+// TSoft::DecodeRecord does.
+TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
+{
+    TListedSoft title;
+    title.Platform = Int32Field(record, NumberOffset(&TSoft::Platform));
+    title.ReleaseDate = DoubleField(record, ReleaseDateOffset);
+    title.Price = Int32Field(record, NumberOffset(&TSoft::Price));
+    title.PriceTax = Int32Field(record, NumberOffset(&TSoft::PriceTax)) == 1 ? 1 : 0;
+    title.Genre = Int32Field(record, NumberOffset(&TSoft::Genre));
+    title.GenreName = GenreNameOf(record, title.Genre);
+    SetMediaFlags(title, TextOf(record, TextField(&TSoft::MediaFiles)));
+    title.Title = TextOf(record, TextField(&TSoft::Title));
+    NormalizeKeywordInto(title.Title, folded);
+    title.NormalizedTitle = folded;
+    return title;
+}
+
+// The same title kept twice: every field alike, dates to the bit (a NaN
+// date equals itself).
+bool SameListedTitle(const TListedSoft &a, const TListedSoft &b)
+{
+    return a.Title == b.Title && a.NormalizedTitle == b.NormalizedTitle && a.GenreName == b.GenreName
+           && a.Platform == b.Platform
+           && std::bit_cast<uint64_t>(a.ReleaseDate) == std::bit_cast<uint64_t>(b.ReleaseDate) && a.Price == b.Price
+           && a.PriceTax == b.PriceTax && a.Genre == b.Genre && a.HasCM == b.HasCM && a.HasDemo == b.HasDemo
+           && a.HasGraph == b.HasGraph;
 }
 
 std::string SystemReason(int error)
@@ -99,27 +159,14 @@ void TSoft::ReadRecord(std::istream &stream)
 
 void TSoft::DecodeRecord(const unsigned char *record)
 {
-    DecodeSearchFields(record);
-    for (const TRecordTextField &field : RecordTextFields)
-        this->*field.Member = TextOf(record, field);
-    // DecodeSearchFields has refused a genre code outside the table.
-    if (GenreName.empty())
-        GenreName = GenreNames[static_cast<size_t>(Genre)];
-}
-
-// Texts are copied into strings whose room the next record reuses.
-void TSoft::DecodeSearchFields(const unsigned char *record)
-{
     for (const TRecordNumberField &field : RecordNumberFields)
         this->*field.Member = Int32Field(record, field.Offset);
     ReleaseDate = DoubleField(record, ReleaseDateOffset);
-    if (TextOf(record, TextField(&TSoft::GenreName)).empty()
-        && (Genre < 0 || static_cast<size_t>(Genre) >= GenreNames.size()))
-        throw std::runtime_error("genre code " + std::to_string(Genre)
-                                 + " has no genre name, in the record or in the genre table");
-    ClassifyMediaFiles(*this, TextOf(record, TextField(&TSoft::MediaFiles)));
-    Title = TextOf(record, TextField(&TSoft::Title));
-    NormalizeKeywordInto(Title, NormalizedTitle);
+    const std::string_view genreName = GenreNameOf(record, Genre);
+    for (const TRecordTextField &field : RecordTextFields)
+        this->*field.Member = TextOf(record, field);
+    GenreName = genreName;
+    SetMediaFlags(*this, MediaFiles);
 }
 
 bool StartsWithLetter(std::string_view name)
@@ -161,6 +208,14 @@ bool HasExtension(std::string_view name, std::string_view upperExtension)
     return true;
 }
 
+TRecordReadError::TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo,
+                                   const std::string &reason, int error)
+    : std::runtime_error("cannot read title " + std::to_string(softNo) + " again from catalog file " + path.string()
+                         + ": " + reason),
+      Problem(problem), Path(path), SoftNo(softNo), Error(error)
+{
+}
+
 namespace {
 
 // Runs work on the catalog file, naming the file when it fails.
@@ -174,63 +229,25 @@ void NamingCatalogFile(const std::string &fileName, Work &&work)
     }
 }
 
-// The whole records from the stream's position to its end.
-size_t RecordCount(std::istream &stream)
-{
-    const std::istream::pos_type start = stream.tellg();
-    stream.seekg(0, std::ios::end);
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(start);
-    if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
-        throw std::runtime_error("the size of the catalog cannot be determined");
-    return static_cast<size_t>(end - start) / TSoft::RecordSize;
-}
-
 // Records are read in blocks of about 128 KiB: one call per record would
 // cost a system call each, and a block this size is still in the
 // processor's cache when its records are decoded.
 constexpr size_t RecordsPerBlock = (size_t{128} << 10) / TSoft::RecordSize;
 
-// Hands the whole records among the first `bytes` of a block read from
-// record `first` on to decode(index, record). Fails with the reason errno
-// `error` gives when the block holds fewer than `records` of them. A failure
-// names the record, counted from 0.
-template <typename Decode>
-void DecodeBlock(size_t first, const unsigned char *block, size_t bytes, size_t records, int error, Decode &&decode)
-{
-    const size_t complete = bytes / TSoft::RecordSize;
-    size_t i = 0;
-    try {
-        for (; i < complete; ++i)
-            decode(first + i, block + i * TSoft::RecordSize);
-        if (complete < records)
-            throw std::runtime_error(SystemReason(error));
-    } catch (const std::runtime_error &failure) {
-        throw std::runtime_error("record " + std::to_string(first + i) + ": " + failure.what());
-    }
-}
-
-// Hands the bytes of each of count records of the stream to decode(index,
-// record).
-template <typename Decode>
-void ReadRecords(std::istream &stream, size_t count, Decode &&decode)
-{
-    std::vector<unsigned char> block(std::min(count, RecordsPerBlock) * TSoft::RecordSize);
-    for (size_t first = 0; first < count; first += RecordsPerBlock) {
-        const size_t records = std::min(RecordsPerBlock, count - first);
-        errno = 0;
-        stream.read(reinterpret_cast<char *>(block.data()), static_cast<std::streamsize>(records * TSoft::RecordSize));
-        DecodeBlock(first, block.data(), static_cast<size_t>(stream.gcount()), records, errno, decode);
-    }
-}
+// Thrown when a reading is asked to stop: what it read is of no use.
+struct TReadingStopped {};
 
 // Hands the bytes of the records [first, end) of the source to
-// decode(index, record). Positioned reads: two threads share the source.
+// decode(index, record). Positioned reads: two threads share the source. A
+// failure names the record, counted from 0. Between blocks it stops when
+// asked to, throwing TReadingStopped.
 template <typename Decode>
-void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&decode)
+void ReadRecords(const TByteSource &source, size_t first, size_t end, const std::stop_token &stop, Decode &&decode)
 {
     std::vector<unsigned char> block;
     for (size_t at = first; at < end; at += RecordsPerBlock) {
+        if (stop.stop_requested())
+            throw TReadingStopped();
         const size_t records = std::min(RecordsPerBlock, end - at);
         block.resize(records * TSoft::RecordSize);
         size_t read = 0;
@@ -240,20 +257,17 @@ void ReadRecords(const TByteSource &source, size_t first, size_t end, Decode &&d
         } catch (const TFileError &failure) {
             error = failure.Error;
         }
-        DecodeBlock(at, block.data(), read, records, error, decode);
+        const size_t complete = read / TSoft::RecordSize;
+        size_t i = 0;
+        try {
+            for (; i < complete; ++i)
+                decode(at + i, block.data() + i * TSoft::RecordSize);
+            if (complete < records)
+                throw std::runtime_error(SystemReason(error));
+        } catch (const std::runtime_error &failure) {
+            throw std::runtime_error("record " + std::to_string(at + i) + ": " + failure.what());
+        }
     }
-}
-
-// Visits the titles among the records [first, end) that keep accepts.
-void SearchRecords(const TByteSource &source, size_t first, size_t end, const TSoftPredicate &keep,
-                   const std::function<void(int32_t softNo, const TSoft &title)> &visit)
-{
-    TSoft title;
-    ReadRecords(source, first, end, [&](size_t index, const unsigned char *record) {
-        title.DecodeSearchFields(record);
-        if (keep(title))
-            visit(static_cast<int32_t>(index), title);
-    });
 }
 
 // The whole records of the source.
@@ -287,7 +301,81 @@ void InTwoParts(size_t count, Part &&part)
         std::rethrow_exception(laterFailure);
 }
 
+// Hands what the catalog keeps of each title of the source to
+// visit(part, index, title), reading the two halves of the source at once.
+// The title's texts live until visit returns.
+template <typename Visit>
+void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit)
+{
+    InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
+        std::string folded;
+        ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
+            visit(part, index, ListedTitleOf(record, folded));
+        });
+    });
+}
+
+// What the catalog keeps of every title of the source. Fails naming the
+// file.
+TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop = {})
+{
+    std::array<TTitleListing, 2> parts;
+    parts[0].Reserve(RecordCount(source));
+    NamingCatalogFile(source.Path().string(), [&] {
+        VisitListedTitles(source, stop, [&parts](int part, size_t, const TListedSoft &title) {
+            parts[static_cast<size_t>(part)].Append(title);
+        });
+    });
+    parts[0].Join(std::move(parts[1]));
+    parts[0].ClassTitles();
+    return std::move(parts[0]);
+}
+
+// The nice value of a reading in the background (Linux keeps one per thread).
+constexpr int BackgroundNice = 10;
+
+uint64_t NextLoadNumber()
+{
+    static std::atomic<uint64_t> loads = 0;
+    return ++loads;
+}
+
 }  // namespace
+
+// One load's titles: the source they are read again from, and what the
+// catalog keeps of them, with the reading of that when it goes on after the
+// load returned.
+struct TSofts::TLoad {
+    TLoad() = default;
+    explicit TLoad(std::shared_ptr<const TByteSource> source)
+        : Source(std::move(source)), Count(static_cast<int>(RecordCount(*Source))), Number(NextLoadNumber())
+    {
+    }
+
+    std::shared_ptr<const TByteSource> Source;
+    int Count = 0;
+    uint64_t Number = 0;
+    TTitleListing Listing;
+
+    std::mutex Mutex;
+    std::condition_variable ListingRead;
+    std::atomic<bool> Listed = true;  // Listing is read, or its reading failed (Failure)
+    std::exception_ptr Failure;
+    // Stopped and joined first when the load goes.
+    std::jthread Reading;
+};
+
+TSofts::TSofts() : load_(std::make_unique<TLoad>()) {}
+
+TSofts::~TSofts() = default;
+
+TSofts::TSofts(TSofts &&other) : load_(std::exchange(other.load_, std::make_unique<TLoad>())) {}
+
+TSofts &TSofts::operator=(TSofts &&other) noexcept
+{
+    load_.swap(other.load_);
+    return *this;
+}
 
 // A FIFO would block the open for ever, a folder or a device holds no
 // records: only a regular file is opened.
@@ -296,36 +384,80 @@ void TSofts::LoadFromFile(const std::string &fileName)
     LoadFromSource(std::make_shared<const TRegularFileSource>(fileName));
 }
 
-// The two halves of the catalog are decoded at once.
+// The two halves of the catalog are read at once.
 void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
 {
-    NamingCatalogFile(source->Path().string(), [&] {
-        std::vector<TSoft> items(RecordCount(*source));
-        InTwoParts(items.size(), [&](int, size_t first, size_t end) {
-            ReadRecords(*source, first, end,
-                        [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
-        });
-        Adopt(std::move(items));
+    auto load = std::make_unique<TLoad>(std::move(source));
+    load->Listing = ReadListing(*load->Source);
+    load_ = std::move(load);
+}
+
+// The reading publishes the listing, or why it failed, under the mutex that
+// waiters sleep on.
+void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended)
+{
+    auto next = std::make_unique<TLoad>(std::move(source));
+    next->Listed = false;
+    load_ = std::move(next);  // a reading still going on stops first
+    load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](std::stop_token stop) {
+        // Behind the thread that started it, which has a window to show: the
+        // reading's second thread inherits the lower priority.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BackgroundNice);
+        TTitleListing listing;
+        std::exception_ptr failure;
+        try {
+            listing = ReadListing(*load->Source, stop);
+        } catch (const TReadingStopped &) {
+            return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Asked to stop during the last block: the load is going, and what
+        // its reading found is nobody's.
+        if (stop.stop_requested())
+            return;
+        {
+            const std::lock_guard lock(load->Mutex);
+            load->Listing = std::move(listing);
+            load->Failure = failure;
+            load->Listed = true;
+        }
+        load->ListingRead.notify_all();
+        if (ended)
+            ended(failure);
     });
+}
+
+bool TSofts::Loading() const
+{
+    return !load_->Listed;
+}
+
+bool TSofts::WaitForListing() const
+{
+    TLoad &load = *load_;
+    if (!load.Listed) {
+        std::unique_lock lock(load.Mutex);
+        load.ListingRead.wait(lock, [&load] { return load.Listed.load(); });
+    }
+    return !load.Failure;
 }
 
 void TSofts::LoadFromStream(std::istream &stream)
 {
-    std::vector<TSoft> items(RecordCount(stream));
-    ReadRecords(stream, items.size(),
-                [&items](size_t index, const unsigned char *record) { items[index].DecodeRecord(record); });
-    Adopt(std::move(items));
-}
-
-void TSofts::Adopt(std::vector<TSoft> items)
-{
-    std::vector<TOrderingNumbers> numbers(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        numbers[i] = {items[i].Platform, items[i].Price, items[i].Genre, items[i].ReleaseDate};
-    items_ = std::move(items);
-    orderingNumbers_ = std::move(numbers);
-    static std::atomic<uint64_t> loads = 0;
-    loadNumber_ = ++loads;
+    const std::istream::pos_type start = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (!stream || start == std::istream::pos_type(-1) || end == std::istream::pos_type(-1))
+        throw std::runtime_error("the size of the catalog cannot be determined");
+    std::string records(static_cast<size_t>(end - start) / TSoft::RecordSize * TSoft::RecordSize, '\0');
+    errno = 0;
+    stream.read(records.data(), static_cast<std::streamsize>(records.size()));
+    const size_t read = static_cast<size_t>(stream.gcount());
+    if (read < records.size())
+        throw std::runtime_error("record " + std::to_string(read / TSoft::RecordSize) + ": " + SystemReason(errno));
+    LoadFromSource(std::make_shared<const TMemorySource>(std::move(records), "(stream)"));
 }
 
 void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit)
@@ -336,17 +468,69 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
 void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
 {
     NamingCatalogFile(source.Path().string(), [&] {
-        InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
-            SearchRecords(source, first, end, keep,
-                          [&](int32_t softNo, const TSoft &title) { visit(part, softNo, title); });
+        VisitListedTitles(source, {}, [&](int part, size_t index, const TListedSoft &title) {
+            if (keep(title))
+                visit(part, static_cast<int32_t>(index), title);
         });
     });
 }
 
-const TSoft &TSofts::Items(int index) const
+int TSofts::Count() const
+{
+    return load_->Count;
+}
+
+// The record is decoded as at the load and compared with what the catalog
+// kept of it: a file replaced or rewritten since gives no other title.
+TSoft TSofts::Items(int index) const
+{
+    CheckIndex(index);
+    const TByteSource &source = *load_->Source;
+    std::array<unsigned char, TSoft::RecordSize> record;
+    size_t read = 0;
+    try {
+        read = source.ReadAt(uint64_t(index) * TSoft::RecordSize, record.data(), record.size());
+    } catch (const TFileError &error) {
+        throw TRecordReadError(TRecordReadError::Unreadable, source.Path(), index, error.what(), error.Error);
+    }
+    if (read < record.size())
+        throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, "the file now ends before its record");
+    TSoft soft;
+    try {
+        soft.DecodeRecord(record.data());
+        std::string folded;
+        // While the titles are still being read, the record is as current as
+        // theirs.
+        if (load_->Listed && !load_->Failure
+            && !SameListedTitle(ListedTitleOf(record.data(), folded), load_->Listing[static_cast<size_t>(index)]))
+            throw std::runtime_error("its record no longer holds the title read at the load");
+    } catch (const std::runtime_error &error) {
+        throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, error.what());
+    }
+    return soft;
+}
+
+TListedSoft TSofts::Listed(int index) const
+{
+    CheckIndex(index);
+    return Listing()[static_cast<size_t>(index)];
+}
+
+const TTitleListing &TSofts::Listing() const
+{
+    if (!WaitForListing())
+        std::rethrow_exception(load_->Failure);
+    return load_->Listing;
+}
+
+uint64_t TSofts::LoadNumber() const
+{
+    return load_->Number;
+}
+
+void TSofts::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("catalog index " + std::to_string(index) + " is outside the catalog of "
                                 + std::to_string(Count()) + " titles");
-    return items_[index];
 }

@@ -2,19 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The catalog: title records read from DBFile, and lists of catalog indices.
+// The catalog: title records read from DBFile. The catalog keeps of each
+// title what a search, the orderings and the list's rows read; the whole
+// title is read again from its record when a page asks for it.
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TByteSource;
+class TTitleListing;
 
-// One catalog title. Texts are CP932 byte strings exactly as on the disc.
+// One catalog title, whole. Texts are CP932 byte strings exactly as on the
+// disc.
 struct TSoft {
     std::string Title;
     int32_t Platform = -1;
@@ -35,9 +42,6 @@ struct TSoft {
     bool HasDemo = false;
     bool HasGraph = false;
 
-    // NormalizeKeyword(Title), kept so a search does not fold every title again.
-    std::string NormalizedTitle;
-
     static constexpr int RecordSize = 1508;
 
     // Reads the next record of the stream into this title; throws when fewer
@@ -46,10 +50,27 @@ struct TSoft {
     // Fills this title from the RecordSize bytes of one record; throws when
     // an empty GenreName meets a Genre outside the genre table.
     void DecodeRecord(const unsigned char *record);
-    // Fills only what a search and the orderings read: the numbers, the
-    // date, the media flags, Title and NormalizedTitle. The other texts keep
-    // what they held. Throws as DecodeRecord does.
-    void DecodeSearchFields(const unsigned char *record);
+};
+
+// What the catalog keeps of a title: what a search, the orderings and a row
+// of the title list read. The texts view the catalog's memory (or the
+// record a scan holds), valid until the catalog is loaded again.
+struct TListedSoft {
+    std::string_view Title;
+    // NormalizeKeyword(Title): what a keyword is looked for in.
+    std::string_view NormalizedTitle;
+    // An empty one of the record is the genre table's entry.
+    std::string_view GenreName;
+    int32_t Platform = -1;
+    double ReleaseDate = 0;
+    int32_t Price = -1;
+    // 1 when the price includes tax; the record's other codes are kept as 0,
+    // which the price's texts read alike (FormatPrice).
+    int32_t PriceTax = -1;
+    int32_t Genre = -1;
+    bool HasCM = false;
+    bool HasDemo = false;
+    bool HasGraph = false;
 };
 
 // True when the first byte of a non-empty name is above the digit 9.
@@ -66,102 +87,99 @@ std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
 // given upper-case extension (".AVI", ".BMP").
 bool HasExtension(std::string_view name, std::string_view upperExtension);
 
-using TSoftPredicate = std::function<bool(const TSoft &title)>;
+using TSoftPredicate = std::function<bool(const TListedSoft &title)>;
 
-// The numbers the four orderings compare, kept for every title apart from
-// its record: a sort reads these few bytes of each title, not its scattered
-// record.
-struct TOrderingNumbers {
-    int32_t Platform = -1;
-    int32_t Price = -1;
-    int32_t Genre = -1;
-    double ReleaseDate = 0;
+// A title whose record cannot be read again as it was loaded: the disc
+// cannot be read (Unreadable; Error holds errno where the system gave one),
+// or the catalog file has changed or shrunk since (Changed). What() names
+// the file, the catalog index and the reason.
+class TRecordReadError : public std::runtime_error {
+public:
+    enum TProblem { Unreadable, Changed };
+
+    TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo, const std::string &reason,
+                     int error = 0);
+
+    TProblem Problem;
+    std::filesystem::path Path;
+    int SoftNo;
+    int Error;
 };
 
 // The catalog: every title of DBFile, in file order.
 class TSofts {
 public:
+    TSofts();
+    ~TSofts();
+    // The catalog moved from is empty.
+    TSofts(TSofts &&other);
+    TSofts &operator=(TSofts &&other) noexcept;
+
     // Replaces the catalog with the records of the file; throws
     // std::runtime_error naming the path and the system's reason (a
     // TFileError when it is missing or not a regular file).
     void LoadFromFile(const std::string &fileName);
     // Replaces the catalog with the records of the source, as LoadFromFile
-    // does with a file's.
+    // does with a file's, and keeps the source to read whole titles again.
+    // A failure names the record (counted from 0, as catalog indices are);
+    // the catalog is then left as it was.
     void LoadFromSource(std::shared_ptr<const TByteSource> source);
-    // Replaces the catalog with the records from the stream's position on; a
-    // partial record at the end is ignored. Throws std::runtime_error naming
-    // the record (counted from 0, as catalog indices are) when one cannot be
-    // read; the catalog is then left as it was.
+    // The same with the records from the stream's position on, which the
+    // catalog keeps in memory to read whole titles again; a partial record at
+    // the end is ignored.
     void LoadFromStream(std::istream &stream);
+    // LoadFromSource with the kept titles read on threads of their own (at a
+    // lower priority), so that a program can show itself meanwhile: returns
+    // once the records are counted. Count(), Items() and LoadNumber() answer
+    // at once (Items without comparing the record with what the catalog
+    // keeps); what reads the kept titles (Listed, Listing, and so a list's
+    // Filter and Sort) waits until they are read. ended(failure) then runs on
+    // a reading thread, with null or what the reading failed with (the
+    // catalog's count stays; what reads the kept titles throws that). A load
+    // begun anew, or the catalog's end, stops the reading without calling
+    // ended.
+    using TLoadEnd = std::function<void(std::exception_ptr failure)>;
+    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended);
+    // True while the kept titles of the last load are still being read.
+    bool Loading() const;
+    // Waits until the kept titles of the last load are read; false when their
+    // reading failed.
+    bool WaitForListing() const;
 
     // Searches a catalog file without keeping it, in two parts at once: the
     // titles before the middle of the file on the calling thread, the others
     // on a second thread. visit(part, softNo, title) sees each title of part
     // 0 or 1 that keep accepts, with its catalog index, in file order within
-    // its part; a title holds only its search fields (DecodeSearchFields) and
-    // lives until visit returns. keep and visit are called from both threads
-    // at once. Fails as LoadFromFile does; a failure in part 0 is told first.
-    using TTitleVisit = std::function<void(int part, int32_t softNo, const TSoft &title)>;
+    // its part; the title's texts live until visit returns. keep and visit
+    // are called from both threads at once. Fails as LoadFromFile does; a
+    // failure in part 0 is told first.
+    using TTitleVisit = std::function<void(int part, int32_t softNo, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
     static void ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit);
 
-    int Count() const { return static_cast<int>(items_.size()); }
-    // Throws std::out_of_range for an index outside 0..Count()-1.
-    const TSoft &Items(int index) const;
+    int Count() const;
+    // The whole title, read again from its record. Throws std::out_of_range
+    // for an index outside 0..Count()-1, and TRecordReadError when the record
+    // cannot be read, or no longer holds the title the catalog keeps.
+    TSoft Items(int index) const;
+    // What the catalog keeps of the title; throws std::out_of_range for an
+    // index outside 0..Count()-1. Waits while the titles are being read.
+    TListedSoft Listed(int index) const;
+    // What the catalog keeps of every title, laid out for scanning; waits
+    // while the titles are being read.
+    const TTitleListing &Listing() const;
     // Different after every load, in every catalog: what is kept by catalog
     // index belongs to one load.
-    uint64_t LoadNumber() const { return loadNumber_; }
-    // Each title's ordering numbers, by catalog index.
-    const std::vector<TOrderingNumbers> &OrderingNumbers() const { return orderingNumbers_; }
+    uint64_t LoadNumber() const;
 
 private:
-    // Takes the titles of a load that has succeeded.
-    void Adopt(std::vector<TSoft> items);
+    struct TLoad;
 
-    std::vector<TSoft> items_;
-    std::vector<TOrderingNumbers> orderingNumbers_;
-    uint64_t loadNumber_ = 0;
+    // Throws std::out_of_range naming the index.
+    void CheckIndex(int index) const;
+
+    std::unique_ptr<TLoad> load_;
 };
 
 // The program's one catalog, loaded at start.
 extern TSofts Softs;
-
-// Negative: right must come before left.
-using TSoftCompare = std::function<int32_t(const TSoft &left, const TSoft &right)>;
-
-// An ordered list of catalog indices over one catalog.
-class TSoftList {
-public:
-    explicit TSoftList(const TSofts &catalog);
-
-    void Reset();
-    int Count() const { return static_cast<int>(entries_.size()); }
-    // Shortens the list to its first n entries (n below 0 reads as 0); a
-    // list never grows this way, only Reset fills it.
-    void SetCount(int n);
-    int IndexAt(int position) const;
-    void SetIndexAt(int position, int index);
-    const TSoft *SoftAt(int position) const;
-    // Stable: the order the exchange sort gives, with O(n log n) calls of
-    // the comparison. Any answer of the comparison leaves a permutation.
-    void Sort(const TSoftCompare &compare);
-    void Filter(const TSoftPredicate &keep);
-    int NextOf(int index) const;
-    int PrevOf(int index) const;
-
-private:
-    std::vector<int32_t> entries_;
-    const TSofts *catalog_;
-    std::vector<uint64_t> sortBuffer_;  // the sorts' working memory, kept with the list
-};
-
-// What the orderings compare of two keys: right's minus left's, never
-// overflowing; dates by their difference in whole days.
-int32_t CompareKeys(int32_t left, int32_t right);
-int32_t CompareKeys(double left, double right);
-
-// The four orderings: right's key minus left's key, never overflowing.
-int32_t ComparePlatform(const TSoft &left, const TSoft &right);
-int32_t CompareReleaseDate(const TSoft &left, const TSoft &right);
-int32_t ComparePrice(const TSoft &left, const TSoft &right);
-int32_t CompareGenre(const TSoft &left, const TSoft &right);

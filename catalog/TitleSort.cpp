@@ -3,112 +3,177 @@
 
 #include "TitleSort.h"
 
+#include "TitleListing.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
+#include <thread>
 
 namespace {
 
-// A date as a whole number; false when it has a fraction or is no finite
-// number within ±2^62, so that any two such numbers differ by less than 2^63.
-bool WholeDate(double date, int64_t &number)
+int32_t ClampToInt32(int64_t value)
 {
-    constexpr double Limit = 4611686018427387904.0;  // 2^62
-    if (!(std::fabs(date) <= Limit) || std::trunc(date) != date)
-        return false;
-    number = static_cast<int64_t>(date);
-    return true;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// The stable order of the entries by the number that read gives each
-// catalog index (false when it refuses one): each entry becomes its number
-// above the least one in the high half of a word, its index in the low half,
-// and a radix sort on the high half, least significant digit first, keeps
-// equal numbers in list order. A day number or a price spans two digits at
-// most.
-template <typename Read>
-bool SortByNumber(std::vector<int32_t> &entries, const TSofts &catalog, std::vector<uint64_t> &buffer, Read read)
+// A list this long is sorted in parts by two threads: a thread costs less
+// than a tenth of what half of the list takes.
+constexpr size_t PartsFrom = size_t{1} << 16;
+constexpr size_t Parts = 16;
+// Beyond this many classes a list is one part: every part counts each class.
+constexpr size_t MaxClassesInParts = size_t{1} << 16;
+
+// Runs work(part) for every part in [0, parts), on this thread and, when
+// `helped`, on a second one, each taking the next part no thread has taken:
+// a second thread that starts late, on a busy machine, takes fewer.
+template <typename Work>
+void InParts(size_t parts, bool helped, const Work &work)
 {
+    std::atomic<size_t> next = 0;
+    const auto take = [&] {
+        for (size_t part = next++; part < parts; part = next++)
+            work(part);
+    };
+    std::jthread helper;
+    if (helped)
+        helper = std::jthread(take);
+    take();
+}
+
+// Writes entries [first, end) to out at the next place of their class,
+// advancing next. The places of a block of entries are taken before any of
+// them is written: a write whose place is still being worked out would hold
+// up the next entry's look at the places, or have it start over.
+void PutInPlaces(const int32_t *in, const uint32_t *classOf, size_t first, size_t end, uint32_t *next, int32_t *out)
+{
+    constexpr size_t Block = 256;
+    uint32_t places[Block];
+    for (size_t at = first; at < end; at += Block) {
+        const size_t m = std::min(Block, end - at);
+        for (size_t i = 0; i < m; ++i)
+            places[i] = next[classOf[at + i]]++;
+        for (size_t i = 0; i < m; ++i)
+            out[places[i]] = in[at + i];
+    }
+}
+
+// What the first pass learns of a part of the list: how many entries each
+// class has, and where it met an entry outside the catalog or one without a
+// class.
+struct TPart {
+    size_t First = 0;
+    size_t End = 0;
+    std::vector<uint32_t> Counts;
+    size_t Outside = SIZE_MAX;
+    bool Unclassed = false;
+};
+
+// Counting: a first pass finds each entry's class and how many entries each
+// class has, a second puts every entry after those of the classes before its
+// own, in list order. A long list is counted and put in parts by two threads,
+// the entries of a class from one part before those from the next.
+template <typename TClass>
+bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const std::vector<TClass> &classesOf,
+                     uint32_t classCount, std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
+{
+    constexpr size_t PrefetchDistance = 16;
+    constexpr TClass NoClass = std::numeric_limits<TClass>::max();
     const size_t n = entries.size();
-    if (buffer.size() < 2 * n)
-        buffer.resize(2 * n);
-    uint64_t *keyed = buffer.data();
-    uint64_t *spare = keyed + n;
-    int64_t least = std::numeric_limits<int64_t>::max();
-    int64_t greatest = std::numeric_limits<int64_t>::min();
-    for (size_t p = 0; p < n; ++p) {
-        if (entries[p] < 0 || entries[p] >= catalog.Count())
-            catalog.Items(entries[p]);  // throws, naming the index
-        int64_t number = 0;
-        if (!read(entries[p], number))
+    classOf.resize(std::max(classOf.size(), n));
+    sorted.resize(std::max(sorted.size(), n));
+    const bool inParts = n >= PartsFrom && classCount <= MaxClassesInParts;
+    std::vector<TPart> parts(inParts ? Parts : 1);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        parts[k].First = n * k / parts.size();
+        parts[k].End = n * (k + 1) / parts.size();
+        parts[k].Counts.assign(classCount, 0);
+    }
+    // Plain pointers, so that the loops keep everything in registers.
+    const int32_t *const in = entries.data();
+    const TClass *const of = classesOf.data();
+    const size_t titles = classesOf.size();
+    uint32_t *const classOfEntry = classOf.data();
+    InParts(parts.size(), inParts, [&](size_t k) {
+        TPart &part = parts[k];
+        uint32_t *const counts = part.Counts.data();
+        for (size_t p = part.First; p < part.End; ++p) {
+            const size_t index = static_cast<uint32_t>(in[p]);
+            if (index >= titles) [[unlikely]] {
+                part.Outside = p;
+                return;
+            }
+            if (p + PrefetchDistance < part.End)
+                __builtin_prefetch(of + std::min<size_t>(static_cast<uint32_t>(in[p + PrefetchDistance]), titles - 1));
+            const TClass c = of[index];
+            if (c == NoClass) [[unlikely]] {
+                part.Unclassed = true;
+                return;
+            }
+            classOfEntry[p] = c;
+            ++counts[c];
+        }
+    });
+    for (const TPart &part : parts) {
+        if (part.Outside != SIZE_MAX)
+            catalog.Listed(in[part.Outside]);  // throws, naming the index
+        if (part.Unclassed)
             return false;
-        spare[p] = static_cast<uint64_t>(number);
-        least = std::min(least, number);
-        greatest = std::max(greatest, number);
     }
-    const uint64_t span = static_cast<uint64_t>(greatest) - static_cast<uint64_t>(least);
-    if (span > std::numeric_limits<uint32_t>::max())
-        return false;
-    for (size_t p = 0; p < n; ++p)
-        keyed[p] = (spare[p] - static_cast<uint64_t>(least)) << 32 | static_cast<uint32_t>(entries[p]);
 
-    constexpr unsigned DigitBits = 11;  // the counts stay in the first-level cache
-    constexpr uint64_t DigitMask = (uint64_t(1) << DigitBits) - 1;
-    for (unsigned shift = 0; shift < 32 && (span >> shift) != 0; shift += DigitBits) {
-        uint32_t next[DigitMask + 1] = {};
-        for (size_t p = 0; p < n; ++p)
-            ++next[(keyed[p] >> (32 + shift)) & DigitMask];
-        uint32_t position = 0;
-        for (uint32_t &count : next)
-            position += std::exchange(count, position);
-        for (size_t p = 0; p < n; ++p)
-            spare[next[(keyed[p] >> (32 + shift)) & DigitMask]++] = keyed[p];
-        std::swap(keyed, spare);
+    // Each part's first place for each class, the parts' counts replaced.
+    uint32_t place = 0;
+    for (size_t c = 0; c < classCount; ++c) {
+        for (TPart &part : parts) {
+            const uint32_t count = part.Counts[c];
+            part.Counts[c] = place;
+            place += count;
+        }
     }
-    for (size_t p = 0; p < n; ++p)
-        entries[p] = static_cast<int32_t>(static_cast<uint32_t>(keyed[p]));
+    int32_t *const out = sorted.data();
+    InParts(parts.size(), inParts, [&](size_t k) {
+        TPart &part = parts[k];
+        PutInPlaces(in, classOfEntry, part.First, part.End, part.Counts.data(), out);
+    });
+    entries.swap(sorted);
+    entries.resize(n);  // within the room both have
     return true;
 }
-
-using TCompareFunction = int32_t (*)(const TSoft &, const TSoft &);
 
 }  // namespace
 
-bool SortByOrderingNumbers(std::vector<int32_t> &entries, const TSofts &catalog, const TSoftCompare &compare,
-                           std::vector<uint64_t> &buffer)
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
 {
-    const TCompareFunction *function = compare.target<TCompareFunction>();
-    if (!function)
-        return false;
-    const std::vector<TOrderingNumbers> &numbers = catalog.OrderingNumbers();
-    auto byMember = [&](int32_t TOrderingNumbers::*member) {
-        return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-            number = numbers[static_cast<size_t>(index)].*member;
-            return true;
-        });
-    };
-    if (*function == ComparePlatform)
-        return byMember(&TOrderingNumbers::Platform);
-    if (*function == ComparePrice)
-        return byMember(&TOrderingNumbers::Price);
-    if (*function == CompareGenre)
-        return byMember(&TOrderingNumbers::Genre);
-    if (*function == CompareReleaseDate) {
-        return SortByNumber(entries, catalog, buffer, [&](int32_t index, int64_t &number) {
-            return WholeDate(numbers[static_cast<size_t>(index)].ReleaseDate, number);
-        });
-    }
-    return false;
+    const TTitleListing &listing = catalog.Listing();
+    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.Narrow.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Narrow, classes.Count, classOf, sorted);
+    if (classes.Wide.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Wide, classes.Count, classOf, sorted);
+    return false;  // not classed
 }
 
-// A plain function (the four orderings) is called directly rather than
-// through the std::function around it.
-void SortTitles(std::vector<const TSoft *> &titles, const TSoftCompare &compare)
+int32_t CompareKeys(int32_t left, int32_t right)
 {
-    if (const TCompareFunction *function = compare.target<TCompareFunction>())
-        SortTitlesBy(titles, *function);
-    else
-        SortTitlesBy(titles, compare);
+    return ClampToInt32(int64_t(right) - left);
+}
+
+// The difference truncated toward zero, so dates less than a day apart are
+// equal; beyond the 32-bit range it keeps its sign, and a NaN difference
+// (a NaN date, or two equal infinities) reads as equal.
+int32_t CompareKeys(double left, double right)
+{
+    const double difference = right - left;
+    if (std::isnan(difference))
+        return 0;
+    if (difference >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (difference <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(difference);
 }

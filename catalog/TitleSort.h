@@ -2,39 +2,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Ordering titles with a TSoftCompare, for TSoftList::Sort, or with a
-// comparison of just their keys, for a search that keeps no more.
+// The four orderings, and ordering titles with them or with any TSoftCompare,
+// for TSoftList::Sort, or with a comparison of just their keys, for a search
+// that keeps no more.
 
 #include "SoftUnit.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-// Sorts catalog indices by one of the four orderings through the catalog's
-// OrderingNumbers, without calling the comparison: the order SortTitles
-// gives. False, with the entries untouched, for any other comparison, for a
-// date with a fraction (less than a day apart reads as equal, which is no
-// order by number) and for numbers 2^32 or more apart. buffer is working
-// memory, kept by the caller so that a re-sort touches no fresh pages. Throws
-// as TSofts::Items for an entry outside the catalog.
-bool SortByOrderingNumbers(std::vector<int32_t> &entries, const TSofts &catalog, const TSoftCompare &compare,
-                           std::vector<uint64_t> &buffer);
+// Negative: right must come before left.
+using TSoftCompare = std::function<int32_t(const TListedSoft &left, const TListedSoft &right)>;
+
+// What the orderings compare of two keys: right's minus left's, never
+// overflowing; dates by their difference in whole days.
+int32_t CompareKeys(int32_t left, int32_t right);
+int32_t CompareKeys(double left, double right);
+
+// One of the four orderings of the View menu: the number of a title it
+// orders by, and its comparison, right's number minus left's, never
+// overflowing. The comparison has the TSoftCompare shape and takes any other
+// title type that holds the numbers under the same names.
+class TSoftOrdering {
+public:
+    enum TNumber : uint8_t { Platform, ReleaseDate, Price, Genre };
+
+    constexpr explicit TSoftOrdering(TNumber number) : number_(number) {}
+    constexpr TNumber Number() const { return number_; }
+
+    template <typename TTitle>
+    int32_t operator()(const TTitle &left, const TTitle &right) const
+    {
+        switch (number_) {
+        case Platform: return CompareKeys(left.Platform, right.Platform);
+        case ReleaseDate: return CompareKeys(left.ReleaseDate, right.ReleaseDate);
+        case Price: return CompareKeys(left.Price, right.Price);
+        case Genre: break;
+        }
+        return CompareKeys(left.Genre, right.Genre);
+    }
+
+private:
+    TNumber number_;
+};
+
+inline constexpr TSoftOrdering ComparePlatform{TSoftOrdering::Platform};
+inline constexpr TSoftOrdering CompareReleaseDate{TSoftOrdering::ReleaseDate};
+inline constexpr TSoftOrdering ComparePrice{TSoftOrdering::Price};
+inline constexpr TSoftOrdering CompareGenre{TSoftOrdering::Genre};
+
+// Sorts catalog indices by one of the four orderings by counting the
+// titles' classes (TTitleListing::Classes), without comparing titles: the
+// order SortTitlesBy gives. False, with the entries untouched, when a title
+// of the list has no class (a date with a fraction of a day). classOf and
+// sorted are working memory, kept by the caller so that a re-sort touches no
+// fresh pages. Throws as TSofts::Listed for an entry outside the catalog.
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
+                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted);
 
 // Re-orders the titles as an exchange sort would that swaps neighbours when
 // the comparison answers negative: ascending, titles the comparison finds
 // equal in their previous order. O(n log n) calls of the comparison; whatever
 // it answers, the result is a permutation of the titles. A comparison that
-// throws leaves the titles as they were.
-void SortTitles(std::vector<const TSoft *> &titles, const TSoftCompare &compare);
-
-// The same order for titles of another type, holding the keys the
-// comparison reads (as Platform and Genre members first of all).
+// throws leaves the titles as they were. The titles are of any type whose
+// Platform and Genre members the sort fetches early.
 template <typename TTitle, typename Compare>
 void SortTitlesBy(std::vector<const TTitle *> &titles, const Compare &compare);
 
-// The four orderings on whole numbers are sorted by those numbers (a radix
-// sort, SortByOrderingNumbers); what remains calls the comparison. The
+// The four orderings on whole numbers are sorted by counting their classes
+// (SortByClasses); what remains calls the comparison. The
 // orderings have few distinct keys (seven platforms, thirteen genres, a
 // hundred-odd prices, a few thousand release days), so that sort is by
 // classes: one pass files each title with the titles equal to it, finding

@@ -146,12 +146,11 @@ void NormalizeKeywordInto(std::string_view text, std::string &folded)
 // Candidates are found by the needle's last byte: the first is often a lead
 // byte that most characters of a title share (every katakana's), the last
 // mostly occurs in no title at all.
-bool ContainsAtCharBoundary(const std::string &haystack, const std::string &needle)
+bool ContainsAtCharBoundary(std::string_view text, std::string_view needle)
 {
     const size_t n = needle.size();
     if (n == 0)
         return true;
-    const std::string_view text = haystack;
     size_t boundary = 0;  // walks the character boundaries
     for (size_t last = text.find(needle.back(), n - 1); last != std::string_view::npos;
          last = text.find(needle.back(), last + 1)) {

@@ -15,4 +15,4 @@ void NormalizeKeywordInto(std::string_view text, std::string &folded);
 
 // True when needle occurs in haystack starting on a character boundary of
 // haystack (both already normalised). An empty needle always occurs.
-bool ContainsAtCharBoundary(const std::string &haystack, const std::string &needle);
+bool ContainsAtCharBoundary(std::string_view haystack, std::string_view needle);

@@ -4,7 +4,7 @@
 // The catalog reader on arbitrary bytes, then every derived value of every title.
 #include "catalog/FilterRec.h"
 #include "catalog/Formatting.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <cstdint>
 #include <sstream>
@@ -22,12 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TFilterRec untouched{"", 0, 0, 0, 9999, 0, 99999, false};
     TSoftList list(catalog);
     for (int i = 0; i < catalog.Count(); ++i) {
-        const TSoft &soft = catalog.Items(i);
-        ReleaseYear(soft.ReleaseDate);
+        const TSoft whole = catalog.Items(i);
         for (bool full : {false, true}) {
-            FormatReleaseDate(soft, full);
-            FormatPriceWithChange(soft, full);
+            FormatReleaseDate(whole, full);
+            FormatPriceWithChange(whole, full);
         }
+        const TListedSoft soft = catalog.Listed(i);
+        if (soft.Title != whole.Title || soft.GenreName != whole.GenreName || soft.HasCM != whole.HasCM
+            || soft.HasDemo != whole.HasDemo || soft.HasGraph != whole.HasGraph)
+            __builtin_trap();  // the kept title is the whole title's
+        ReleaseYear(soft.ReleaseDate);
+        FormatReleaseDate(soft, false);
+        FormatPriceWithChange(soft);
         MatchesCriteria(untouched, soft);
         TFilterRec byTitle = untouched;
         byTitle.Keyword = soft.Title;
@@ -35,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             && ReleaseYear(soft.ReleaseDate) >= 0 && ReleaseYear(soft.ReleaseDate) <= 9999)
             __builtin_trap();  // a title always finds itself
     }
-    for (const TSoftCompare &compare : {TSoftCompare(ComparePlatform), TSoftCompare(CompareReleaseDate),
-                                        TSoftCompare(ComparePrice), TSoftCompare(CompareGenre)})
-        list.Sort(compare);
+    for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+        list.Sort(ordering);
+        list.Sort(TSoftCompare(ordering));
+    }
     if (list.Count() != catalog.Count())
         __builtin_trap();
     return 0;

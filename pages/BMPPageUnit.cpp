@@ -5,6 +5,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "pages/CoverViewerUnit.h"
+#include "pages/TitleReading.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
@@ -155,8 +156,7 @@ TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::shared_ptr<con
 void TBMPPage::LoadSoft(int index)
 {
     // An empty catalog is an empty encyclopedia: the sheet has no covers.
-    const TSoft empty;
-    const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
+    const TSoft soft = softs_.Count() == 0 ? TSoft() : ReadShownTitle(softs_, index);
     softNo_ = index;
     QStringList texts, reasons;
 
@@ -195,7 +195,7 @@ void TBMPPage::ViewCover(TCoverSide side)
         return;
     if (!viewer_)
         viewer_ = new TCoverViewer(this);
-    viewer_->ShowCover(picture, Cp932ToQString(softs_.Items(softNo_).Title) + QStringLiteral(" - ") + Caption(side));
+    viewer_->ShowCover(picture, Cp932ToQString(softs_.Listed(softNo_).Title) + QStringLiteral(" - ") + Caption(side));
 }
 
 TExGraphicControl *TBMPPage::CoverStop(TCoverSide side) const

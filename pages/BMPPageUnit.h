@@ -46,9 +46,11 @@ public:
     TBMPPage(QWidget *mainWindow, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     // Loads both covers of catalog title index and sizes the panel and the
-    // page; does not repaint. A cover that exists but does not decode is
-    // left out, and once the page is laid out without it, TUserError names
-    // every such file. In an empty catalog the page has no covers.
+    // page; does not repaint. A title whose record cannot be read throws
+    // TUserError before anything changes. A cover that exists but does not
+    // decode is left out, and once the page is laid out without it,
+    // TUserError names every such file. In an empty catalog the page has no
+    // covers.
     void LoadSoft(int index);
 
     TNotifyEvent OnBackToDetail;

@@ -5,7 +5,9 @@
 
 #include "FormattedText.h"
 #include "MediaPanelUnit.h"
+#include "TitleReading.h"
 #include "catalog/Formatting.h"
+#include "catalog/SoftList.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
@@ -131,14 +133,16 @@ TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<c
 
 void TDetailPanel::SetSoftNo(int v)
 {
-    softNo_ = v;
+    TSoft soft = ReadShownTitle(softs_, v);
     mediaPanel_->SetSoft(v);
+    softNo_ = v;
+    soft_ = std::move(soft);
 
     QImage picture;
     pictureError_.clear();
     pictureReason_.clear();
     try {
-        LoadDiscPicture(*disc_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
+        LoadDiscPicture(*disc_, picture, TPictureKind::Bitmap, soft_.TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
         pictureError_ = UserText(error);
@@ -146,7 +150,7 @@ void TDetailPanel::SetSoftNo(int v)
     }
     titlePicture_->SetBitmap(picture);
     // The picture reads as the title it shows; the sheet is named after it.
-    const QString title = Cp932ToQString(softs_.Items(v).Title);
+    const QString title = Cp932ToQString(soft_.Title);
     titlePicture_->setAccessibleName(title);
     setAccessibleName(title);
 }
@@ -155,7 +159,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 {
     if (softNo_ >= softs_.Count())
         return {};
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
     QFont rowsFont = BackBox()->font();
     SetFontSize(rowsFont, 10);
     const auto row = [&](int i, const QString &text) {
@@ -188,7 +192,7 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
 
 void TDetailPanel::ArrangeLayout()
 {
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QFont font = BackBox()->font();
@@ -222,7 +226,7 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     TextOutShadow(canvas, 200 - canvas.fontMetrics().horizontalAdvance(heading) / 2, 32, heading, Qt::white);
     if (softNo_ >= softs_.Count())
         return;  // an empty catalog: the sheet stays blank
-    const TSoft &soft = softs_.Items(softNo_);
+    const TSoft &soft = soft_;
 
     SetCanvasFontSize(canvas, 16);
     const QSize picture = titlePicture_->Bitmap().size();
@@ -286,7 +290,7 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftLi
     setTabOrder(prevLabel_, nextLabel_);
 
     if (softs.Count() > 0)
-        SetSoftNo(0);
+        ReportExceptions([this] { SetSoftNo(0); });
 }
 
 TExLabel *TDetailPage::CreateLabel(const QString &caption, int x, bool rightAligned, const TNotifyEvent &click)

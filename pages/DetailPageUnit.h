@@ -5,6 +5,7 @@
 // The detail page: one title's information sheet with its picture, the four
 // information rows, the media panel and the description block.
 
+#include "catalog/SoftUnit.h"
 #include "toolkit/Events.h"
 #include "toolkit/ExPanelUnit.h"
 #include "toolkit/ScrollPageUnit.h"
@@ -18,7 +19,6 @@ class TExImage;
 class TExLabel;
 class TMediaPanel;
 class TSoftList;
-class TSofts;
 
 class TDetailPanel : public TExPanel {
 public:
@@ -27,8 +27,10 @@ public:
     TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     int SoftNo() const { return softNo_; }
-    // Shows catalog title v: rebuilds the media buttons and loads the title
-    // picture. A picture that does not decode is left out (PictureError).
+    // Shows catalog title v: reads the whole title from its record, rebuilds
+    // the media buttons and loads the title picture. A title that cannot be
+    // read throws TUserError before anything changes; a picture that does
+    // not decode is left out (PictureError).
     void SetSoftNo(int v);
     // Places the picture and the media panel and sizes the panel to the
     // title's name and description.
@@ -52,6 +54,7 @@ private:
     const TSofts &softs_;
     std::shared_ptr<const TDisc> disc_;
     int softNo_ = 0;
+    TSoft soft_;  // the title shown, read once for all its paints
     int infoTop_ = 0;
     int textTop_ = 0;
     int bottomLineY_ = 0;
@@ -71,7 +74,8 @@ public:
     // Shows catalog title v (a valid index) without repainting; a title
     // picture that does not decode goes to the error report once the page
     // is laid out without it. A control of the page that has the focus
-    // keeps it on the new title.
+    // keeps it on the new title. A title that cannot be read from the disc
+    // throws TUserError and the page shows the title it showed.
     void SetSoftNo(int v);
     // Closes the media panel's player; the play buttons stay as they are.
     void StopMedia();

@@ -4,6 +4,7 @@
 #include "pages/MediaPanelUnit.h"
 
 #include "catalog/SoftUnit.h"
+#include "pages/TitleReading.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TextCodec.h"
 #include "toolkit/DMUnit.h"
@@ -43,9 +44,9 @@ void TMediaPanel::SetSoft(int index)
 {
     if (index < 0 || index >= softs_.Count())
         return;
+    const std::string mediaFiles = ReadShownTitle(softs_, index).MediaFiles;
     ClearButtons();
-    softIndex_ = index;
-    BuildButtons();
+    BuildButtons(mediaFiles);
 }
 
 void TMediaPanel::ClearButtons()
@@ -56,9 +57,9 @@ void TMediaPanel::ClearButtons()
     buttons_.clear();
 }
 
-void TMediaPanel::BuildButtons()
+void TMediaPanel::BuildButtons(const std::string &mediaFiles)
 {
-    mediaList_ = MediaFileNames(softs_.Items(softIndex_).MediaFiles);
+    mediaList_ = MediaFileNames(mediaFiles);
     const int count = static_cast<int>(mediaList_.size());
     const int step = count < 8 ? 25 : 20;
     std::map<int, int> ofKind;  // the buttons of each kind so far

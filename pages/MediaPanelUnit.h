@@ -28,8 +28,9 @@ public:
     // media folder, ".\avi\". Empty after construction.
     std::string MediaPath;
 
-    // Shows the media of catalog title index: closes the player and builds
-    // the buttons anew. An index outside the catalog changes nothing.
+    // Shows the media of catalog title index, read from its record: closes
+    // the player and builds the buttons anew. An index outside the catalog
+    // changes nothing, nor does a title that cannot be read (it throws).
     void SetSoft(int index);
     // What a second click on the pressed button does: stops and closes the
     // player and raises the button. Nothing when no button is pressed.
@@ -46,13 +47,12 @@ public:
 
 private:
     void ClearButtons();
-    void BuildButtons();
+    void BuildButtons(const std::string &mediaFiles);
     void PlayButtonClick(QObject *sender);
     void PlayerNotify(QObject *sender);
 
     const TSofts &softs_;
     std::vector<std::string> mediaList_;
-    int softIndex_ = 0;
     std::vector<TPlayButton *> buttons_;
     TMediaPlayer *player_;
 };

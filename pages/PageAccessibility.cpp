@@ -30,7 +30,7 @@ QString TableEntry(const std::array<std::string, Size> &table, int32_t code)
 // A row's details in words, as a reader says them: the platform, the genre,
 // the price with its yen and tax, the release date, and whether the title has
 // movies ("機種Ａ、スポーツゲーム、3,980円（税別）、1984年12月22日発売、映像あり").
-QString SpokenRowDetails(const TSoft &soft)
+QString SpokenRowDetails(const TListedSoft &soft)
 {
     QStringList words;
     for (const QString &name : {TableEntry(PlatformNames, soft.Platform), TableEntry(GenreNames, soft.Genre)})
@@ -92,7 +92,7 @@ public:
     TAccessibleItem Item(int row) const override
     {
         const int32_t softIndex = page_->SoftIndexOfRow(row);
-        const TSoft &soft = page_->Catalog().Items(softIndex);
+        const TListedSoft soft = page_->Catalog().Listed(softIndex);
         TSoftListPage *page = page_;
         TAccessibleItem item{QAccessible::ListItem,
                              Cp932ToQString(soft.Title),

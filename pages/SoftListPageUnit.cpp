@@ -133,9 +133,7 @@ QWidget *TSoftListPage::RowsBox() const
 // touches no fresh memory.
 void TSoftListPage::SetList(const TSoftList &list)
 {
-    rows_.resize(static_cast<size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i)
-        rows_[static_cast<size_t>(i)] = list.IndexAt(i);
+    rows_.assign(list.Indices().begin(), list.Indices().end());
     RowsChanged();
 }
 
@@ -212,7 +210,7 @@ int TSoftListPage::RowAt(QPoint point) const
     const int first = std::max(0, (inRows.y() - TitleTop - (MaxTitleBytes + 1) * lineBound) / RowHeight);
     for (int i = first; i <= last; ++i) {
         const int top = RowHeight * i + TitleTop;
-        if (top + LinesBound(softs_.Items(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
+        if (top + LinesBound(softs_.Listed(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
             continue;
         if (TitleRectInRows(i).contains(inRows))
             return i;
@@ -259,7 +257,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowTop(row);
     const int32_t softIndex = rows_[static_cast<size_t>(row)];
-    const TSoft &soft = softs_.Items(softIndex);
+    const TListedSoft soft = softs_.Listed(softIndex);
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -295,7 +293,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     x -= marksList.Width() + 4;
     marksList.Draw(canvas, x, markTop, 1);
 
-    const QString price = Cp932ToQString(FormatPriceWithChange(soft, false));
+    const QString price = Cp932ToQString(FormatPriceWithChange(soft));
     x -= canvas.fontMetrics().horizontalAdvance(price) + 8;
     TextOutShadow(canvas, x, textTop, price, Qt::black);
 
@@ -324,7 +322,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
         return;
     SetCanvasFontSize(canvas, TitlePoints);
     const QRect rect = TitleRectOfRow(row);
-    DrawShadowText(canvas, Cp932ToQString(softs_.Items(rows_[static_cast<size_t>(row)]).Title), rect,
+    DrawShadowText(canvas, Cp932ToQString(softs_.Listed(rows_[static_cast<size_t>(row)]).Title), rect,
                    hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);

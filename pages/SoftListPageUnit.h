@@ -4,7 +4,7 @@
 #pragma once
 // Page 2: the titles of a list, one 50-pixel row each, under the count band.
 
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 #include "pages/TitleSizeCache.h"
 #include "toolkit/Events.h"
 #include "toolkit/ScrollPageUnit.h"

@@ -15,13 +15,17 @@ TTitleSizeCache::TTitleSizeCache(const TSofts &catalog)
 
 QSize TTitleSizeCache::SizeOf(int32_t softIndex, const QFont &font)
 {
-    const TSoft &soft = catalog_.Items(softIndex);  // throws for an index outside the catalog
+    const TListedSoft soft = catalog_.Listed(softIndex);  // throws for an index outside the catalog
     // A catalog loaded anew holds other titles under the same indices.
-    if (loadOfSizes_ != catalog_.LoadNumber() || sizes_.size() != static_cast<size_t>(catalog_.Count())) {
-        sizes_.assign(static_cast<size_t>(catalog_.Count()), QSize());
+    if (loadOfSizes_ != catalog_.LoadNumber()) {
+        runs_.clear();
         loadOfSizes_ = catalog_.LoadNumber();
     }
-    QSize &size = sizes_[static_cast<size_t>(softIndex)];
+    runs_.resize((static_cast<size_t>(catalog_.Count()) + SizesPerRun - 1) / SizesPerRun);
+    std::unique_ptr<TRun> &run = runs_[static_cast<size_t>(softIndex) / SizesPerRun];
+    if (!run)
+        run = std::make_unique<TRun>();
+    QSize &size = (*run)[static_cast<size_t>(softIndex) % SizesPerRun];
     if (!size.isValid()) {
         QPainter canvas(&scratch_);
         canvas.setFont(font);

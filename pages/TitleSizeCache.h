@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TTitleSizeCache {
@@ -27,9 +30,15 @@ public:
     int Measurements() const { return measurements_; }
 
 private:
+    // The sizes of a run of catalog indices, laid out when one of them is
+    // first measured: a catalog of a million titles lays out the few the
+    // screen has shown, not room for all.
+    static constexpr size_t SizesPerRun = 4096;
+    using TRun = std::array<QSize, SizesPerRun>;  // invalid until measured
+
     const TSofts &catalog_;
-    uint64_t loadOfSizes_ = 0;  // the catalog's LoadNumber() the sizes belong to
-    std::vector<QSize> sizes_;  // by catalog index; invalid until measured
-    QImage scratch_;            // a device to measure on
+    uint64_t loadOfSizes_ = 0;                 // the catalog's LoadNumber() the sizes belong to
+    std::vector<std::unique_ptr<TRun>> runs_;  // by catalog index / SizesPerRun
+    QImage scratch_;                           // a device to measure on
     int measurements_ = 0;
 };

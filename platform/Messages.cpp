@@ -31,6 +31,12 @@ const TMessageText MessageTexts[] = {
      "カタログファイル「%1」を読み込めません。ディスクが傷ついているか、ファイルが壊れています。"},
     {TMessage::CatalogDiscGone,
      "ディスクが取り外されたか、移動または削除されたため、カタログファイル「%1」を読み込めません。"},
+    {TMessage::TitleUnreadable,
+     "このタイトルの情報をカタログファイル「%1」から読み込めません。ディスクが取り出されたか、"
+     "傷ついている可能性があります。"},
+    {TMessage::TitleChanged,
+     "このタイトルの情報をカタログファイル「%1」から読み込めません。起動した後でカタログファイルが"
+     "書き換えられたか、短くなっています。もう一度起動してください。"},
     {TMessage::PictureNotRegular, "画像ファイル「%1」はふつうのファイルではなく%2なので、表示できません。"},
     {TMessage::PictureNoPermission, "画像ファイル「%1」は読み取りが許可されていないため、表示できません。"},
     {TMessage::PictureReadError, "画像ファイル「%1」をディスクから読み出せないため、表示できません。"},
@@ -215,6 +221,14 @@ TUserError DiscFailure(const std::filesystem::path &location, const std::excepti
         return FileFailure(TFileSubject::Catalog, name, cause);
     // The file that failed: the image, or the data file its cue sheet names.
     return FileFailure(TFileSubject::Disc, name, cause);
+}
+
+TUserError TitleFailure(const TRecordReadError &cause)
+{
+    const QString fileName = QString::fromStdString(cause.Path.string());
+    if (cause.Problem == TRecordReadError::Unreadable)
+        return {TMessage::TitleUnreadable, {fileName}, cause.what()};
+    return {TMessage::TitleChanged, {fileName}, cause.what()};
 }
 
 QString UserText(const std::exception &error)

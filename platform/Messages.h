@@ -8,6 +8,7 @@
 // ("avi/95CM.AVI"); the catalog and the disc itself by their paths.
 
 #include "catalog/RegularFile.h"
+#include "catalog/SoftUnit.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ enum class TMessage {
     CatalogReadError,     // %1 the file
     CatalogBroken,        // %1 the file
     CatalogDiscGone,      // %1 the file
+    TitleUnreadable,      // %1 the catalog file
+    TitleChanged,         // %1 the catalog file
     PictureNotRegular,    // %1 the picture as the disc names it, %2 its kind
     PictureNoPermission,  // %1 the picture
     PictureReadError,     // %1 the picture
@@ -94,6 +97,8 @@ TUserError FileFailure(TFileSubject subject, const QString &name, const std::exc
 // sheet's data track). A folder that is not there is told as its missing
 // catalog.
 TUserError DiscFailure(const std::filesystem::path &location, const std::exception &cause);
+// A title whose record could not be read again for a page.
+TUserError TitleFailure(const TRecordReadError &cause);
 
 // What the error report tells of an exception: its text in the user's
 // words, and its technical reason (empty when there is none).

@@ -5,7 +5,7 @@
 
 #include "catalog/Cp932.h"
 
-QString Cp932ToQString(const std::string &bytes)
+QString Cp932ToQString(std::string_view bytes)
 {
     return QString::fromStdString(Cp932ToUtf8(bytes));
 }

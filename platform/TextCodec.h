@@ -9,8 +9,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-QString Cp932ToQString(const std::string &bytes);
+QString Cp932ToQString(std::string_view bytes);
 // Each text of a table (the genres, the platforms), in order.
 template <typename Texts>
 QStringList Cp932ToQStrings(const Texts &texts)

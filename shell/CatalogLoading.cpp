@@ -9,9 +9,24 @@
 #include "platform/Messages.h"
 #include "platform/ScreenCursor.h"
 
-#include <exception>
+#include <QCoreApplication>
 
-std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location)
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace {
+
+void ReportCatalogFailure(const std::string &catalogFile, const std::exception &error)
+{
+    ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalogFile), error));
+}
+
+// The disc at location, opened, and its catalog loaded by load(source).
+// Reports what fails and returns null.
+std::shared_ptr<const TDisc>
+OpenAndLoad(const std::filesystem::path &location,
+            const std::function<void(std::shared_ptr<const TByteSource> source, const std::string &catalogFile)> &load)
 {
     std::shared_ptr<const TDisc> disc;
     try {
@@ -21,13 +36,63 @@ std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::pa
         ReportError(DiscFailure(location, error));
         return nullptr;
     }
-    const std::filesystem::path catalogFile = disc->Location() / "DBFile";
+    const std::string catalogFile = (disc->Location() / "DBFile").string();
     try {
         const TBusyCursor busy;
-        catalog.LoadFromSource(disc->OpenCatalog());
+        load(disc->OpenCatalog(), catalogFile);
         return disc;
     } catch (const std::exception &error) {
-        ReportError(FileFailure(TFileSubject::Catalog, QString::fromStdString(catalogFile.string()), error));
+        ReportCatalogFailure(catalogFile, error);
         return nullptr;
     }
+}
+
+// On the user-interface thread: a failed reading of the catalog that is
+// still the program's ends the program.
+void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const std::exception_ptr &failure)
+{
+    if (!failure || Softs.LoadNumber() != load)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        ReportCatalogFailure(catalogFile, error);
+    }
+    QCoreApplication::exit(1);
+}
+
+// Replacing the catalog stops its reading and waits until the reading
+// thread is done: nothing is told to an application that is gone.
+void StopCatalogReading()
+{
+    Softs = TSofts();
+}
+
+}  // namespace
+
+std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location)
+{
+    return OpenAndLoad(location, [&catalog](std::shared_ptr<const TByteSource> source, const std::string &) {
+        catalog.LoadFromSource(std::move(source));
+    });
+}
+
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location)
+{
+    static const bool stopsAtTheEnd = [] {
+        qAddPostRoutine(StopCatalogReading);
+        return true;
+    }();
+    (void)stopsAtTheEnd;
+    return OpenAndLoad(location, [&catalog](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
+        // The load's number, known once it started; the end is told after
+        // that, on this thread.
+        auto load = std::make_shared<uint64_t>();
+        catalog.StartLoadFromSource(std::move(source), [catalogFile, load](std::exception_ptr failure) {
+            QMetaObject::invokeMethod(
+                qApp, [catalogFile, load, failure] { CatalogReadingEnded(catalogFile, *load, failure); },
+                Qt::QueuedConnection);
+        });
+        *load = catalog.LoadNumber();
+    });
 }

@@ -16,3 +16,11 @@ class TSofts;
 // catalog as it was and returns null. The disc returned is what the catalog
 // and the pages over it read through: it must outlive them.
 std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location);
+
+// The same, with the catalog's titles read on threads of their own, so that
+// the program can show itself meanwhile (what needs them waits for them:
+// TSofts::WaitForListing): returns once the disc is open and the titles
+// counted. When the reading fails later while its catalog is the program's
+// (Softs), it tells the user why and ends the program's event loop with
+// status 1. At the application's end a reading still going on is stopped.
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location);

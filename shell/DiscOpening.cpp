@@ -33,10 +33,11 @@ QStringList DiscFilePatterns()
     return patterns;
 }
 
-std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path)
+std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path, TTitleReading reading)
 {
     std::optional<TOpenedDisc> disc(std::in_place);
-    disc->Disc = LoadDisc(disc->Catalog, path);
+    disc->Disc =
+        reading == TTitleReading::WhileShowing ? StartLoadingDisc(disc->Catalog, path) : LoadDisc(disc->Catalog, path);
     if (!disc->Disc)
         return std::nullopt;
     TRecentDiscs().Add(path);

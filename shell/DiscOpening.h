@@ -34,7 +34,14 @@ std::filesystem::path DiscOfChoice(const std::filesystem::path &chosen);
 // patterns (folders are always offered).
 QStringList DiscFilePatterns();
 
+// When a disc's titles are read: before it is shown, so that a disc whose
+// titles cannot be read is never shown (and one shown stays); or while it
+// is shown, for the program's start, whose title page needs no titles (a
+// reading that fails then ends the program: StartLoadingDisc).
+enum class TTitleReading { BeforeShowing, WhileShowing };
+
 // Opens the disc at path, a disc folder or a disc image. When it cannot be
 // opened, tells the user why (the error report, and standard error) and
 // returns nothing. A disc that opens goes to the top of the recent discs.
-std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path);
+std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path,
+                                      TTitleReading reading = TTitleReading::BeforeShowing);

@@ -282,8 +282,12 @@ void TMainForm::FormCreate()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
+// The title and search pages need no titles: they show while the catalog
+// is still being read.
 void TMainForm::ShowPage(TPageNumber n)
 {
+    if (n >= ListPageNumber && !WaitForCatalog())
+        return;
     TScrollPage *page = Pages.at(n);
     // Back on the list, the row cursor stands on the title viewed last.
     if (n == ListPageNumber && PageIndex == DetailPageNumber)
@@ -311,6 +315,8 @@ void TMainForm::ShowPage(TPageNumber n)
 
 void TMainForm::RunSearch()
 {
+    if (!WaitForCatalog())
+        return;
     const TBusyCursor busy;
     TFilterRec filter;
     SearchPage->GetFilter(filter);
@@ -324,6 +330,14 @@ void TMainForm::RunSearch()
     ShowPage(ListPageNumber);
 }
 
+bool TMainForm::WaitForCatalog() const
+{
+    if (!catalog_.Loading())
+        return catalog_.WaitForListing();
+    const TBusyCursor busy;
+    return catalog_.WaitForListing();
+}
+
 TScrollPage *TMainForm::FrontPage() const
 {
     const QObjectList &children = PageArea->children();
@@ -335,7 +349,7 @@ TScrollPage *TMainForm::FrontPage() const
     return nullptr;
 }
 
-bool TMainForm::MatchesFilter(const TSoft &title) const
+bool TMainForm::MatchesFilter(const TListedSoft &title) const
 {
     return MatchesCriteria(Criteria, title);
 }
@@ -413,11 +427,11 @@ void TMainForm::Paste1Click()
     SearchPage->KeywordEdit->RefreshFace();
 }
 
-void TMainForm::SortWorkList(const TSoftCompare &compare)
+void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
     const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
-    WorkList->Sort(compare);
+    WorkList->Sort(ordering);
     SoftListPage->SetList(*WorkList);
     // The row cursor stays with its title.
     SoftListPage->SetCurrentTitle(current);

@@ -5,7 +5,7 @@
 // The main window: toolbar, menus, the working title list, the five pages.
 
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <QWidget>
 
@@ -94,11 +94,12 @@ public:
     std::array<TScrollPage *, 5> Pages{};
 
     // The only place where the page in front changes; the focus goes to
-    // the page that comes to the front.
+    // the page that comes to the front. The pages from the title list on
+    // wait for a catalog still being read, as a search does.
     void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
-    bool MatchesFilter(const TSoft &title) const;
+    bool MatchesFilter(const TListedSoft &title) const;
     // Opens the disc at path and shows it as a fresh start would; a disc
     // that does not open leaves the shown one as it is, and says why.
     void OpenDisc(const std::filesystem::path &path);
@@ -138,10 +139,14 @@ private:
     // Centres the window's outer frame on the screen.
     void FormCreate();
     void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);
-    void SortWorkList(const TSoftCompare &compare);
+    void SortWorkList(TSoftOrdering ordering);
     // The outer size (780 × 540 at creation, at least 600 × 400) includes
     // the window manager's frame, which is known only after the window shows.
     void FollowFrame();
+
+    // Waits, with the busy cursor, for the titles a load still reads; false
+    // when their reading failed (the program then says why and ends).
+    bool WaitForCatalog() const;
 
     TSofts &catalog_;
     QSize frame_;  // outer size minus client size

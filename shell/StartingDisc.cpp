@@ -8,7 +8,7 @@
 TStartingDisc DiscAtStart(const TCommandLine &arguments)
 {
     if (arguments.DiscNamed || HoldsDisc(arguments.DiscRoot)) {
-        TStartingDisc start{OpenDiscAt(arguments.DiscRoot), 0};
+        TStartingDisc start{OpenDiscAt(arguments.DiscRoot, TTitleReading::WhileShowing), 0};
         start.ExitStatus = start.Disc ? 0 : 1;
         return start;
     }

@@ -20,5 +20,8 @@ struct TStartingDisc {
 // directory when it holds one (started from the disc's top folder);
 // otherwise the disc the user chooses in the open dialog, which asks again
 // after a disc that does not open. A disc that does not open has been
-// reported to the user.
+// reported to the user. The titles of the disc named or in the working
+// directory are read while the window shows (a reading that fails then ends
+// the program); those of a disc chosen in the dialog before, so that the
+// dialog asks again after one whose titles cannot be read.
 TStartingDisc DiscAtStart(const TCommandLine &arguments);

@@ -6,6 +6,7 @@
 #include "catalog/Cp932.h"
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +63,23 @@ std::string BuildCatalog(const std::vector<TRecordFields> &titles)
     for (const TRecordFields &title : titles)
         bytes += BuildRecord(title);
     return bytes;
+}
+
+void WriteCatalogFile(const std::filesystem::path &file, const std::vector<TRecordFields> &titles)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << BuildCatalog(titles);
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+void RewriteRecord(const std::filesystem::path &file, int index, const TRecordFields &fields)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(std::streamoff{index} * 1508);
+    out << BuildRecord(fields);
+    if (!out)
+        throw std::runtime_error("cannot rewrite " + file.string());
 }
 
 std::vector<TRecordFields> SearchRecords(std::span<const TSearchTitle> titles)

@@ -6,6 +6,7 @@
 // is checked against the layout rather than against itself.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ struct TSearchTitle {
 std::string BuildRecord(const TRecordFields &fields);
 std::string BuildCatalog(const std::vector<TRecordFields> &titles);
 std::vector<TRecordFields> SearchRecords(std::span<const TSearchTitle> titles);
+
+// Writes the titles to a catalog file.
+void WriteCatalogFile(const std::filesystem::path &file, const std::vector<TRecordFields> &titles);
+// Writes another title over record index of a catalog file, as a disc
+// changed under the program would.
+void RewriteRecord(const std::filesystem::path &file, int index, const TRecordFields &fields);
 
 // The text as CP932 bytes (the tests write their texts in UTF-8).
 std::string Sjis(const std::string &utf8);

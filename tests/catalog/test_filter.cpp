@@ -4,6 +4,7 @@
 #include "RecordBuilder.h"
 
 #include "catalog/FilterRec.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     {
         std::vector<int> found;
         for (int i = 0; i < catalog_.Count(); ++i) {
-            if (MatchesCriteria(criteria, catalog_.Items(i)))
+            if (MatchesCriteria(criteria, catalog_.Listed(i)))
                 found.push_back(i);
         }
         return found;
@@ -121,14 +122,19 @@ TEST_F(TMatching, EachCriterion)
         EXPECT_EQ(Found(criteria), c.found) << c.name;
         const TFilterMatcher matcher(criteria);
         for (int i = 0; i < catalog_.Count(); ++i)
-            EXPECT_EQ(matcher(catalog_.Items(i)), MatchesCriteria(criteria, catalog_.Items(i))) << c.name;
+            EXPECT_EQ(matcher(catalog_.Listed(i)), MatchesCriteria(criteria, catalog_.Listed(i))) << c.name;
+        // A list tests the numbers of its titles' rows before the keyword.
+        TSoftList list(catalog_);
+        list.Filter(matcher);
+        EXPECT_EQ(std::vector<int>(list.Indices().begin(), list.Indices().end()), c.found) << c.name;
     }
 }
 
 TEST(Matching, TitleBuiltInMemoryIsFoldedAtMatchTime)
 {
-    TSoft title;
-    title.Title = Sjis("ﾃﾆｽ");
+    const std::string text = Sjis("ﾃﾆｽ");
+    TListedSoft title;
+    title.Title = text;
     title.Price = 0;
     TFilterRec criteria = Untouched();
     criteria.Keyword = Sjis("テニス");

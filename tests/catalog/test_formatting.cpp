@@ -119,7 +119,7 @@ TEST(FormatPrice, UndecidedHasNoExtras)
     EXPECT_EQ(FormatPrice(1000, 1, false), "1,000");
 }
 
-TEST(Formatting, ByCatalogIndexReadsSofts)
+TEST(Formatting, TitlesReadFromACatalog)
 {
     TRecordFields f;
     f.ReleaseDate = 35796;
@@ -128,14 +128,13 @@ TEST(Formatting, ByCatalogIndexReadsSofts)
     f.PrevPrice = 6800;
     f.PrevPriceTax = 1;
     std::istringstream stream(BuildCatalog({TRecordFields{}, f}));
-    Softs.LoadFromStream(stream);
-    EXPECT_EQ(FormatReleaseDate(1, true), Sjis("1998/01/01 発売"));
-    EXPECT_EQ(FormatReleaseDate(0, true), Sjis("未定"));
-    EXPECT_EQ(FormatPriceWithChange(1, true), Sjis("6,800 円 (税込) → 4,800 円 (税込)"));
-    EXPECT_EQ(FormatPriceWithChange(1, false), "4,800");
-    EXPECT_THROW(FormatReleaseDate(2, false), std::out_of_range);
-    std::istringstream empty("");
-    Softs.LoadFromStream(empty);
+    TSofts catalog;
+    catalog.LoadFromStream(stream);
+    EXPECT_EQ(FormatReleaseDate(catalog.Items(1), true), Sjis("1998/01/01 発売"));
+    EXPECT_EQ(FormatReleaseDate(catalog.Items(0), true), Sjis("未定"));
+    EXPECT_EQ(FormatPriceWithChange(catalog.Items(1), true), Sjis("6,800 円 (税込) → 4,800 円 (税込)"));
+    EXPECT_EQ(FormatPriceWithChange(catalog.Items(1), false), "4,800");
+    EXPECT_THROW(FormatReleaseDate(catalog.Items(2), false), std::out_of_range);
 }
 
 }  // namespace

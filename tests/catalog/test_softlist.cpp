@@ -3,7 +3,7 @@
 
 #include "RecordBuilder.h"
 
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ std::vector<int> ExchangeSorted(const TSofts &catalog, std::vector<int> entries,
     const size_t n = entries.size();
     for (size_t i = 0; i + 1 < n; ++i) {
         for (size_t j = n - 1; j > i; --j) {
-            if (compare(catalog.Items(entries[j - 1]), catalog.Items(entries[j])) < 0)
+            if (compare(catalog.Listed(entries[j - 1]), catalog.Listed(entries[j])) < 0)
                 std::swap(entries[j - 1], entries[j]);
         }
     }
@@ -84,12 +84,12 @@ TEST(TSoftList, PositionsOutsideTheListAreAnsweredQuietly)
     TSoftList list(catalog);
     EXPECT_EQ(list.IndexAt(-1), -1);
     EXPECT_EQ(list.IndexAt(2), -1);
-    EXPECT_EQ(list.SoftAt(-1), nullptr);
-    EXPECT_EQ(list.SoftAt(2), nullptr);
+    EXPECT_EQ(list.SoftAt(-1), std::nullopt);
+    EXPECT_EQ(list.SoftAt(2), std::nullopt);
     list.SetIndexAt(-1, 0);
     list.SetIndexAt(2, 0);
     EXPECT_EQ(Entries(list), (std::vector<int>{0, 1}));
-    ASSERT_NE(list.SoftAt(1), nullptr);
+    ASSERT_NE(list.SoftAt(1), std::nullopt);
     EXPECT_EQ(list.SoftAt(1)->Platform, 6);
     list.SetIndexAt(0, 1);
     EXPECT_EQ(list.SoftAt(0)->Platform, 6);
@@ -129,8 +129,8 @@ TEST(TSoftList, EmptyListDoesNothing)
     const TSofts catalog;
     TSoftList list(catalog);
     int calls = 0;
-    list.Sort([&](const TSoft &, const TSoft &) { return ++calls; });
-    list.Filter([&](const TSoft &) { return ++calls > 0; });
+    list.Sort([&](const TListedSoft &, const TListedSoft &) { return ++calls; });
+    list.Filter([&](const TListedSoft &) { return ++calls > 0; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.NextOf(0), -1);
@@ -143,16 +143,16 @@ TEST(TSoftList, FilterKeepsOrderAndAsksOncePerEntryInOrder)
     TSoftList list(catalog);
     SetEntries(list, {4, 1, 3, 0, 2});
     std::vector<int32_t> asked;
-    list.Filter([&](const TSoft &soft) {
+    list.Filter([&](const TListedSoft &soft) {
         asked.push_back(soft.Platform);
         return soft.Platform % 2 == 0;
     });
     EXPECT_EQ(asked, (std::vector<int32_t>{14, 11, 13, 10, 12}));
     EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
 
-    list.Filter([](const TSoft &) { return true; });
+    list.Filter([](const TListedSoft &) { return true; });
     EXPECT_EQ(Entries(list), (std::vector<int>{4, 0, 2}));
-    list.Filter([](const TSoft &) { return false; });
+    list.Filter([](const TListedSoft &) { return false; });
     EXPECT_EQ(list.Count(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST(TSoftList, DatesLessThanADayApartKeepTheirOrder)
 
 struct TOrderingCase {
     const char *name;
-    TSoftCompare compare;
+    TSoftOrdering compare;
     TRecordFields left, right;
     int expectedSign;
 };
@@ -249,7 +249,7 @@ TEST(Orderings, KeepTheSignWhereTheDifferenceLeavesThe32BitRange)
     };
     for (const TOrderingCase &c : cases) {
         const TSofts catalog = Catalog({c.left, c.right});
-        const int32_t result = c.compare(catalog.Items(0), catalog.Items(1));
+        const int32_t result = c.compare(catalog.Listed(0), catalog.Listed(1));
         EXPECT_EQ((result > 0) - (result < 0), c.expectedSign) << c.name << ": " << result;
     }
 }
@@ -266,8 +266,8 @@ TEST(Orderings, AreRightKeyMinusLeftKey)
     titles[1].Price = 500;
     titles[1].Genre = 13;
     const TSofts catalog = Catalog(titles);
-    const TSoft &left = catalog.Items(0);
-    const TSoft &right = catalog.Items(1);
+    const TListedSoft left = catalog.Listed(0);
+    const TListedSoft right = catalog.Listed(1);
     EXPECT_EQ(ComparePlatform(left, right), 5);
     EXPECT_EQ(CompareReleaseDate(left, right), 795);
     EXPECT_EQ(CompareReleaseDate(right, left), -795);
@@ -276,14 +276,15 @@ TEST(Orderings, AreRightKeyMinusLeftKey)
 }
 
 // Random catalogs with few distinct keys (many ties), extreme values among
-// them, and random starting orders: the merge sort must give exactly the
-// exchange sort's order for each of the four orderings.
+// them, and random starting orders: the sort must give exactly the exchange
+// sort's order for each of the four orderings, by their numbers and, as any
+// comparison is sorted, through a TSoftCompare.
 TEST(TSoftList, SortGivesTheExchangeSortOrder)
 {
     std::mt19937 random(20240601);
     const std::vector<int32_t> ints = {Int32Min, -1, 0, 1, 2, 3, 7, 13, 4800, Int32Max};
     const std::vector<double> dates = {-Infinity, -1e300, -1, 0, 1, 35796, 35797, 1e300, Infinity};
-    const std::pair<const char *, TSoftCompare> orderings[] = {
+    const std::pair<const char *, TSoftOrdering> orderings[] = {
         {"platform", ComparePlatform},
         {"date", CompareReleaseDate},
         {"price", ComparePrice},
@@ -309,12 +310,15 @@ TEST(TSoftList, SortGivesTheExchangeSortOrder)
         std::shuffle(start.begin(), start.end(), random);
         start.resize(std::uniform_int_distribution<size_t>(n / 2, n)(random));
 
-        for (const auto &[name, compare] : orderings) {
+        for (const auto &[name, ordering] : orderings) {
+            const std::vector<int> expected = ExchangeSorted(catalog, start, ordering);
             TSoftList list(catalog);
             SetEntries(list, start);
-            list.Sort(compare);
-            EXPECT_EQ(Entries(list), ExchangeSorted(catalog, start, compare))
-                << name << ", round " << round << ", " << start.size() << " titles";
+            list.Sort(ordering);
+            EXPECT_EQ(Entries(list), expected) << name << ", round " << round << ", " << start.size() << " titles";
+            SetEntries(list, start);
+            list.Sort(TSoftCompare(ordering));
+            EXPECT_EQ(Entries(list), expected) << name << " compared, round " << round;
         }
     }
 }
@@ -361,14 +365,14 @@ TEST(TSoftList, SortWithThousandsOfDistinctKeys)
         f.ReleaseDate = std::uniform_int_distribution<int32_t>(-10000, 10000)(random);
     }
     const TSofts catalog = Catalog(titles);
-    for (const auto &ordering : {std::pair<const char *, TSoftCompare>{"price", ComparePrice},
-                                 std::pair<const char *, TSoftCompare>{"date", CompareReleaseDate}}) {
+    for (const auto &ordering : {std::pair<const char *, TSoftOrdering>{"price", ComparePrice},
+                                 std::pair<const char *, TSoftOrdering>{"date", CompareReleaseDate}}) {
         const auto &[name, compare] = ordering;
         TSoftList list(catalog);
         list.Sort(compare);
         std::vector<int> expected = Entries(TSoftList(catalog));
         std::stable_sort(expected.begin(), expected.end(), [&, &compare = ordering.second](int a, int b) {
-            return compare(catalog.Items(b), catalog.Items(a)) < 0;
+            return compare(catalog.Listed(b), catalog.Listed(a)) < 0;
         });
         EXPECT_EQ(Entries(list), expected) << name;
     }
@@ -378,10 +382,10 @@ TEST(TSoftList, SortLeavesAPermutationWhateverTheComparisonAnswers)
 {
     std::mt19937 random(7);
     const std::pair<size_t, TSoftCompare> cases[] = {
-        {97, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
-        {9000, [&](const TSoft &, const TSoft &) { return static_cast<int32_t>(random()); }},
-        {9000, [](const TSoft &, const TSoft &) { return -1; }},
-        {9000, [](const TSoft &, const TSoft &) { return 1; }},
+        {97, [&](const TListedSoft &, const TListedSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [&](const TListedSoft &, const TListedSoft &) { return static_cast<int32_t>(random()); }},
+        {9000, [](const TListedSoft &, const TListedSoft &) { return -1; }},
+        {9000, [](const TListedSoft &, const TListedSoft &) { return 1; }},
     };
     for (const auto &[n, compare] : cases) {
         const TSofts catalog = Catalog(std::vector<TRecordFields>(n));
@@ -398,7 +402,7 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
     const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
     TSoftList list(catalog);
     int calls = 0;
-    EXPECT_THROW(list.Sort([&](const TSoft &left, const TSoft &right) -> int32_t {
+    EXPECT_THROW(list.Sort([&](const TListedSoft &left, const TListedSoft &right) -> int32_t {
         if (++calls == 3)
             throw std::runtime_error("stop");
         return ComparePlatform(left, right);
@@ -412,12 +416,68 @@ TEST(TSoftList, ComparisonThatThrowsLeavesTheListAsItWas)
 TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
 {
     const TSofts catalog = CatalogOfPlatforms({4, 3, 2, 1});
-    for (const TSoftCompare compare : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+    for (const TSoftOrdering compare : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
         TSoftList list(catalog);
         list.SetIndexAt(2, 4);
         EXPECT_THROW(list.Sort(compare), std::out_of_range);
         EXPECT_EQ(Entries(list), (std::vector<int>{0, 1, 4, 3}));
     }
+}
+
+// A list long enough to be counted in parts by two threads, of few titles
+// taken many times over: the order is the stable one by key, a part's
+// titles of a key before the next part's.
+TEST(SortByClasses, ALongListSortsInPartsAsInOne)
+{
+    std::mt19937 random(65536);
+    std::vector<TRecordFields> titles(60);
+    for (TRecordFields &f : titles) {
+        f.Platform = static_cast<int32_t>(random() % 5);
+        f.Price = static_cast<int32_t>(random() % 3000) * 10;
+        f.Genre = static_cast<int32_t>(1 + random() % 13);
+        f.ReleaseDate = static_cast<double>(random() % 400);
+    }
+    const TSofts catalog = Catalog(titles);
+    std::vector<int32_t> start(150000);
+    for (int32_t &entry : start)
+        entry = static_cast<int32_t>(random() % titles.size());
+    for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
+        std::vector<int32_t> entries = start;
+        std::vector<uint32_t> classOf;
+        std::vector<int32_t> sorted;
+        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
+        std::vector<int32_t> expected = start;
+        std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
+            return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
+        });
+        EXPECT_EQ(entries, expected) << int(ordering.Number());
+    }
+}
+
+// An entry outside the catalog, or a date without a class, in the last part
+// of a long list leaves the list as it was.
+TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
+{
+    std::vector<TRecordFields> titles(3);
+    titles[2].ReleaseDate = 10.5;  // less than a day from 10 and 11: no class
+    const TSofts catalog = Catalog(titles);
+    std::vector<int32_t> start(100000, 1);
+    start[0] = 0;
+    std::vector<uint32_t> classOf;
+    std::vector<int32_t> sorted;
+
+    std::vector<int32_t> entries = start;
+    entries.back() = 3;
+    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
+    EXPECT_EQ(entries.back(), 3);
+    EXPECT_EQ(entries.front(), 0);
+
+    entries = start;
+    entries.back() = 2;
+    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
+    EXPECT_EQ(entries.back(), 2);
+    EXPECT_EQ(entries.front(), 0);
+    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted));
 }
 
 }  // namespace

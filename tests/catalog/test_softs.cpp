@@ -94,7 +94,6 @@ TEST(TSoft, ReadsEveryFieldAtItsOffset)
     EXPECT_EQ(soft.TitlePictureFile, f.TitlePictureFile);
     EXPECT_EQ(soft.CoverFile, f.CoverFile);
     EXPECT_EQ(soft.BackCoverFile, f.BackCoverFile);
-    EXPECT_EQ(soft.NormalizedTitle, NormalizeKeyword(f.Title));
 }
 
 TEST(TSoft, KeepsEveryDateTheFileCanHold)
@@ -111,11 +110,13 @@ TEST(TSoft, KeepsEveryDateTheFileCanHold)
     }
 }
 
-TEST(TSoft, FoldsTheTitleWhenLoaded)
+TEST(TSofts, FoldsTheTitleWhenLoaded)
 {
     TRecordFields f;
     f.Title = Sjis("ｽｰﾊﾟｰﾃﾆｽ ａｂｃ");
-    EXPECT_EQ(LoadOne(f).NormalizedTitle, Sjis("スーパーテニス ABC"));
+    const TSofts catalog = LoadBytes(BuildRecord(f));
+    EXPECT_EQ(catalog.Listed(0).NormalizedTitle, Sjis("スーパーテニス ABC"));
+    EXPECT_EQ(catalog.Listed(0).Title, f.Title);
 }
 
 struct TTextField {
@@ -392,8 +393,8 @@ TEST_F(TCatalogFile, ManyBlocksLoadAsTheStreamDoes)
     ASSERT_EQ(fromFile.Count(), fromStream.Count());
     for (int i = 0; i < fromFile.Count(); ++i) {
         EXPECT_EQ(fromFile.Items(i).Title, fromStream.Items(i).Title);
-        EXPECT_EQ(fromFile.Items(i).NormalizedTitle, fromStream.Items(i).NormalizedTitle);
-        EXPECT_EQ(fromFile.OrderingNumbers()[static_cast<size_t>(i)].ReleaseDate, i + 0.5);
+        EXPECT_EQ(fromFile.Listed(i).NormalizedTitle, fromStream.Listed(i).NormalizedTitle);
+        EXPECT_EQ(fromFile.Listed(i).ReleaseDate, i + 0.5);
     }
 
     for (const std::vector<size_t> &bad : {std::vector<size_t>{2900}, {1400, 2900}, {10, 1501}}) {

@@ -4,7 +4,7 @@
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
 #include "catalog/FilterRec.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 #include "tests/catalog/RecordBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -298,15 +299,15 @@ protected:
 
     // The main window's search of the loaded catalog: filtered in catalog
     // order, then sorted.
-    std::string ProgramList(const TFilterRec &criteria, const TSoftCompare &compare) const
+    std::string ProgramList(const TFilterRec &criteria, std::optional<TSoftOrdering> ordering) const
     {
         TSofts catalog;
         catalog.LoadFromFile((dir_ / "DBFile").string());
         TSoftList list(catalog);
         list.Reset();
         list.Filter(TFilterMatcher(criteria));
-        if (compare)
-            list.Sort(compare);
+        if (ordering)
+            list.Sort(*ordering);
         std::string lines;
         for (int p = 0; p < list.Count(); ++p)
             lines += std::to_string(list.IndexAt(p)) + "\n";
@@ -333,9 +334,9 @@ TEST_F(TLargeFind, ListsWhatTheProgramsSearchOfTheLoadedCatalogLists)
     const struct {
         std::vector<std::string> args;
         TFilterRec criteria;
-        TSoftCompare compare;
+        std::optional<TSoftOrdering> ordering;
     } cases[] = {
-        {{}, everything, nullptr},
+        {{}, everything, std::nullopt},
         {{"--keyword", "テニス", "--sort", "price"}, tennis, ComparePrice},
         {{"--sort", "date"}, everything, CompareReleaseDate},
         {{"--keyword", "abc", "--video", "--sort", "genre"}, abcVideo, CompareGenre},
@@ -347,7 +348,7 @@ TEST_F(TLargeFind, ListsWhatTheProgramsSearchOfTheLoadedCatalogLists)
         const TToolRun run = Run(args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_GT(run.Out.size(), 0u) << testing::PrintToString(c.args);
-        EXPECT_EQ(run.Out, ProgramList(c.criteria, c.compare)) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Out, ProgramList(c.criteria, c.ordering)) << testing::PrintToString(c.args);
     }
 }
 

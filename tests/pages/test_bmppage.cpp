@@ -4,6 +4,7 @@
 #include "pages/BMPPageUnit.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "test_detail_disc.h"
 #include "toolkit/ExLabelUnit.h"
 
@@ -201,6 +202,23 @@ TEST_F(BMPPage, GameInfoLabelLeadsBackToTheDetailPage)
     page.OnBackToDetail = [&](QObject *s) { sender = s; };
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(sender, &page);
+}
+
+// A title whose record cannot be read again (the catalog file shrank) is
+// an error before anything changes: the covers shown stay.
+TEST_F(BMPPage, ATitleThatCannotBeReadAgainLeavesTheCoversShown)
+{
+    WriteCover("F.JPG", {300, 200}, FrontColor);
+    const std::filesystem::path file = disc.Root() / "DBFile";
+    WriteCatalogFile(file, {Record("A", [](TRecordFields &f) { f.CoverFile = "F.JPG"; }), Record("B")});
+    Softs.LoadFromFile(file.string());
+    TBMPPage page(window.get(), Softs, disc.Opened());
+    std::filesystem::resize_file(file, 1508);
+
+    EXPECT_THROW(page.LoadSoft(1), TUserError);
+    EXPECT_EQ(page.Panel()->FrontPicture.size(), QSize(300, 200));
+    EXPECT_EQ(page.Panel()->height(), 280);
+    EXPECT_TRUE(reported.isEmpty());
 }
 
 }  // namespace

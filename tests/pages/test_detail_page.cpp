@@ -4,11 +4,13 @@
 #include "pages/DetailPageUnit.h"
 
 #include "catalog/Formatting.h"
+#include "catalog/SoftList.h"
 #include "catalog/Tables.h"
 #include "pages/FormattedText.h"
 #include "pages/MediaPanelUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "test_detail_disc.h"
 #include "toolkit/ExLabelUnit.h"
@@ -247,14 +249,14 @@ TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(true, false));
 
-    workList.Sort([](const TSoft &left, const TSoft &right) {
+    workList.Sort([](const TListedSoft &left, const TListedSoft &right) {
         return int32_t(right.Title < left.Title) - int32_t(left.Title < right.Title);
     });
     EXPECT_EQ(hover(), std::pair(true, false)) << "unchanged until SoftNo is set again";
     page.SetSoftNo(2);
     EXPECT_EQ(hover(), std::pair(false, true));
 
-    workList.Filter([](const TSoft &soft) { return soft.Title == "B"; });
+    workList.Filter([](const TListedSoft &soft) { return soft.Title == "B"; });
     page.SetSoftNo(1);
     EXPECT_EQ(hover(), std::pair(false, false));
 }
@@ -307,6 +309,31 @@ TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
     page.SetSoftNo(0);
     EXPECT_EQ(page.Panel()->TitlePicture()->size(), QSize(0, 0)) << "no picture left from the title before";
     EXPECT_EQ(reported.size(), 2);
+}
+
+// A title whose record no longer reads as the load read it (the catalog
+// file changed on the disc) is never shown in its place: the page says why
+// in the user's words and keeps the title it showed; other titles still open.
+TEST_F(DetailPage, ATitleThatCannotBeReadAgainLeavesTheTitleShown)
+{
+    const std::filesystem::path file = disc.Root() / "DBFile";
+    WriteCatalogFile(file, {Record("A", [](TRecordFields &f) { f.MediaFiles = "10.AVI"; }), Record("B"), Record("C")});
+    Softs.LoadFromFile(file.string());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
+    RewriteRecord(file, 1, Record("X"));
+
+    try {
+        page.SetSoftNo(1);
+        ADD_FAILURE() << "title 1 was shown";
+    } catch (const TUserError &error) {
+        EXPECT_EQ(error.Text, MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())}));
+    }
+    EXPECT_EQ(page.SoftNo(), 0);
+    EXPECT_EQ(page.Panel()->TitlePicture()->accessibleName(), QStringLiteral("A"));
+    EXPECT_EQ(page.Panel()->MediaPanel()->MediaList(), std::vector<std::string>{".\\avi\\10.AVI"});
+    page.SetSoftNo(2);
+    EXPECT_EQ(page.SoftNo(), 2);
+    EXPECT_EQ(page.Panel()->TitlePicture()->accessibleName(), QStringLiteral("C"));
 }
 
 TEST_F(DetailPage, PanelIsCentredRightOfTheStrip)

@@ -4,6 +4,7 @@
 // The pages' painted parts as a screen reader finds them through QAccessible:
 // the list rows, the count, the detail sheet, the covers, the title art.
 #include "PageTestSupport.h"
+#include "catalog/SoftList.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "pages/BMPPageUnit.h"
@@ -127,7 +128,7 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
     EXPECT_EQ(opened, 2);
 
     // A new list reads afresh: row 0 is now the other title.
-    list.Filter([](const TSoft &title) { return title.Platform == 7; });
+    list.Filter([](const TListedSoft &title) { return title.Platform == 7; });
     page->SetList(list);
     EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("森"));
     EXPECT_EQ(ChildNames(Reader(page->BackBox())), std::vector<QString>{QStringLiteral("検索結果 1 件")});

@@ -125,7 +125,7 @@ protected:
 
 TEST_F(SoftListPageTest, RowsBoxHoldsEveryRowAndOneEmptyBand)
 {
-    list.Filter([](const TSoft &title) { return title.Platform != 7; });
+    list.Filter([](const TListedSoft &title) { return title.Platform != 7; });
     Show(list);
     EXPECT_EQ(RowsBox()->geometry(), QRect(0, 100, page->viewport()->width() - 16, 50 * 3 + 50));
     // The page scrolls down to the rows box's bottom.
@@ -371,7 +371,7 @@ TEST_F(SoftListPageTest, TitlesAreMeasuredOnceAcrossLists)
     EXPECT_EQ(page->TitleMeasurements(), 3);  // the rows in view
 
     const QRect first = TitleRect(0);
-    for (const TSoftCompare &order : {TSoftCompare(ComparePlatform), TSoftCompare(CompareGenre)}) {
+    for (const TSoftOrdering order : {ComparePlatform, CompareGenre}) {
         list.Reset();
         list.Sort(order);
         Show(list);
@@ -667,7 +667,7 @@ TEST_F(SoftListPageTest, KeyboardUserSeesTheRowCursorOnArrival)
 // row moves the cursor there.
 TEST_F(SoftListPageTest, ReadersFindTheRowCursorAsTheSelectedFocusedRow)
 {
-    list.Filter([](const TSoft &title) { return title.Platform != 0; });
+    list.Filter([](const TListedSoft &title) { return title.Platform != 0; });
     Show(list);
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
@@ -702,7 +702,7 @@ TEST_F(SoftListPageTest, ReadersFindTheRowCursorAsTheSelectedFocusedRow)
     // A new list reads anew: its count, and a fresh child for a row that now
     // stands for another title.
     const QAccessible::Id before = QAccessible::uniqueId(rows->child(0));
-    list.Filter([](const TSoft &title) { return title.Platform == 7; });
+    list.Filter([](const TListedSoft &title) { return title.Platform == 7; });
     page->SetList(list);
     EXPECT_EQ(rows->text(QAccessible::Name), QStringLiteral("検索結果 1 件"));
     EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("森のデモ"));

@@ -5,10 +5,13 @@
 
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "tests/pages/PageTestSupport.h"
 #include "tests/support/TestImage.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,48 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
         line.replace(QLatin1Char('\n'), QStringLiteral(" / "));
         EXPECT_EQ(terminal, "sorvanto: " + line.toStdString() + "\n");
     }
+}
+
+// Started, the load returns with the titles counted while they are still
+// read; a failure of the reading is reported once it is over, and the
+// program's event loop ends with status 1.
+TEST_F(CatalogLoadingTest, AStartedLoadReportsAFailedReadingAndEndsTheProgram)
+{
+    TRecordFields title;
+    TRecordFields badGenre;
+    badGenre.Genre = 20;  // no genre text and no table entry
+    std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, badGenre});
+
+    ASSERT_TRUE(StartLoadingDisc(Softs, PathOf(".")));
+    EXPECT_EQ(Softs.Count(), 3);
+    EXPECT_TRUE(reports.isEmpty());
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // never waits for ever
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith(
+        MessageText(TMessage::CatalogBroken, {QString::fromStdString((PathOf(".") / "DBFile").string())})))
+        << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("record 2"))) << reports[0].toStdString();
+}
+
+TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
+{
+    TRecordFields title;
+    title.Title = Sjis("テニス物語");
+    std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title});
+
+    ASSERT_TRUE(StartLoadingDisc(Softs, PathOf(".")));
+    EXPECT_TRUE(Softs.WaitForListing());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Softs.Listed(1).Title, title.Title);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(CatalogLoadingTest, AStartedLoadOfAMissingFileIsRefusedAtOnce)
+{
+    EXPECT_FALSE(StartLoadingDisc(Softs, PathOf(".")));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
 }
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)

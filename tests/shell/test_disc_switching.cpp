@@ -20,6 +20,7 @@
 #include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
 #include "tests/shell/ShellTestDiscs.h"
+#include "tests/support/GatedSource.h"
 #include "tests/support/MediaClips.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/WaitUntil.h"
@@ -33,11 +34,14 @@
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -246,6 +250,37 @@ TEST_F(DiscSwitchingTest, ADiscThatFailsLeavesTheShownOneAsItIs)
     // An empty catalog is a disc of no titles, and opens.
     form->OpenDisc(folder / "broken");
     EXPECT_EQ(Softs.Count(), 0);
+}
+
+// The disc started on has its titles read while the window shows. A disc
+// opened meanwhile replaces it whole: the reading stops (the replacing waits
+// for it) and the window shows the new disc alone, as after a fresh start.
+TEST_F(DiscSwitchingTest, ADiscOpenedWhileTheStartingDiscIsReadReplacesItAlone)
+{
+    TRecordFields title, badGenre;
+    title.Title = Sjis("テニス物語");
+    badGenre.Genre = 20;  // no genre text and no table entry
+    auto gated = std::make_shared<TGatedSource>(BuildCatalog({title, title, badGenre}));
+    form.reset();
+    Softs.StartLoadFromSource(gated, {});
+    form.emplace(Softs, OpenDisc(first()));  // its pictures and movies; the titles are the gated ones
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*form));
+    const QRect place = form->geometry();
+    ASSERT_TRUE(Softs.Loading());
+
+    // The reading waits at its gate until the disc is being replaced.
+    std::thread opener([&gated] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gated->Open();
+    });
+    form->OpenDisc(second);
+    opener.join();
+    QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+    ExpectAFreshStartOnTheSecondDisc(place);
 }
 
 TEST_F(DiscSwitchingTest, TheFileMenuOpensDiscsFromTheKeyboardAndIsNamedForReaders)

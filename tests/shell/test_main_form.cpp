@@ -11,10 +11,12 @@
 #include "pages/TitlePageUnit.h"
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
 #include "tests/pages/PageTestSupport.h"
+#include "tests/support/GatedSource.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -299,6 +302,35 @@ TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
     form.SoftListPage->OnSelectTitle(form.SoftListPage, 4);
     EXPECT_EQ(form.DetailPage->SoftNo(), 4);
     ExpectFront(3);
+}
+
+// A click on a title whose record cannot be read again (the catalog file
+// changed on the disc) reports why and leaves the list in front; the other
+// titles still open.
+TEST_F(MainFormTest, ATitleThatCannotBeReadAgainIsReportedAndTheListStays)
+{
+    const std::filesystem::path file = std::filesystem::path(emptyDisc.path().toStdString()) / "DBFile";
+    WriteCatalogFile(file, {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800)});
+    Softs.LoadFromFile(file.string());
+    TMainForm discForm(Softs, OpenDisc(emptyDisc.path().toStdString()));
+    discForm.show();
+    discForm.ShowPage(ListPageNumber);
+    RewriteRecord(file, 1, Title("野球", 0, 4800));
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+
+    QWidget *rows = discForm.SoftListPage->RowsBox();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(1).center());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())})))
+        << reported[0].toStdString();
+    EXPECT_EQ(discForm.PageIndex, ListPageNumber);
+
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(0).center());
+    SetErrorReportSink({});
+    EXPECT_EQ(discForm.PageIndex, DetailPageNumber);
+    EXPECT_EQ(discForm.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
@@ -603,6 +635,57 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
 
     form.Exit1->trigger();
     EXPECT_FALSE(form.isVisible());
+}
+
+// While the catalog's titles are still read, the window shows its title and
+// search pages at once; the list waits for the titles and then lists them
+// all, and so does a search.
+TEST(MainFormWhileLoading, TheListAndTheSearchWaitForTheTitles)
+{
+    auto source = std::make_shared<TGatedSource>(BuildCatalog(
+        {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800), Title("テニス大会", DayCount(1990, 5, 1), 4800)}));
+    Softs.StartLoadFromSource(source, {});
+    const QTemporaryDir disc;
+    TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
+    form.show();
+    form.ShowPage(SearchPageNumber);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_TRUE(Softs.Loading());
+
+    std::thread opener([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source->Open();
+    });
+    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    opener.join();
+    EXPECT_EQ(form.PageIndex, ListPageNumber);
+    EXPECT_EQ(form.SoftListPage->RowCount(), 3);
+
+    form.ShowPage(SearchPageNumber);
+    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス"));
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, ListPageNumber);
+    EXPECT_EQ(form.SoftListPage->RowCount(), 2);
+}
+
+// When the reading of the titles fails, the pages that need them are not
+// shown and a search does nothing: the program is ending, saying why.
+TEST(MainFormWhileLoading, AFailedReadingShowsNothingThatNeedsTheTitles)
+{
+    TRecordFields badGenre = Title("壊れた", 0, 4800);
+    badGenre.Genre = 20;  // no genre text and no table entry
+    auto source = std::make_shared<TGatedSource>(BuildCatalog({Title("テニス物語", 0, 4800), badGenre}));
+    Softs.StartLoadFromSource(source, {});
+    const QTemporaryDir disc;
+    TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
+    form.ShowPage(SearchPageNumber);
+    source->Open();
+
+    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_FALSE(Softs.WaitForListing());
 }
 
 // The window shown and active, driven by keys as a user drives it: the

@@ -6,6 +6,7 @@
 
 #include "shell/StartingDisc.h"
 
+#include "catalog/SoftUnit.h"
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "shell/CommandLine.h"
@@ -102,13 +103,26 @@ TEST_F(StartingDiscTest, ADiscToStartOnThatDoesNotOpenEndsTheStartWithStatusOne)
     };
     for (const auto &c : cases) {
         reports.clear();
-        const TStartingDisc start = Start(c.Args, c.WorkingDirectory);
-        EXPECT_FALSE(start.Disc) << c.Catalog;
-        EXPECT_EQ(start.ExitStatus, 1) << c.Catalog;
+        TStartingDisc start = Start(c.Args, c.WorkingDirectory);
+        if (c.Args.empty()) {
+            // A catalog that opens starts with its title page while its
+            // titles are read: the record that fails is told then, and ends
+            // the program with status 1.
+            ASSERT_TRUE(start.Disc) << c.Catalog;
+            EXPECT_TRUE(reports.isEmpty()) << c.Catalog;
+            Softs = std::move(start.Disc->Catalog);
+            QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // never waits for ever
+            EXPECT_EQ(QCoreApplication::exec(), 1) << c.Catalog;
+            Softs = TSofts();
+        } else {
+            EXPECT_FALSE(start.Disc) << c.Catalog;
+            EXPECT_EQ(start.ExitStatus, 1) << c.Catalog;
+        }
         ASSERT_EQ(reports.size(), 1) << c.Catalog;
         EXPECT_TRUE(reports[0].contains(PathText(c.Catalog))) << reports[0].toStdString();
     }
-    EXPECT_TRUE(RecentDiscs().isEmpty());
+    // A disc whose titles failed was opened, and so is a recent one.
+    EXPECT_EQ(RecentDiscs(), QStringList({PathText(folder / "broken")}));
 }
 
 // The desktop's menu entry starts the program in the home folder with no

@@ -29,23 +29,17 @@ struct TFoundTitle {
     int32_t Genre;
 };
 
-template <auto Key>
-int32_t CompareBy(const TFoundTitle &left, const TFoundTitle &right)
-{
-    return CompareKeys(left.*Key, right.*Key);
-}
-
-// As ComparePlatform, CompareReleaseDate, ComparePrice and CompareGenre.
-struct TOrdering {
+// The orderings by the names --sort gives them.
+struct TNamedOrdering {
     const char *Name;
-    int32_t (*Compare)(const TFoundTitle &, const TFoundTitle &);
+    TSoftOrdering Ordering;
 };
 
-const TOrdering Orderings[] = {
-    {"platform", CompareBy<&TFoundTitle::Platform>},
-    {"date", CompareBy<&TFoundTitle::ReleaseDate>},
-    {"price", CompareBy<&TFoundTitle::Price>},
-    {"genre", CompareBy<&TFoundTitle::Genre>},
+const TNamedOrdering Orderings[] = {
+    {"platform", ComparePlatform},
+    {"date", CompareReleaseDate},
+    {"price", ComparePrice},
+    {"genre", CompareGenre},
 };
 
 int32_t WholeNumber(const std::string &option, const std::string &text)
@@ -60,11 +54,11 @@ int32_t WholeNumber(const std::string &option, const std::string &text)
     return value;
 }
 
-const TOrdering &OrderingNamed(const std::string &name)
+TSoftOrdering OrderingNamed(const std::string &name)
 {
-    for (const TOrdering &ordering : Orderings) {
+    for (const TNamedOrdering &ordering : Orderings) {
         if (name == ordering.Name)
-            return ordering;
+            return ordering.Ordering;
     }
     throw TUsageError("--sort takes platform, date, price or genre, not '" + name + "'");
 }
@@ -72,7 +66,7 @@ const TOrdering &OrderingNamed(const std::string &name)
 struct TFindRequest {
     std::string Catalog;  // the argument naming it; ./DBFile when none does
     TFilterRec Criteria;
-    const TOrdering *Ordering = nullptr;
+    std::optional<TSoftOrdering> Ordering;
 };
 
 // The criteria start as an untouched search page gives them.
@@ -124,7 +118,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         } else if (arg == "--price-to") {
             c.PriceTo = WholeNumber(arg, value());
         } else if (arg == "--sort") {
-            request.Ordering = &OrderingNamed(value());
+            request.Ordering = OrderingNamed(value());
         } else {
             throw TUsageError("unknown option " + arg);
         }
@@ -142,7 +136,7 @@ int RunFind(const TCommandArgs &args)
     const TFindRequest request = ParseArguments(args);
     std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
     TSofts::ScanSource(*OpenCatalogArgument(request.Catalog), TFilterMatcher(request.Criteria),
-                       [&](int part, int32_t softNo, const TSoft &title) {
+                       [&](int part, int32_t softNo, const TListedSoft &title) {
                            parts[static_cast<size_t>(part)].push_back(
                                {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
                        });
@@ -152,7 +146,7 @@ int RunFind(const TCommandArgs &args)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
     if (request.Ordering)
-        SortTitlesBy(listed, request.Ordering->Compare);
+        SortTitlesBy(listed, *request.Ordering);
 
     std::string lines;
     for (const TFoundTitle *title : listed)

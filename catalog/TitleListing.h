@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the catalog keeps of every title, laid out for scanning: a row of 32
+// bytes per title in one array, and the titles' texts packed into a few
+// large blocks. A search, a re-sort and the list's rows read these alone.
+
+#include "SoftUnit.h"
+#include "Tables.h"
+#include "TitleSort.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TTitleListing {
+public:
+    // A title's numbers and where its texts lie: the title, its folded form,
+    // then its genre text where that is not the genre table's entry for its
+    // genre code. Its members are named as the title's, so the orderings
+    // compare rows as they compare titles.
+    struct TRow {
+        double ReleaseDate;
+        int32_t Platform;
+        int32_t Price;
+        int32_t Genre;
+        uint8_t TitleLength;
+        uint8_t GenreNameLength;
+        uint16_t Bits;  // the folded title's length and the marks below
+        uint64_t Text;  // block number and place in the block
+    };
+
+    size_t Count() const { return rows_.size(); }
+    // Room for count titles in all, so that appending them moves no row.
+    void Reserve(size_t count) { rows_.reserve(count); }
+    // Keeps the title as the next row.
+    void Append(const TListedSoft &title);
+    // Appends the rows of the titles that follow, kept by another listing,
+    // taking its text blocks over: no text is copied.
+    void Join(TTitleListing &&later);
+
+    const TRow &Row(size_t index) const { return rows_[index]; }
+    // The title a row of this listing keeps; its texts are views of the
+    // listing's blocks. Inline: a search builds one for every title.
+    TListedSoft TitleOf(const TRow &row) const;
+    TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
+    // True when the row's title names a movie or a picture.
+    static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
+
+    // The titles' classes under one of the four orderings, by catalog
+    // index: titles the ordering finds equal share a class, and the classes
+    // are numbered in its order from 0, so a list sorts by counting them. A
+    // date the ordering cannot class (one with a fraction of a day, which
+    // less than a day apart reads as equal; or no finite number) has the
+    // largest value of its width: only comparing sorts such titles. The
+    // classes take 16 bits each while they are fewer than 65,535 (most
+    // orderings have a few hundred), so a sort reads a small table, and 32
+    // bits beyond. Both are empty until the titles are classed.
+    struct TClasses {
+        std::vector<uint16_t> Narrow;
+        std::vector<uint32_t> Wide;
+        uint32_t Count = 0;
+    };
+    // Classes every title kept for the four orderings.
+    void ClassTitles();
+    const TClasses &Classes(TSoftOrdering::TNumber number) const { return classes_[number]; }
+
+private:
+    // A block holds the texts of a few thousand titles; the texts of one
+    // title never straddle two blocks.
+    static constexpr unsigned BlockBits = 20;
+    static constexpr size_t BlockSize = size_t{1} << BlockBits;
+    // The marks of TRow::Bits above the folded title's length (at most 510
+    // bytes: every byte of a title a half-width kana that becomes two).
+    static constexpr uint16_t FoldedLengthMask = 0x3FF;
+    static constexpr uint16_t CmMark = 1 << 10;
+    static constexpr uint16_t DemoMark = 1 << 11;
+    static constexpr uint16_t GraphMark = 1 << 12;
+    static constexpr uint16_t TableGenreMark = 1 << 13;   // the genre text is the genre table's
+    static constexpr uint16_t TaxIncludedMark = 1 << 14;  // PriceTax 1
+
+    // Where size more bytes go: the last block, or a new one.
+    uint64_t Place(size_t size);
+    char *TextAt(uint64_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
+
+    std::vector<TRow> rows_;
+    std::array<TClasses, 4> classes_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockUsed_ = 0;  // bytes of the last block in use
+};
+
+inline TListedSoft TTitleListing::TitleOf(const TRow &row) const
+{
+    const char *text = TextAt(row.Text);
+    const size_t folded = row.Bits & FoldedLengthMask;
+    TListedSoft title;
+    title.Title = {text, row.TitleLength};
+    title.NormalizedTitle = {text + row.TitleLength, folded};
+    title.GenreName = row.Bits & TableGenreMark
+                          ? std::string_view(GenreNames[static_cast<size_t>(row.Genre)])
+                          : std::string_view(text + row.TitleLength + folded, row.GenreNameLength);
+    title.Platform = row.Platform;
+    title.ReleaseDate = row.ReleaseDate;
+    title.Price = row.Price;
+    title.PriceTax = row.Bits & TaxIncludedMark ? 1 : 0;
+    title.Genre = row.Genre;
+    title.HasCM = row.Bits & CmMark;
+    title.HasDemo = row.Bits & DemoMark;
+    title.HasGraph = row.Bits & GraphMark;
+    return title;
+}
