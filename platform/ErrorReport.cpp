@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -21,18 +22,6 @@ std::function<void(const QString &message)> &ErrorSink()
 }
 
 }  // namespace
-
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ReportCurrentException();
-    }
-    return false;
-}
 
 void ReportError(const QString &message)
 {

@@ -2,19 +2,9 @@
 // The application's standard error report: an exception escaping an event
 // handler is shown in a message box and the program goes on.
 
-#include <QApplication>
 #include <QString>
 
 #include <functional>
-
-class TApplication : public QApplication {
-public:
-    TApplication(int &argc, char **argv);
-    // The last resort: handlers that can fail report their own exceptions
-    // (ReportExceptions), since one that unwinds through Qt's frames skips
-    // their cleanup.
-    bool notify(QObject *receiver, QEvent *event) override;
-};
 
 // Shows the message as the error report does (a message box, unless a test
 // replaced the report).
@@ -36,5 +26,6 @@ void ReportExceptions(Handler &&handler) noexcept
         ReportCurrentException();
     }
 }
+
 // Tests replace the message box; an empty function restores it.
 void SetErrorReportSink(std::function<void(const QString &message)> sink);

@@ -1,9 +1,9 @@
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
-#include "RecordBuilder.h"
 #include "catalog/FilterRec.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
+#include "tests/support/RecordBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 

@@ -1,4 +1,4 @@
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 
 #include "catalog/Tables.h"
 

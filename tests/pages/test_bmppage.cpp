@@ -1,7 +1,7 @@
 #include "pages/BMPPageUnit.h"
 
 #include "platform/ErrorReport.h"
-#include "test_detail_disc.h"
+#include "tests/support/PageDisc.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QFontMetrics>

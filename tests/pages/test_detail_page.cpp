@@ -7,7 +7,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TextCodec.h"
-#include "test_detail_disc.h"
+#include "tests/support/PageDisc.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QFontMetrics>

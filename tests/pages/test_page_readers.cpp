@@ -1,6 +1,5 @@
 // The pages' painted parts as a screen reader finds them through QAccessible:
 // the list rows, the count, the detail sheet, the covers, the title art.
-#include "PageTestSupport.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "pages/BMPPageUnit.h"
@@ -9,6 +8,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
 #include "platform/TextCodec.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 
 #include "pages/PageAccessibility.h"
 
-#include "PageTestSupport.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"

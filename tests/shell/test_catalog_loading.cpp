@@ -1,7 +1,7 @@
 #include "shell/CatalogLoading.h"
 
 #include "platform/ErrorReport.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 
 #include <QTemporaryDir>
 

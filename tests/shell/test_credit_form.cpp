@@ -1,7 +1,7 @@
 #include "shell/CreditFormUnit.h"
 
 #include "pages/PageAccessibility.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 
 #include <QAccessible>
 

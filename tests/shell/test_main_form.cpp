@@ -11,7 +11,7 @@
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"

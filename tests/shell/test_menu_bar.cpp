@@ -9,7 +9,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/FocusCues.h"
 
 #include <QAccessible>

@@ -4,7 +4,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/Fonts.h"
-#include "tests/catalog/RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "toolkit/DMUnit.h"
 
 #include <QFont>
