@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
@@ -25,6 +26,12 @@ std::function<void(const QString &message)> &ErrorSink()
 
 void ReportError(const QString &message)
 {
+    // Windows live on the program's thread only.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [message] { ReportError(message); }, Qt::QueuedConnection);
+        return;
+    }
     // One line on standard error too, for a program started from a terminal.
     QString line = message;
     line.replace(QLatin1Char('\n'), QStringLiteral(" / "));

@@ -2,12 +2,16 @@
 // The application's standard error report: an exception escaping an event
 // handler is shown in a message box and the program goes on.
 
+#include <QObject>
 #include <QString>
 
+#include <concepts>
 #include <functional>
+#include <utility>
 
 // Shows the message as the error report does (a message box, unless a test
-// replaced the report).
+// replaced the report). From another thread than the program's the report
+// is queued to the program's thread.
 void ReportError(const QString &message);
 // Reports the exception being handled; called in a catch block.
 void ReportCurrentException();
@@ -25,6 +29,44 @@ void ReportExceptions(Handler &&handler) noexcept
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+// The handler wrapped so that it reports its own exceptions, whatever
+// arguments it is called with: what our code hands Qt to call later (a
+// slot, a timer, a queued call) is made by this, or connected through
+// ConnectReported.
+template <typename Handler>
+auto Reported(Handler handler)
+{
+    return [handler = std::move(handler)]<typename... Args>(Args &&...args) -> void
+        requires std::invocable<const Handler &, Args...>
+    {
+        ReportExceptions([&] { handler(std::forward<Args>(args)...); });
+    };
+}
+
+// QObject::connect of a signal to a handler of ours that reports its own
+// exceptions.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection ConnectReported(const Sender *sender, Signal signal, const QObject *context, Handler handler,
+                                        Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(sender, signal, context, Reported(std::move(handler)), type);
+}
+
+// Runs a callback that a C library calls, on whatever thread it calls it
+// (libmpv's own threads among them): an exception is reported on the
+// program's thread and the library is given `failed`, its code for a
+// failed call.
+template <typename Result, typename Handler>
+Result ReportExceptionsOr(Result failed, Handler &&handler) noexcept
+{
+    try {
+        return handler();
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return failed;
 }
 
 // Tests replace the message box; an empty function restores it.

@@ -1,5 +1,7 @@
 #include "toolkit/ScrollPageUnit.h"
 
+#include "platform/ErrorReport.h"
+
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
@@ -217,7 +219,8 @@ void TScrollPage::showEvent(QShowEvent *event)
 void TScrollPage::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    WheelScroll(event->modifiers(), delta.y() != 0 ? delta.y() : delta.x());
+    // Every page's scrolling passes here (the list page's reaches the catalog).
+    ReportExceptions([&] { WheelScroll(event->modifiers(), delta.y() != 0 ? delta.y() : delta.x()); });
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,40 @@ TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
     EXPECT_EQ(reports,
               (QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nOP.AVI not found"),
                            QStringLiteral("思いがけないエラーが起きました。")}));
+}
+
+// What is handed to Qt to run later reports its own failure: a timer's
+// handler, run by the event loop, and the same handler called directly,
+// which shows that nothing leaves it.
+TEST_F(ErrorReportTest, ATimerHandlerThatThrowsIsReported)
+{
+    const auto failing = Reported([] { throw std::runtime_error("the timer's work failed"); });
+    EXPECT_NO_THROW(failing());
+    ASSERT_EQ(reports.size(), 1);
+
+    QObject context;
+    QTimer::singleShot(0, &context, failing);
+    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 2; }));
+    for (const QString &report : reports)
+        EXPECT_TRUE(report.contains(QStringLiteral("the timer's work failed"))) << report.toStdString();
+}
+
+// A signal connected through ConnectReported passes its arguments on and
+// reports the handler's failure.
+TEST_F(ErrorReportTest, AConnectedHandlerGetsTheArgumentsAndReportsItsFailure)
+{
+    QTimer timer;
+    QObject sender;
+    QString named;
+    ConnectReported(&sender, &QObject::objectNameChanged, &timer, [&](const QString &name) {
+        named = name;
+        throw std::runtime_error("the name was refused");
+    });
+    EXPECT_NO_THROW(sender.setObjectName(QStringLiteral("ディスク")));
+    EXPECT_EQ(named, QStringLiteral("ディスク"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("the name was refused"))) << reports[0].toStdString();
 }
 
 TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn)
