@@ -313,7 +313,7 @@ void TMainForm::RunSearch()
     WorkList->Reset();
     for (QAction *order : {N1, N2, N3, N4})
         order->setChecked(false);
-    // MatchesFilter for every title, with the keyword folded once.
+    // The criteria tested on every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
     ShowPage(ListPageNumber);
@@ -328,11 +328,6 @@ TScrollPage *TMainForm::FrontPage() const
             return page;
     }
     return nullptr;
-}
-
-bool TMainForm::MatchesFilter(const TSoft &title) const
-{
-    return MatchesCriteria(Criteria, title);
 }
 
 void TMainForm::PrevButtonClick()
@@ -447,10 +442,10 @@ void TMainForm::N5Click()
         CreditForm->exec();
 }
 
-void TMainForm::FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta)
+void TMainForm::FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
     if (TScrollPage *page = FrontPage())
-        page->WheelScroll(shift, wheelDelta);
+        page->WheelScroll(modifiers, wheelDelta);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -86,9 +86,9 @@ std::vector<TAccessibleItem> TScrollPage::PaintedItems() const
     return {};
 }
 
-void TScrollPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
+void TScrollPage::WheelScroll(Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
-    QScrollBar *bar = shift.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    QScrollBar *bar = modifiers.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
     // Deliberately uneven: three lines back, two lines on; the bar clamps.
     const int steps = wheelDelta > 0 ? 3 : -2;
     bar->setValue(bar->value() - steps * bar->singleStep());
