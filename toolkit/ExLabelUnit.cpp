@@ -71,16 +71,12 @@ void TExGraphicControl::leaveEvent(QEvent *event)
 
 void TExGraphicControl::mousePressEvent(QMouseEvent *event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void TExGraphicControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
+    if (clicks_.Release(*this, event))
         ReportExceptions([this] { Click(); });
 }
 

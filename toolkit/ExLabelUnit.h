@@ -1,6 +1,7 @@
 #pragma once
 // Hover-aware label and picture.
 
+#include "Clicks.h"
 #include "Events.h"
 
 #include <QImage>
@@ -47,7 +48,7 @@ protected:
 private:
     bool hover_ = false;
     bool hoverEnabled_ = true;
-    bool pressed_ = false;
+    TClickTracker clicks_;
 };
 
 // A text label sized to its caption (black, red and underlined while

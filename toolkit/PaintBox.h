@@ -4,6 +4,7 @@
 // with it; the keyword box paints its face with it.
 
 #include "AccessibleUnit.h"
+#include "Clicks.h"
 #include "Events.h"
 
 #include <QWidget>
@@ -30,5 +31,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool pressed_ = false;
+    TClickTracker clicks_;
 };
