@@ -1,21 +1,30 @@
-// sorvanto-walk-timing [DISC_FOLDER]: on the disc in that folder (the working
-// directory without one), as the program is started, it walks the steps a new user takes and prints when each one was
-// on the screen, in milliseconds:
+// sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
+// working directory without one), as the program is started, it walks the steps a new user takes and prints when each
+// one was on the screen, in milliseconds:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
 //   search      from pressing 検索 with untouched criteria to the painted list
 //   sort-N1..4  from each View menu order to the repainted list
+//   movie-start from a click on the first movie's play tag (of the first
+//               title that has one) to its first frame painted
 // Compare a large disc with the demo disc in the same run (median of
 // interleaved runs): each step should cost a small factor at most.
 
+#include "catalog/SoftUnit.h"
+#include "pages/DetailPageUnit.h"
+#include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/MediaPlayer.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
+#include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ProgramStart.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -54,16 +63,42 @@ private:
     bool painted_ = false;
 };
 
+// True once the player has a frame on show at its display rectangle.
+bool FrameOnShow(const TMediaPlayer &player)
+{
+    QImage corner(1, 1, QImage::Format_ARGB32);
+    corner.fill(Qt::transparent);
+    QPainter painter(&corner);
+    painter.translate(-player.DisplayRect.topLeft());
+    player.DrawFrame(painter);
+    painter.end();
+    return qAlpha(corner.pixel(0, 0)) != 0;
+}
+
+// The first title of the catalog with a movie, and the tag that plays it.
+std::pair<int, int> FirstMovie()
+{
+    for (int i = 0; i < Softs.Count(); ++i) {
+        const std::vector<std::string> names = MediaFileNames(Softs.Items(i).MediaFiles);
+        for (size_t k = 0; k < names.size(); ++k)
+            if (HasExtension(names[k], ".AVI"))
+                return {i, static_cast<int>(k)};
+    }
+    return {-1, -1};
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    if (!LoadCatalogFile(Softs, (disc / "DBFile").string()))
+    const auto opened = LoadDisc(Softs, disc);
+    if (!opened)
         return 1;
     start.CreateDataModule();
-    MainForm = new TMainForm(Softs, disc);
+    TMediaPlayer::SetNullAudio(true);  // the same for every run, whatever sound the machine has
+    MainForm = new TMainForm(Softs, opened);
     {
         TPaintWait firstPage(MainForm->TitlePage->BackBox());
         MainForm->show();
@@ -89,6 +124,19 @@ int main(int argc, char **argv)
             repainted.Wait();
             std::printf("sort-N%d %.1f\n", n++,
                         std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
+
+        if (const auto [title, tag] = FirstMovie(); title >= 0) {
+            MainForm->DetailPage->SetSoftNo(title);
+            MainForm->ShowPage(DetailPageNumber);
+            QCoreApplication::processEvents();
+            TMediaPanel &media = *MainForm->DetailPage->Panel()->MediaPanel();
+            begin = Clock::now();
+            QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
+            while (!FrameOnShow(*media.Player()))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            TPaintWait(media.BackBox()).Wait();
+            std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         }
     }
     delete MainForm;

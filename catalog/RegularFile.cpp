@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace {
-
-TFileKind KindOfMode(mode_t mode)
+TFileKind KindOfMode(unsigned mode)
 {
     if (S_ISREG(mode))
         return TFileKind::Regular;
@@ -26,6 +24,8 @@ TFileKind KindOfMode(mode_t mode)
     return TFileKind::Other;
 }
 
+namespace {
+
 std::string Reason(TFileError::TProblem problem, TFileKind kind, int error, uintmax_t limit)
 {
     switch (problem) {
@@ -33,6 +33,8 @@ std::string Reason(TFileError::TProblem problem, TFileKind kind, int error, uint
     case TFileError::NotRegular: return std::string("it is ") + FileKindName(kind) + ", not a regular file";
     case TFileError::Unreadable: return std::generic_category().message(error);
     case TFileError::TooLarge: return "it holds more than " + std::to_string(limit) + " bytes";
+    case TFileError::Broken: return "it is damaged";
+    case TFileError::DiscGone: return "the disc was removed, moved or deleted";
     }
     return {};
 }
@@ -65,6 +67,12 @@ const char *FileKindName(TFileKind kind)
 TFileError::TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error, uintmax_t limit)
     : std::runtime_error("Cannot read " + path.string() + ": " + Reason(problem, kind, error, limit)), Problem(problem),
       Path(path), Kind(kind), Error(error), Limit(limit)
+{
+}
+
+TFileError::TFileError(TProblem problem, const std::filesystem::path &path, const std::string &detail)
+    : std::runtime_error("Cannot read " + path.string() + ": " + detail), Problem(problem), Path(path),
+      Kind(TFileKind::Regular)
 {
 }
 

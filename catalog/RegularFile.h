@@ -14,6 +14,8 @@ enum class TFileKind { Missing, Regular, Folder, Fifo, Socket, CharacterDevice, 
 
 // The kind of the file a path leads to (symbolic links followed).
 TFileKind KindOfFile(const std::filesystem::path &path);
+// The kind of file a POSIX mode (st_mode) says; a symbolic link is Other.
+TFileKind KindOfMode(unsigned mode);
 // "a folder", "a FIFO (named pipe)", ...
 const char *FileKindName(TFileKind kind);
 
@@ -22,15 +24,24 @@ const char *FileKindName(TFileKind kind);
 // in the user's words.
 class TFileError : public std::runtime_error {
 public:
-    enum TProblem { Missing, NotRegular, Unreadable, TooLarge };
+    enum TProblem {
+        Missing,
+        NotRegular,
+        Unreadable,
+        TooLarge,
+        Broken,    // what holds the file (a disc image) is damaged
+        DiscGone,  // the disc was removed, moved or deleted since it was opened
+    };
 
     TFileError(TProblem problem, const std::filesystem::path &path, TFileKind kind, int error = 0, uintmax_t limit = 0);
+    // Broken: detail says what is wrong, in English.
+    TFileError(TProblem problem, const std::filesystem::path &path, const std::string &detail);
 
     TProblem Problem;
     std::filesystem::path Path;
     TFileKind Kind;
-    int Error;        // errno, for Unreadable
-    uintmax_t Limit;  // bytes, for TooLarge
+    int Error = 0;        // errno, for Unreadable
+    uintmax_t Limit = 0;  // bytes, for TooLarge
 };
 
 // Opens the path for reading and returns the descriptor (close-on-exec,

@@ -124,16 +124,22 @@ bool StartsWithLetter(std::string_view name)
     return !name.empty() && static_cast<unsigned char>(name[0]) > '9';
 }
 
-std::vector<std::string> MediaFileNames(const std::string &mediaFiles)
+std::vector<std::string> MediaLines(const std::string &mediaFiles)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < mediaFiles.size()) {
         const size_t end = LineEnd(mediaFiles, start);
-        if (end > start)
-            names.push_back(mediaFiles.substr(start, end - start));
-        start = end + 1;
+        lines.push_back(mediaFiles.substr(start, end - start));
+        start = end + (mediaFiles.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    return lines;
+}
+
+std::vector<std::string> MediaFileNames(const std::string &mediaFiles)
+{
+    std::vector<std::string> names = MediaLines(mediaFiles);
+    std::erase_if(names, [](const std::string &name) { return name.empty(); });
     return names;
 }
 

@@ -52,8 +52,11 @@ struct TSoft {
 // True when the first byte of a non-empty name is above the digit 9.
 bool StartsWithLetter(std::string_view name);
 
-// The file names of a media list: lines end at CR, LF or CR LF, and a blank
-// line names no file.
+// The lines of a media list, blank ones included: a line ends at CR, LF or
+// CR LF, and a line end at the very end starts no line.
+std::vector<std::string> MediaLines(const std::string &mediaFiles);
+// The file names of a media list: its lines but the blank ones, which name
+// no file.
 std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
 
 // True when the name's last characters, ASCII letters upper-cased, are the

@@ -28,16 +28,18 @@ constexpr int CoverGap = 30;
 constexpr int CaptionRise = 15;
 
 // Loads one cover into picture (null when the title has none). A cover that
-// cannot be shown is left null and the report's text of its error added to
-// errors.
-void LoadCover(const std::filesystem::path &discRoot, QImage &picture, const std::string &fileName, QStringList &errors)
+// cannot be shown is left null and its error's text and reason added to
+// texts and reasons.
+void LoadCover(const TDisc &disc, QImage &picture, const std::string &fileName, QStringList &texts,
+               QStringList &reasons)
 {
     picture = QImage();
     try {
-        LoadDiscPicture(discRoot, picture, TPictureKind::Jpeg, fileName);
+        LoadDiscPicture(disc, picture, TPictureKind::Jpeg, fileName);
     } catch (const std::exception &error) {
         picture = QImage();
-        errors += ReportText(error);
+        texts += UserText(error);
+        reasons += TechnicalReason(error);
     }
 }
 
@@ -129,8 +131,8 @@ std::vector<TAccessibleItem> TBMPPanel::PaintedItems() const
     return items;
 }
 
-TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot)
-    : TScrollPage(mainWindow), softs_(softs), discRoot_(std::move(discRoot))
+TBMPPage::TBMPPage(QWidget *mainWindow, const TSofts &softs, std::shared_ptr<const TDisc> disc)
+    : TScrollPage(mainWindow), softs_(softs), disc_(std::move(disc))
 {
     panel_ = new TBMPPanel(Content());
     panel_->move(PanelAreaLeft, 0);
@@ -153,13 +155,13 @@ void TBMPPage::LoadSoft(int index)
     const TSoft empty;
     const TSoft &soft = softs_.Count() == 0 ? empty : softs_.Items(index);
     softNo_ = index;
-    QStringList errors;
+    QStringList texts, reasons;
 
     int bottom = CoversTop;
-    LoadCover(discRoot_, panel_->FrontPicture, soft.CoverFile, errors);
+    LoadCover(*disc_, panel_->FrontPicture, soft.CoverFile, texts, reasons);
     if (!panel_->FrontPicture.isNull())
         bottom = panel_->FrontPicture.height() + CoversTop;
-    LoadCover(discRoot_, panel_->BackPicture, soft.BackCoverFile, errors);
+    LoadCover(*disc_, panel_->BackPicture, soft.BackCoverFile, texts, reasons);
     if (!panel_->BackPicture.isNull())
         bottom += panel_->BackPicture.height() + CoverGap;
 
@@ -171,8 +173,8 @@ void TBMPPage::LoadSoft(int index)
         CoverStop(side)->setVisible(!place.isEmpty());
     }
 
-    if (!errors.isEmpty())
-        throw TUserError(errors.join(QStringLiteral("\n\n")), {});
+    if (!texts.isEmpty())
+        throw TUserError(texts.join(QStringLiteral("\n\n")), reasons.join(QStringLiteral(" / ")));
 }
 
 void TBMPPage::resizeEvent(QResizeEvent *event)

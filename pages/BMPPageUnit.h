@@ -7,10 +7,11 @@
 
 #include <QImage>
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 
 class TCoverViewer;
+class TDisc;
 class TExGraphicControl;
 class TExLabel;
 class TSofts;
@@ -37,9 +38,9 @@ private:
 
 class TBMPPage : public TScrollPage {
 public:
-    // Shows the covers of title 0 of softs, read below discRoot; softs must
+    // Shows the covers of title 0 of softs, read from the disc; softs must
     // outlive the page.
-    TBMPPage(QWidget *mainWindow, const TSofts &softs, std::filesystem::path discRoot);
+    TBMPPage(QWidget *mainWindow, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     // Loads both covers of catalog title index and sizes the panel and the
     // page; does not repaint. A cover that exists but does not decode is
@@ -71,7 +72,7 @@ private:
     void SetCoverHot(bool hot);
 
     const TSofts &softs_;
-    std::filesystem::path discRoot_;
+    std::shared_ptr<const TDisc> disc_;
     TBMPPanel *panel_ = nullptr;
     int softNo_ = 0;
     bool coverHot_ = false;

@@ -115,11 +115,11 @@ void DrawRule(QPainter &canvas, int y)
 
 }  // namespace
 
-TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot)
-    : TExPanel(page), softs_(softs), discRoot_(std::move(discRoot))
+TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<const TDisc> disc)
+    : TExPanel(page), softs_(softs), disc_(std::move(disc))
 {
     setGeometry(PanelAreaLeft, 10, SheetWidth, 600);
-    mediaPanel_ = new TMediaPanel(this, softs_, discRoot_);
+    mediaPanel_ = new TMediaPanel(this, softs_, disc_);
     mediaPanel_->setGeometry(0, 200, width(), 192);
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
@@ -133,11 +133,13 @@ void TDetailPanel::SetSoftNo(int v)
 
     QImage picture;
     pictureError_.clear();
+    pictureReason_.clear();
     try {
-        LoadDiscPicture(discRoot_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
+        LoadDiscPicture(*disc_, picture, TPictureKind::Bitmap, softs_.Items(v).TitlePictureFile);
     } catch (const std::exception &error) {
         picture = QImage();
-        pictureError_ = ReportText(error);
+        pictureError_ = UserText(error);
+        pictureReason_ = TechnicalReason(error);
     }
     titlePicture_->SetBitmap(picture);
     // The picture reads as the title it shows; the sheet is named after it.
@@ -253,10 +255,10 @@ void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
 }
 
 TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
-                         const std::filesystem::path &discRoot)
+                         std::shared_ptr<const TDisc> disc)
     : TScrollPage(mainWindow), workList_(workList)
 {
-    panel_ = new TDetailPanel(Content(), softs, discRoot);
+    panel_ = new TDetailPanel(Content(), softs, std::move(disc));
     panel_->TitlePicture()->OnClick = [this](QObject *sender) { Raise(OnPackageInfo, sender); };
 
     listLabel_ =
@@ -318,7 +320,7 @@ void TDetailPage::SetSoftNo(int v)
     if (button >= 0 || focus)
         KeepFocus(button >= 0 ? FocusedButton(button) : focus.data());
     if (!panel_->PictureError().isEmpty())
-        ReportError(panel_->PictureError());
+        ReportError(panel_->PictureError(), panel_->PictureReason());
 }
 
 QWidget *TDetailPage::FocusedButton(int index) const

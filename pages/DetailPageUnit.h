@@ -8,8 +8,9 @@
 
 #include <QString>
 
-#include <filesystem>
+#include <memory>
 
+class TDisc;
 class TExImage;
 class TExLabel;
 class TMediaPanel;
@@ -18,9 +19,9 @@ class TSofts;
 
 class TDetailPanel : public TExPanel {
 public:
-    // At (100, 10), 400 × 600: the titles of softs, their files below
-    // discRoot; softs must outlive the panel.
-    TDetailPanel(QWidget *page, const TSofts &softs, std::filesystem::path discRoot);
+    // At (100, 10), 400 × 600: the titles of softs, their files on the
+    // disc; softs must outlive the panel.
+    TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     int SoftNo() const { return softNo_; }
     // Shows catalog title v: rebuilds the media buttons and loads the title
@@ -38,13 +39,15 @@ public:
     int BottomLineY() const { return bottomLineY_; }
     TExImage *TitlePicture() const { return titlePicture_; }
     TMediaPanel *MediaPanel() const { return mediaPanel_; }
-    // Why the last title's picture could not be shown; empty when it was, or
-    // when the title has none.
+    // Why the last title's picture could not be shown, in the user's words
+    // and the technical reason; empty when it was, or when the title has
+    // none.
     const QString &PictureError() const { return pictureError_; }
+    const QString &PictureReason() const { return pictureReason_; }
 
 private:
     const TSofts &softs_;
-    std::filesystem::path discRoot_;
+    std::shared_ptr<const TDisc> disc_;
     int softNo_ = 0;
     int infoTop_ = 0;
     int textTop_ = 0;
@@ -52,14 +55,14 @@ private:
     TExImage *titlePicture_;
     TMediaPanel *mediaPanel_;
     QString pictureError_;
+    QString pictureReason_;
 };
 
 class TDetailPage : public TScrollPage {
 public:
-    // Shows title 0 of softs, its files read below discRoot. workList is the
+    // Shows title 0 of softs, its files read from the disc. workList is the
     // main window's working list over softs; both must outlive the page.
-    TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList,
-                const std::filesystem::path &discRoot);
+    TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftList &workList, std::shared_ptr<const TDisc> disc);
 
     int SoftNo() const;
     // Shows catalog title v (a valid index) without repainting; a title

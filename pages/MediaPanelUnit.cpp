@@ -29,8 +29,8 @@ QString KindWord(int imageBase)
 
 }  // namespace
 
-TMediaPanel::TMediaPanel(QWidget *parent, const TSofts &softs, const std::filesystem::path &discRoot)
-    : TExPanel(parent), softs_(softs), player_(new TMediaPlayer(this, discRoot))
+TMediaPanel::TMediaPanel(QWidget *parent, const TSofts &softs, std::shared_ptr<const TDisc> disc)
+    : TExPanel(parent), softs_(softs), player_(new TMediaPlayer(this, std::move(disc)))
 {
     player_->Display = BackBox();
     player_->OnNotify = [this](QObject *sender) { PlayerNotify(sender); };

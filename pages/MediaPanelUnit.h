@@ -5,20 +5,21 @@
 
 #include "toolkit/ExPanelUnit.h"
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QObject;
+class TDisc;
 class TMediaPlayer;
 class TPlayButton;
 class TSofts;
 
 class TMediaPanel : public TExPanel {
 public:
-    // The titles of softs, their files on the disc below discRoot; softs
-    // must outlive the panel.
-    TMediaPanel(QWidget *parent, const TSofts &softs, const std::filesystem::path &discRoot);
+    // The titles of softs, their files on the disc; softs must outlive the
+    // panel.
+    TMediaPanel(QWidget *parent, const TSofts &softs, std::shared_ptr<const TDisc> disc);
 
     // Put before every file name of a title; the detail sheet sets the disc's
     // media folder, ".\avi\". Empty after construction.

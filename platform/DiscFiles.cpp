@@ -31,21 +31,6 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// ASCII letters folded to lower case; the second byte of a double-byte
-// character is kept, since it may lie in the range of the letters.
-std::string FoldCase(const std::string &name)
-{
-    std::string folded = name;
-    for (size_t i = 0; i < folded.size(); ++i) {
-        const auto b = static_cast<uint8_t>(folded[i]);
-        if (IsCp932LeadByte(b))
-            ++i;
-        else if (b >= 'A' && b <= 'Z')
-            folded[i] = static_cast<char>(b - 'A' + 'a');
-    }
-    return folded;
-}
-
 // The names of one folder by their folded form, each list in byte order.
 using TFolderIndex = std::unordered_map<std::string, std::vector<std::string>>;
 
@@ -126,6 +111,21 @@ std::optional<TEntry> FindEntry(const fs::path &folder, const std::string &compo
     return otherKind;
 }
 
+}  // namespace
+
+std::string FoldCase(const std::string &name)
+{
+    std::string folded = name;
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const auto b = static_cast<uint8_t>(folded[i]);
+        if (IsCp932LeadByte(b))
+            ++i;
+        else if (b >= 'A' && b <= 'Z')
+            folded[i] = static_cast<char>(b - 'A' + 'a');
+    }
+    return folded;
+}
+
 bool LiesWithin(const fs::path &file, const fs::path &folder)
 {
     std::error_code ec;
@@ -138,8 +138,6 @@ bool LiesWithin(const fs::path &file, const fs::path &folder)
     const fs::path relative = realFile.lexically_relative(realFolder);
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
-
-}  // namespace
 
 std::optional<std::vector<std::string>> SplitDiscName(const std::string &name)
 {
@@ -234,28 +232,5 @@ std::vector<uint8_t> ReadWholeFile(const fs::path &file, uintmax_t maxBytes)
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
-    return bytes;
-}
-
-std::vector<uint8_t> ReadFileStart(const fs::path &file, size_t size)
-{
-    const int fd = OpenRegularFile(file);
-    std::vector<uint8_t> bytes(size);
-    size_t filled = 0;
-    while (filled < size) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, size - filled);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw TFileError(TFileError::Unreadable, file, TFileKind::Regular, error);
-        }
-        filled += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(filled);
     return bytes;
 }

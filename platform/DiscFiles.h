@@ -57,13 +57,19 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
 // components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);
 
+// The name with its ASCII letters in lower case, the form in which names
+// that differ only in letter case are equal; the second byte of a CP932
+// double-byte character is kept, since it may lie in the range of the
+// letters.
+std::string FoldCase(const std::string &name);
+
+// True when the file, symbolic links followed, lies below the folder (not
+// the folder itself); false when either does not exist.
+bool LiesWithin(const std::filesystem::path &file, const std::filesystem::path &folder);
+
 // The whole content of a regular file; throws TFileError naming the file
 // and the reason: missing, no regular file (refused without waiting on it),
 // unreadable, or holding more than maxBytes (nothing is allocated for such a
 // file).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &file,
                                    uintmax_t maxBytes = std::numeric_limits<uintmax_t>::max());
-
-// The first bytes of a regular file, at most `size` of them; throws as
-// ReadWholeFile does.
-std::vector<uint8_t> ReadFileStart(const std::filesystem::path &file, size_t size);

@@ -24,23 +24,49 @@ std::function<void(const QString &message)> &ErrorSink()
 
 }  // namespace
 
-void ReportError(const QString &message)
+QString WithPhraseBreaks(const QString &text)
+{
+    const auto breaksAfter = [](QChar c) {
+        return c == QChar(u'、') || c == QChar(u'。') || c == QChar(u'」') || c == QChar(u'）') || c == QLatin1Char(')')
+               || c == QLatin1Char('/') || c.isSpace();
+    };
+    const auto breaksBefore = [](QChar c) {
+        return c == QChar(u'「') || c == QChar(u'（') || c == QLatin1Char('(') || c.isSpace();
+    };
+    QString broken;
+    broken.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        broken += text[i];
+        if (i + 1 == text.size() || text[i].isHighSurrogate())
+            continue;
+        if (text[i] == QLatin1Char('/'))
+            broken += QChar(0x200B);  // a path may break after its slashes
+        else if (!breaksAfter(text[i]) && !breaksBefore(text[i + 1]))
+            broken += QChar(0x2060);  // the word joiner
+    }
+    return broken;
+}
+
+void ReportError(const QString &text, const QString &reason)
 {
     // Windows live on the program's thread only.
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [message] { ReportError(message); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [text, reason] { ReportError(text, reason); }, Qt::QueuedConnection);
         return;
     }
-    // One line on standard error too, for a program started from a terminal.
-    QString line = message;
+    // One line on standard error, for a program started from a terminal: the
+    // text, then the technical reason, which the box leaves out.
+    const QString report = reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+    QString line = report;
     line.replace(QLatin1Char('\n'), QStringLiteral(" / "));
     std::fprintf(stderr, "sorvanto: %s\n", line.toUtf8().constData());
     if (ErrorSink()) {
-        ErrorSink()(message);
+        ErrorSink()(report);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, ProgramName, message, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ProgramName, WithPhraseBreaks(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     // Long names wrap instead of widening the box to the screen's edge.
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         label->setWordWrap(true);
@@ -49,12 +75,17 @@ void ReportError(const QString &message)
     box.exec();
 }
 
+void ReportError(const std::exception &error)
+{
+    ReportError(UserText(error), TechnicalReason(error));
+}
+
 void ReportCurrentException()
 {
     try {
         throw;
     } catch (const std::exception &error) {
-        ReportError(ReportText(error));
+        ReportError(error);
     } catch (...) {
         ReportError(MessageText(TMessage::UnexpectedError));
     }

@@ -6,15 +6,27 @@
 #include <QString>
 
 #include <concepts>
+#include <exception>
 #include <functional>
 #include <utility>
 
-// Shows the message as the error report does (a message box, unless a test
-// replaced the report). From another thread than the program's the report
-// is queued to the program's thread.
-void ReportError(const QString &message);
+// Shows the text as the error report does: a message box (unless a test
+// replaced the report) whose lines break only between phrases, never inside
+// a word. The text goes to standard error too, for a program started from a
+// terminal, and the technical reason there only, on the same line. From
+// another thread than the program's the report is queued to the program's
+// thread.
+void ReportError(const QString &text, const QString &reason = {});
+// Reports the exception: its text in the user's words and its reason.
+void ReportError(const std::exception &error);
 // Reports the exception being handled; called in a catch block.
 void ReportCurrentException();
+
+// The text with its line breaks allowed only where a reader expects one:
+// after 、 and 。, around a quoted name, at blanks and after the '/' of a
+// path; a word joiner holds every other pair of characters together. A
+// message box shows this form.
+QString WithPhraseBreaks(const QString &text);
 
 // Runs an event handler that Qt calls (an event function, a slot, an event
 // filter) and reports an exception escaping it, so that the exception never
@@ -69,5 +81,7 @@ Result ReportExceptionsOr(Result failed, Handler &&handler) noexcept
     return failed;
 }
 
-// Tests replace the message box; an empty function restores it.
+// Tests replace the message box: the sink is given the text and, on a
+// second line, the reason that the box leaves out. An empty function
+// restores the box.
 void SetErrorReportSink(std::function<void(const QString &message)> sink);

@@ -1,11 +1,11 @@
 #include "platform/MediaPlayer.h"
 
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/MpvDiscStream.h"
 #include "platform/MpvSetup.h"
 #include "platform/PictureDecoder.h"
-#include "platform/TextCodec.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -13,16 +13,12 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,35 +37,44 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-bool EqualsIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-// Looks a disc name such as ".\avi\OP.AVI" up below the disc's root folder:
-// leading "." folders are skipped, the first folder must be the media folder,
-// and the rest is a name inside it.
-TDiscFileLookup LookUpMediaFile(const std::filesystem::path &discRoot, const std::string &discName)
+// Where a disc name such as ".\avi\OP.AVI" begins after its leading "."
+// folders.
+size_t PastDotFolders(const std::string &discName)
 {
     size_t start = 0;
     while (start + 1 < discName.size() && discName[start] == '.' && IsSeparator(discName[start + 1]))
         start += 2;
+    return start;
+}
+
+// The name inside the media folder of a disc name such as ".\avi\OP.AVI":
+// the first folder after the leading "." ones must be the media folder, in
+// any letter case. Empty when it is not.
+std::optional<std::string> NameInMediaFolder(const std::string &discName)
+{
+    const size_t start = PastDotFolders(discName);
     const auto folderEnd =
         std::find_if(discName.begin() + static_cast<std::ptrdiff_t>(start), discName.end(), IsSeparator);
     const std::string folder(discName.begin() + static_cast<std::ptrdiff_t>(start), folderEnd);
-    if (folderEnd == discName.end() || !EqualsIgnoringCase(folder, DiscFolderName(TDiscFolder::Media)))
-        return {TDiscFileState::LeavesFolder, {}};
-    return LookUpDiscFile(discRoot, TDiscFolder::Media, std::string(folderEnd + 1, discName.end()));
+    if (folderEnd == discName.end() || FoldCase(folder) != DiscFolderName(TDiscFolder::Media))
+        return std::nullopt;
+    return std::string(folderEnd + 1, discName.end());
 }
 
-// The name as the program names it (".\\avi\\OP.AVI"): CP932 like all disc
-// text, shown in UTF-8.
+TDiscFile OpenMediaFile(const TDisc &disc, const std::string &discName)
+{
+    const auto name = NameInMediaFolder(discName);
+    if (!name)
+        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
+    return disc.Open(TDiscFolder::Media, *name);
+}
+
+// The file as messages name a file of the disc ("avi/OP.AVI", "bmp/X.AVI").
 QString ShownName(const std::string &fileName)
 {
-    return Cp932ToQString(fileName);
+    const auto name = NameInMediaFolder(fileName);
+    return QString::fromStdString(name ? DiscFileName(TDiscFolder::Media, *name)
+                                       : DiscPathText(fileName.substr(PastDotFolders(fileName))));
 }
 
 TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> &size)
@@ -80,7 +85,7 @@ TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> 
                 + std::to_string(size.second) + " pixels"};
 }
 
-bool TooLarge(const std::pair<int64_t, int64_t> &size)
+bool IsTooLarge(const std::pair<int64_t, int64_t> &size)
 {
     return ExceedsPictureLimit(size.first, size.second);
 }
@@ -97,12 +102,17 @@ void TMediaPlayer::SetNullAudio(bool on)
     nullAudio = on;
 }
 
-TMediaPlayer::TMediaPlayer(QObject *owner, std::filesystem::path discRoot)
-    : QObject(owner), discRoot_(std::move(discRoot))
+TMediaPlayer::TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc) : QObject(owner), disc_(std::move(disc))
 {
     try {
         handle_ = CreateMpvPlayer(nullAudio);
     } catch (const std::exception &error) {
+        throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+    }
+    try {
+        streams_ = std::make_unique<TMpvDiscStreams>(handle_);
+    } catch (const std::exception &error) {
+        mpv_terminate_destroy(handle_);
         throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
     }
     mpv_render_param params[] = {
@@ -140,9 +150,14 @@ TMediaPlayer::~TMediaPlayer()
 void TMediaPlayer::Open()
 {
     Close();
-    const TDiscFileLookup lookup = LookUpMediaFile(discRoot_, FileName);
     const QString name = ShownName(FileName);
     const std::string reason = "media file " + name.toStdString();
+    TDiscFile lookup;
+    try {
+        lookup = OpenMediaFile(*disc_, FileName);
+    } catch (const TFileError &error) {
+        throw FileFailure(TFileSubject::Media, name, error);
+    }
     switch (lookup.State) {
     case TDiscFileState::LeavesFolder:
         throw TUserError(TMessage::MediaOutsideFolder, {name},
@@ -155,15 +170,14 @@ void TMediaPlayer::Open()
     }
     std::vector<uint8_t> start;
     try {
-        start = ReadFileStart(lookup.Path, FrameHeaderBytes);
+        start = ReadSourceStart(*lookup.Source, FrameHeaderBytes);
     } catch (const TFileError &error) {
-        throw TUserError(TMessage::MediaUnreadable, {name}, error.what());
+        throw FileFailure(TFileSubject::Media, name, error);
     }
     // Refused before libmpv's demuxer decodes a frame to learn about it.
     if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
         throw TooLargeError(name, *size);
-    // Absolute, so that libmpv never reads the name as a protocol or a URL.
-    path_ = fs::absolute(lookup.Path).string();
+    file_ = std::move(lookup.Source);
     mode_ = TMediaMode::Stopped;
 }
 
@@ -171,7 +185,9 @@ void TMediaPlayer::Play(bool notify)
 {
     if (mode_ == TMediaMode::Closed)
         throw std::logic_error("Play needs an open media file");
-    const char *args[] = {"loadfile", path_.c_str(), nullptr};
+    // Read where it lies, through the disc, never as a path of its own.
+    const std::string address = streams_->Address(file_, FileName);
+    const char *args[] = {"loadfile", address.c_str(), nullptr};
     loadRequest_ = ++lastRequest_;
     playlistEntry_ = 0;
     displaySize_ = codedSize_ = {0, 0};
@@ -256,7 +272,7 @@ TMediaPlayer::TPlayEnd TMediaPlayer::HandleEvent(const mpv_event &event)
         }
         SetVideoSize(displaySize_.first, displaySize_.second);
         // Refused before a frame of that size is rendered into memory.
-        if (mode_ == TMediaMode::Playing && (TooLarge(displaySize_) || TooLarge(codedSize_)))
+        if (mode_ == TMediaMode::Playing && (IsTooLarge(displaySize_) || IsTooLarge(codedSize_)))
             return {TPlayEnd::TooLarge, {}};
         break;
     }
@@ -298,7 +314,7 @@ void TMediaPlayer::FinishPlay(const TPlayEnd &end)
         const char *args[] = {"stop", nullptr};
         Command(args, 0);
     }
-    const std::pair<int64_t, int64_t> size = TooLarge(displaySize_) ? displaySize_ : codedSize_;
+    const std::pair<int64_t, int64_t> size = IsTooLarge(displaySize_) ? displaySize_ : codedSize_;
     EndPlay(failed ? TMediaMode::Closed : TMediaMode::Stopped);
     // Later events are drained after the announcements.
     QueuePump();
@@ -307,6 +323,10 @@ void TMediaPlayer::FinishPlay(const TPlayEnd &end)
     const QString name = ShownName(FileName);
     if (end.Kind == TPlayEnd::TooLarge)
         throw TooLargeError(name, size);
+    // A read that failed ends a play like the end of its file, or as a
+    // failure of libmpv's.
+    if (const auto failure = streams_->ReadFailure())
+        throw FileFailure(TFileSubject::Media, name, *failure);
     if (end.Kind == TPlayEnd::Failure)
         throw TUserError(TMessage::MediaNotPlayable, {name},
                          "media file " + name.toStdString() + " cannot be played: " + end.Reason);
@@ -332,7 +352,7 @@ void TMediaPlayer::PrintLogMessage(const mpv_event_log_message &message)
 void TMediaPlayer::SetVideoSize(int64_t width, int64_t height)
 {
     const auto fits = [](int64_t v) { return v > 0 && v <= 16384 ? static_cast<int>(v) : 0; };
-    videoSize_ = TooLarge({width, height}) ? QSize() : QSize(fits(width), fits(height));
+    videoSize_ = IsTooLarge({width, height}) ? QSize() : QSize(fits(width), fits(height));
 }
 
 void TMediaPlayer::RenderDueFrame()
@@ -388,7 +408,7 @@ void TMediaPlayer::EndPlay(TMediaMode mode)
 {
     mode_ = mode;
     if (mode == TMediaMode::Closed)
-        path_.clear();
+        file_.reset();
     notify_ = false;
     loadRequest_ = 0;
     playlistEntry_ = 0;

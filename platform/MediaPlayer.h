@@ -9,11 +9,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
+class TByteSource;
+class TDisc;
+class TMpvDiscStreams;
 struct mpv_event;
 struct mpv_event_log_message;
 struct mpv_handle;
@@ -31,8 +34,8 @@ class TMediaPlayer : public QObject {
 public:
     // Create it once the application object exists: it puts back the C
     // numeric locale that libmpv needs and the application replaced.
-    // Files are looked up below discRoot.
-    TMediaPlayer(QObject *owner, std::filesystem::path discRoot);
+    // Files are looked up on the disc and played where they lie.
+    TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc);
     ~TMediaPlayer() override;
 
     // Players created afterwards send their sound nowhere instead of to the
@@ -50,9 +53,9 @@ public:
     // Raised on the user-interface thread when a play that asked for it
     // ends: at the end of its file, or when the file cannot be played (the
     // player is then closed, and the reason goes to the error report right
-    // after): libmpv cannot play it, or its frames would have more pixels
-    // than a picture may (refused before one is rendered). Never for Stop or
-    // Close.
+    // after): libmpv cannot play it, its frames would have more pixels than
+    // a picture may (refused before one is rendered), or it could not be
+    // read to its end (the disc went away). Never for Stop or Close.
     std::function<void(QObject *sender)> OnNotify;
 
     TMediaMode Mode() const { return mode_; }
@@ -60,7 +63,7 @@ public:
     // Closes what is open, then opens FileName. Throws TUserError naming the
     // file when it is missing, no regular file, unreadable, outside the
     // media folder, or when its header claims frames of more pixels than a
-    // picture may have; the player is then closed.
+    // picture may have, or when the disc fails; the player is then closed.
     void Open();
     // Plays the open file from its start; notify asks for OnNotify at the end
     // of this play. Throws std::logic_error when nothing is open.
@@ -90,15 +93,16 @@ private:
     void DropFrame();
     void Command(const char *const *args, uint64_t replyId);
 
-    std::filesystem::path discRoot_;
+    std::shared_ptr<const TDisc> disc_;
     mpv_handle *handle_ = nullptr;
+    std::unique_ptr<TMpvDiscStreams> streams_;  // outlives handle_, which reads through it
     mpv_render_context *renderContext_ = nullptr;
     std::atomic<bool> pumpQueued_{false};
 
     TMediaMode mode_ = TMediaMode::Closed;
-    std::string path_;          // the opened file, absolute
-    bool notify_ = false;       // of the current play
-    uint64_t loadRequest_ = 0;  // reply id of the current play's loadfile
+    std::shared_ptr<const TByteSource> file_;  // the opened file
+    bool notify_ = false;                      // of the current play
+    uint64_t loadRequest_ = 0;                 // reply id of the current play's loadfile
     uint64_t lastRequest_ = 0;
     int64_t playlistEntry_ = 0;  // libmpv's id of the current play, once known
 

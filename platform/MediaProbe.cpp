@@ -1,15 +1,13 @@
 #include "platform/MediaProbe.h"
 
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
+#include "platform/MpvDiscStream.h"
 #include "platform/MpvSetup.h"
 #include "platform/PictureDecoder.h"
 
 #include <mpv/client.h>
 
-#include <fstream>
 #include <iterator>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,15 +21,14 @@ uint32_t LittleEndian32(const unsigned char *bytes)
 
 // The length in seconds an AVI's main header declares (frames times the
 // frame time), or 0 when the file has no such header at its usual place.
-double DeclaredAviLength(const fs::path &file)
+double DeclaredAviLength(const std::vector<uint8_t> &start)
 {
-    unsigned char header[56] = {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char *>(header), sizeof header))
+    if (start.size() < 56)
         return 0;
-    if (std::string_view(reinterpret_cast<char *>(header), 4) != "RIFF"
-        || std::string_view(reinterpret_cast<char *>(header + 8), 4) != "AVI "
-        || std::string_view(reinterpret_cast<char *>(header + 24), 4) != "avih")
+    const unsigned char *header = start.data();
+    if (std::string_view(reinterpret_cast<const char *>(header), 4) != "RIFF"
+        || std::string_view(reinterpret_cast<const char *>(header + 8), 4) != "AVI "
+        || std::string_view(reinterpret_cast<const char *>(header + 24), 4) != "avih")
         return 0;
     const double frameTime = LittleEndian32(header + 32) / 1e6;
     return frameTime * LittleEndian32(header + 48);
@@ -65,6 +62,12 @@ TMediaProbe::TMediaProbe()
     mpv_observe_property(handle_, CodedWidth, "width", MPV_FORMAT_INT64);
     mpv_observe_property(handle_, CodedHeight, "height", MPV_FORMAT_INT64);
     mpv_observe_property(handle_, Position, "time-pos", MPV_FORMAT_DOUBLE);
+    try {
+        streams_ = std::make_unique<TMpvDiscStreams>(handle_);
+    } catch (...) {
+        mpv_terminate_destroy(handle_);
+        throw;
+    }
 }
 
 TMediaProbe::~TMediaProbe()
@@ -72,15 +75,21 @@ TMediaProbe::~TMediaProbe()
     mpv_terminate_destroy(handle_);
 }
 
-std::optional<std::string> TMediaProbe::Play(const fs::path &file, std::chrono::milliseconds limit)
+std::optional<std::string> TMediaProbe::Play(std::shared_ptr<const TByteSource> file, const std::string &name,
+                                             std::chrono::milliseconds limit)
 {
-    if (const auto size = ClaimedFrameSize(ReadFileStart(file, FrameHeaderBytes));
-        size && ExceedsPictureLimit(size->first, size->second))
+    std::vector<uint8_t> start;
+    try {
+        start = ReadSourceStart(*file, FrameHeaderBytes);
+    } catch (const TFileError &error) {
+        return std::string("cannot be read: ") + error.what();
+    }
+    if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
         return TooLarge(size->first, size->second);
     // Files played before may still send their last events: this play's
     // begin with its start.
-    const std::string path = fs::absolute(file).string();
-    const char *load[] = {"loadfile", path.c_str(), nullptr};
+    const std::string address = streams_->Address(std::move(file), name);
+    const char *load[] = {"loadfile", address.c_str(), nullptr};
     if (const int status = mpv_command(handle_, load); status < 0)
         return std::string("cannot be played: ") + mpv_error_string(status);
 
@@ -126,12 +135,14 @@ std::optional<std::string> TMediaProbe::Play(const fs::path &file, std::chrono::
                 }
         } else if (event.event_id == MPV_EVENT_END_FILE) {
             const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
+            if (const auto failure = streams_->ReadFailure())
+                return std::string("cannot be read: ") + failure->what();
             if (end.reason == MPV_END_FILE_REASON_ERROR)
                 return std::string("cannot be played: ") + mpv_error_string(end.error);
             if (damage)
                 return damage;
             // The last frame starts one frame time before the end.
-            const double declared = DeclaredAviLength(file);
+            const double declared = DeclaredAviLength(start);
             if (declared > 0 && reached < declared * 0.9 - 0.2)
                 return "ends after " + Seconds(reached) + " of the " + Seconds(declared) + " its header declares";
             return std::nullopt;

@@ -1,11 +1,15 @@
 #pragma once
-// Loading the catalog of a disc.
+// Opening a disc and loading its catalog.
 
-#include <string>
+#include <filesystem>
+#include <memory>
 
+class TDisc;
 class TSofts;
 
-// Loads the catalog from the file. When it cannot be loaded, tells the user
-// why (the error report, and standard error for a program started from a
-// terminal), leaves the catalog as it was and returns false.
-bool LoadCatalogFile(TSofts &catalog, const std::string &fileName);
+// Opens the disc in a folder or a disc image and loads the catalog from its
+// DBFile. When either cannot be done, tells the user why (the error report,
+// and standard error for a program started from a terminal), leaves the
+// catalog as it was and returns null. The disc returned is what the catalog
+// and the pages over it read through: it must outlive them.
+std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::path &location);

@@ -17,29 +17,31 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::f
     if (given({"--version"}))
         return {TCommandAction::ShowVersion, {}, {}};
 
-    std::vector<std::string> folders;
+    std::vector<std::string> discs;
     for (auto arg = args.begin(); arg != args.end(); ++arg) {
         if (arg == optionsEnd)
             continue;
         if (arg < optionsEnd && arg->size() > 1 && arg->front() == '-')
             return {TCommandAction::Fail, {}, "unknown option " + *arg};
-        folders.push_back(*arg);
+        discs.push_back(*arg);
     }
-    if (folders.size() > 1)
-        return {TCommandAction::Fail, {}, "more than one disc folder given"};
-    if (folders.empty())
+    if (discs.size() > 1)
+        return {TCommandAction::Fail, {}, "more than one disc given"};
+    if (discs.empty())
         return {TCommandAction::Run, workingDirectory, {}};
-    if (folders.front().empty())
-        return {TCommandAction::Fail, {}, "the disc folder's name is empty"};
-    return {TCommandAction::Run, workingDirectory / folders.front(), {}, true};
+    if (discs.front().empty())
+        return {TCommandAction::Fail, {}, "the disc's name is empty"};
+    return {TCommandAction::Run, workingDirectory / discs.front(), {}, true};
 }
 
 std::string HelpText()
 {
-    return "usage: sorvanto [DISC_FOLDER]\n"
-           "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc in\n"
-           "DISC_FOLDER (its DBFile, bmp/ and avi/); without one, the disc in the working\n"
-           "directory, and when that holds none, the disc chosen in the open dialog.\n"
+    return "usage: sorvanto [DISC]\n"
+           "Sorvanto大百科, the encyclopedia of game titles on a disc. Opens the disc DISC:\n"
+           "a folder holding its DBFile, bmp/ and avi/, or a disc image read in place (an\n"
+           "ISO 9660 .iso, a .cue sheet with its .bin, or a .bin alone). Without DISC, the\n"
+           "disc in the working directory, and when that holds none, the disc chosen in the\n"
+           "open dialog.\n"
            "\n"
            "  -h, --help     show this help and end\n"
            "      --version  show the version and end\n";

@@ -1,5 +1,6 @@
 #pragma once
-// The program's arguments: sorvanto [DISC_FOLDER], --help, --version.
+// The program's arguments: sorvanto [DISC], --help, --version; the disc is a
+// folder or a disc image.
 
 #include <filesystem>
 #include <string>
@@ -9,7 +10,8 @@ enum class TCommandAction { Run, ShowHelp, ShowVersion, Fail };
 
 struct TCommandLine {
     TCommandAction Action = TCommandAction::Run;
-    // Absolute: the folder named, or the working directory when none is.
+    // Absolute: the disc named (a folder or a disc image), or the working
+    // directory when none is.
     std::filesystem::path DiscRoot;
     std::string Error;       // for Fail
     bool DiscNamed = false;  // a disc was named, rather than the working directory taken
@@ -17,7 +19,7 @@ struct TCommandLine {
 
 // Reads the arguments after the program's name. --help (-h) and --version
 // win over everything else, so they answer before the toolkit takes its own
-// arguments; "--" ends the options. A relative folder is taken from
+// arguments; "--" ends the options. A relative name is taken from
 // workingDirectory.
 TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::filesystem::path &workingDirectory);
 

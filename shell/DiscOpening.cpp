@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/DiscOpening.h"
 
+#include "platform/Disc.h"
 #include "shell/CatalogLoading.h"
 #include "shell/RecentDiscs.h"
 
@@ -26,14 +27,17 @@ std::filesystem::path DiscOfChoice(const std::filesystem::path &chosen)
 
 QStringList DiscFilePatterns()
 {
-    return {QString::fromLatin1(CatalogFileName), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
-            QStringLiteral("*.bin")};
+    QStringList patterns{QString::fromLatin1(CatalogFileName)};
+    for (const std::string &extension : DiscImageExtensions())
+        patterns.append(QLatin1Char('*') + QString::fromStdString(extension));
+    return patterns;
 }
 
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path)
 {
-    std::optional<TOpenedDisc> disc(std::in_place, TOpenedDisc{path, {}});
-    if (!LoadCatalogFile(disc->Catalog, (path / CatalogFileName).string()))
+    std::optional<TOpenedDisc> disc(std::in_place);
+    disc->Disc = LoadDisc(disc->Catalog, path);
+    if (!disc->Disc)
         return std::nullopt;
     TRecentDiscs().Add(path);
     return disc;

@@ -9,13 +9,17 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+
+class TDisc;
 
 // A disc opened for the windows, its catalog loaded aside from the one they
 // show, so that a disc that fails leaves the shown one as it is.
 struct TOpenedDisc {
-    // Where the pages find the disc's bmp/ and avi/ folders.
-    std::filesystem::path Root;
+    // What the catalog and the pages read through, a folder or an image
+    // alike; it lives as long as any of them holds it.
+    std::shared_ptr<const TDisc> Disc;
     TSofts Catalog;
 };
 

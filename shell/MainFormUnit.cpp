@@ -58,7 +58,7 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-TMainForm::TMainForm(TSofts &softs, const std::filesystem::path &discRoot) : catalog_(softs)
+TMainForm::TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc) : catalog_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -67,7 +67,7 @@ TMainForm::TMainForm(TSofts &softs, const std::filesystem::path &discRoot) : cat
 
     CreateComponents();
     WorkList = std::make_unique<TSoftList>(softs);
-    CreatePages(softs, discRoot);
+    CreatePages(softs, disc);
     CreateShortcuts();
     ShowPage(TitlePageNumber);
 
@@ -175,7 +175,7 @@ void TMainForm::CreateComponents()
     MenuBar = new TMenuBar(ToolPanel, {FileButton, EditButton, ViewButton, HelpButton});
 }
 
-void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &discRoot)
+void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc)
 {
     TitlePage = new TTitlePage(PageArea);
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
@@ -195,7 +195,7 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
     Pages[ListPageNumber] = SoftListPage;
 
-    DetailPage = new TDetailPage(PageArea, softs, *WorkList, discRoot);
+    DetailPage = new TDetailPage(PageArea, softs, *WorkList, disc);
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
@@ -217,7 +217,7 @@ void TMainForm::CreatePages(const TSofts &softs, const std::filesystem::path &di
     };
     Pages[DetailPageNumber] = DetailPage;
 
-    BMPPage = new TBMPPage(PageArea, softs, discRoot);
+    BMPPage = new TBMPPage(PageArea, softs, disc);
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
     Pages[PackagePageNumber] = BMPPage;
 }
@@ -368,7 +368,7 @@ void TMainForm::ShowDisc(TOpenedDisc disc)
     catalog_ = std::move(disc.Catalog);
     Criteria = TFilterRec();
     WorkList = std::make_unique<TSoftList>(catalog_);
-    CreatePages(catalog_, disc.Root);
+    CreatePages(catalog_, disc.Disc);  // the old disc goes with the last page over it
     ShowPage(TitlePageNumber);
     setUpdatesEnabled(true);
 }

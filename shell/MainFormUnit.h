@@ -15,6 +15,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class TBMPPage;
+class TDisc;
 class TMenuBar;
 class TDetailPage;
 class TRecentDiscMenu;
@@ -30,9 +31,9 @@ enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, 
 
 class TMainForm : public QWidget {
 public:
-    // Over the catalog softs of the disc in discRoot; softs must outlive the
-    // window, which replaces it with the catalog of another disc opened.
-    TMainForm(TSofts &softs, const std::filesystem::path &discRoot);
+    // Over the catalog softs of the disc; softs must outlive the window,
+    // which replaces it with the catalog of another disc opened.
+    TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc);
     ~TMainForm() override;
 
     // Components, by the names the handlers use.
@@ -126,7 +127,7 @@ protected:
 
 private:
     void CreateComponents();
-    void CreatePages(const TSofts &softs, const std::filesystem::path &discRoot);
+    void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
     // The list page first, then the working list it shows, then the others.
     void FreePages();
     void CreateShortcuts();

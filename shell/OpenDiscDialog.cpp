@@ -52,8 +52,9 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ディスクを開く"));
 
-    RecentLabel = new QLabel(QStringLiteral("最近使ったディスク(&R)"), this);
-    RecentList = new QListWidget(this);
+    RecentPanel = new QWidget(this);
+    RecentLabel = new QLabel(QStringLiteral("最近使ったディスク(&R)"), RecentPanel);
+    RecentList = new QListWidget(RecentPanel);
     RecentList->setAccessibleName(QStringLiteral("最近使ったディスク"));
     // A long path wraps rather than hiding its end.
     RecentList->setWordWrap(true);
@@ -74,11 +75,12 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
                     [this] { Choose(DiscOfChoice(FileDialog->selectedFiles().value(0).toStdString())); });
     connect(FileDialog, &QDialog::rejected, this, &QDialog::reject);
 
-    auto *recent = new QVBoxLayout;
+    auto *recent = new QVBoxLayout(RecentPanel);
+    recent->setContentsMargins(0, 0, 0, 0);
     recent->addWidget(RecentLabel);
     recent->addWidget(RecentList);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(recent, 1);
+    layout->addWidget(RecentPanel, 1);
     layout->addWidget(FileDialog, 3);
     resize(900, 480);
 }
@@ -96,8 +98,8 @@ void TOpenDiscDialog::FillRecentList()
         }
     }
     RecentList->setCurrentRow(0);
-    RecentLabel->setVisible(RecentList->count() > 0);
-    RecentList->setVisible(RecentList->count() > 0);
+    // With no disc to offer, the file dialog takes the whole width.
+    RecentPanel->setVisible(RecentList->count() > 0);
 }
 
 void TOpenDiscDialog::RecentDiscActivated(QListWidgetItem *item)

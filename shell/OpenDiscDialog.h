@@ -22,6 +22,8 @@ public:
     // The disc chosen, once the dialog has been accepted.
     const std::filesystem::path &ChosenDisc() const { return chosen_; }
 
+    // The recent discs' label and list, hidden while there are none.
+    QWidget *RecentPanel = nullptr;
     QLabel *RecentLabel = nullptr;
     // The recent discs, newest first; one that has gone is greyed, and
     // choosing it takes it out of the list with a message.

@@ -3,9 +3,11 @@
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 
-TProgramWindows::TProgramWindows(TSofts &softs, const std::filesystem::path &discRoot)
+#include <utility>
+
+TProgramWindows::TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> disc)
 {
-    MainForm = new TMainForm(softs, discRoot);
+    MainForm = new TMainForm(softs, std::move(disc));
     CreditForm = new TCreditForm(MainForm);
     MainForm->show();
     // Keys go to it at once, also when it follows the open dialog.

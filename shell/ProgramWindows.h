@@ -2,15 +2,16 @@
 // The program's two windows, created at start after the catalog and the
 // image lists.
 
-#include <filesystem>
+#include <memory>
 
+class TDisc;
 class TSofts;
 
 class TProgramWindows {
 public:
-    // The main window MainForm over softs and the disc in discRoot, shown,
-    // and the hidden version window CreditForm.
-    TProgramWindows(TSofts &softs, const std::filesystem::path &discRoot);
+    // The main window MainForm over softs and the disc, shown, and the
+    // hidden version window CreditForm.
+    TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> disc);
     // Frees the version window, then the main window.
     ~TProgramWindows();
 

@@ -1,6 +1,6 @@
-// Sorvanto大百科: sorvanto [DISC_FOLDER] opens the disc in that folder, which
-// holds DBFile, bmp/ and avi/; without one, the disc in the working
-// directory, or when that holds none, the disc the user chooses.
+// Sorvanto大百科: sorvanto [DISC] opens the disc in that folder, which holds
+// DBFile, bmp/ and avi/, or in that disc image; without one, the disc in the
+// working directory, or when that holds none, the disc the user chooses.
 
 #include "catalog/SoftUnit.h"
 #include "pages/PageAccessibility.h"
@@ -66,6 +66,6 @@ int main(int argc, char **argv)
         return disc.ExitStatus;  // no window
     start.CreateDataModule();
     Softs = std::move(disc.Disc->Catalog);
-    const TProgramWindows windows(Softs, disc.Disc->Root);
+    const TProgramWindows windows(Softs, disc.Disc->Disc);
     return start.Exec();
 }

@@ -1,7 +1,6 @@
 #include "toolkit/CommonUnit.h"
 
-#include "catalog/Cp932.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/Messages.h"
 #include "toolkit/HouseColours.h"
 
@@ -30,21 +29,20 @@ void SetTextColour(QPainter &canvas, const QColor &color)
 
 }  // namespace
 
-bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
-                     const std::string &fileName)
+bool LoadDiscPicture(const TDisc &disc, QImage &picture, TPictureKind kind, const std::string &fileName)
 {
-    const TDiscFileLookup file = LookUpDiscFile(discRoot, TDiscFolder::Bitmaps, fileName);
-    if (file.State == TDiscFileState::Missing || file.State == TDiscFileState::LeavesFolder)
-        return false;
-    const std::string name = std::string(DiscFolderName(TDiscFolder::Bitmaps)) + "\\" + Cp932ToUtf8(fileName);
+    const std::string name = DiscFileName(TDiscFolder::Bitmaps, fileName);
     try {
+        const TDiscFile file = disc.Open(TDiscFolder::Bitmaps, fileName);
+        if (file.State == TDiscFileState::Missing || file.State == TDiscFileState::LeavesFolder)
+            return false;
         if (file.State == TDiscFileState::NotRegular)
-            throw TFileError(TFileError::NotRegular, file.Path, file.Kind);
-        std::vector<uint8_t> bytes = ReadWholeFile(file.Path, MaxPictureFileBytes);
+            throw TFileError(TFileError::NotRegular, disc.Location() / name, file.Kind);
+        std::vector<uint8_t> bytes = ReadWholeSource(*file.Source, MaxPictureFileBytes);
         ScrambleBytes(bytes);
         picture = DecodePicture(kind, bytes, name);
     } catch (const std::exception &error) {
-        throw PictureFailure(QString::fromStdString(name), error);
+        throw FileFailure(TFileSubject::Picture, QString::fromStdString(name), error);
     }
     return true;
 }

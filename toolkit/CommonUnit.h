@@ -9,15 +9,15 @@
 #include <QRect>
 #include <QString>
 
-#include <filesystem>
 #include <string>
 
-// Loads "bmp/<fileName>" below the disc's root folder, unscrambled, into
-// picture. False (picture untouched) when no such file exists or the name
-// leaves the folder; throws TUserError naming the file when it exists but is
-// no regular file, cannot be read or does not decode.
-bool LoadDiscPicture(const std::filesystem::path &discRoot, QImage &picture, TPictureKind kind,
-                     const std::string &fileName);
+class TDisc;
+
+// Loads "bmp/<fileName>" of the disc, unscrambled, into picture. False
+// (picture untouched) when no such file exists or the name leaves the
+// folder; throws TUserError naming the file when it exists but is no
+// regular file, cannot be read or does not decode, or when the disc fails.
+bool LoadDiscPicture(const TDisc &disc, QImage &picture, TPictureKind kind, const std::string &fileName);
 
 // Sets rect's right and bottom to the extent of text laid out from its
 // top-left as DrawShadowText lays it out, with the canvas's font.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -231,6 +232,24 @@ TEST(TSoft, MediaFlagsFollowTheFileNames)
     }
 }
 
+TEST(MediaLines, EndAtCrLfOrBothAndKeepBlankLinesWhichNameNoFile)
+{
+    using TLines = std::vector<std::string>;
+    const std::tuple<std::string, TLines, TLines> cases[] = {
+        {"", {}, {}},
+        {"1.avi", {"1.avi"}, {"1.avi"}},
+        {"1.avi\r\n", {"1.avi"}, {"1.avi"}},
+        {"1.avi\r\n\r\n2.avi", {"1.avi", "", "2.avi"}, {"1.avi", "2.avi"}},
+        {"a\rb\nc", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}, {"a", "b"}},
+        {"\r\n\r\n", {"", ""}, {}},
+        {" \r\n", {" "}, {" "}},
+    };
+    for (const auto &[mediaFiles, lines, names] : cases) {
+        EXPECT_EQ(MediaLines(mediaFiles), lines) << mediaFiles;
+        EXPECT_EQ(MediaFileNames(mediaFiles), names) << mediaFiles;
+    }
+}
 TEST(StartsWithLetter, FirstByteAboveTheDigitNine)
 {
     const std::pair<std::string, bool> cases[] = {

@@ -550,6 +550,8 @@ TEST_F(DiscTool, CheckWithoutItsProgramSaysWhereItLookedAndReadsNothing)
 
 // Only the check program loads the picture decoders and the media player;
 // every other command of the tool starts without them.
+// Beside the C and C++ runtime (and the sanitizers' in a sanitized build),
+// only the libraries that read and write disc images.
 TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
 {
     TTempFolder scratch;
@@ -558,15 +560,26 @@ TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
     ASSERT_NE(run.Out.find("(NEEDED)"), std::string::npos) << run.Out;
     for (const char *library : {"libQt6", "libmpv", "libturbojpeg"})
         EXPECT_EQ(run.Out.find(library), std::string::npos) << run.Out;
+    const std::set<std::string> allowed = {"libstdc++.so.6", "libgcc_s.so.1",    "libc.so.6",    "libm.so.6",
+                                           "libcdio.so.19",  "libiso9660.so.11", "libisofs.so.6"};
+    for (const std::string &line : run.OutLines())
+        if (const size_t open = line.find("Shared library: ["); open != std::string::npos) {
+            const std::string library = line.substr(open + 17, line.find(']', open) - open - 17);
+            const bool sanitizer = library.starts_with("libasan.so") || library.starts_with("libubsan.so");
+            EXPECT_TRUE(allowed.count(library) || sanitizer) << library;
+        }
 }
 
 TEST(DemoDisc, IsCleanAndHoldsWhatADemoShows)
 {
     TTempFolder scratch;
-    const TToolRun check = RunDiscTool({"check", SORVANTO_DEMO_DISC}, scratch.Path());
-    EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
-    EXPECT_EQ(check.Out, "checked 320 titles: no problems\n");
-    EXPECT_EQ(check.Err, "");
+    // The image the build writes of it too.
+    for (const char *disc : {SORVANTO_DEMO_DISC, SORVANTO_DEMO_IMAGE}) {
+        const TToolRun check = RunDiscTool({"check", disc}, scratch.Path());
+        EXPECT_EQ(check.Status, 0) << disc << ": " << check.Out << check.Err;
+        EXPECT_EQ(check.Out, "checked 320 titles: no problems\n") << disc;
+        EXPECT_EQ(check.Err, "") << disc;
+    }
 
     const TToolRun dump = RunDiscTool({"dump", std::string(SORVANTO_DEMO_DISC) + "/DBFile"}, scratch.Path());
     ASSERT_EQ(dump.Status, 0) << dump.Err;

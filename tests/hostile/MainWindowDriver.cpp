@@ -5,6 +5,7 @@
 #include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
@@ -47,10 +48,11 @@ std::vector<QString> TErrorLog::TakeNew()
     return fresh;
 }
 
-TProgram::TProgram(const std::filesystem::path &discRoot)
+TProgram::TProgram(const std::filesystem::path &disc)
 {
-    Softs.LoadFromFile((discRoot / "DBFile").string());
-    windows_ = std::make_unique<TProgramWindows>(Softs, discRoot);
+    const std::shared_ptr<const TDisc> opened = OpenDisc(disc);
+    Softs.LoadFromSource(opened->OpenCatalog());
+    windows_ = std::make_unique<TProgramWindows>(Softs, opened);
     if (!QTest::qWaitForWindowExposed(MainForm))
         throw std::runtime_error("the main window was never exposed");
 }

@@ -45,11 +45,11 @@ private:
     QTimer watchdog_;
 };
 
-// Loads the catalog of the disc in discRoot and creates the main and version
-// windows as the program does at start.
+// Opens the disc (a folder or a disc image), loads its catalog and creates
+// the main and version windows as the program does at start.
 class TProgram {
 public:
-    explicit TProgram(const std::filesystem::path &discRoot);
+    explicit TProgram(const std::filesystem::path &disc);
     ~TProgram();
 
     TMainForm &Form() const;

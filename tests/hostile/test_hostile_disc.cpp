@@ -12,12 +12,15 @@
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
 #include "pages/MediaPanelUnit.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
+#include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
 #include "tests/support/MediaClips.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/TestImage.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PlayButtonUnit.h"
@@ -25,6 +28,7 @@
 #include <QAction>
 #include <QStringList>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -148,16 +152,22 @@ protected:
     }
 
     // The errors of one step against the files it touched: every message
-    // (a text and its reason below; one report may hold several, a blank
-    // line apart) names one that may fail, and each that must fail is named.
+    // (a report's text, and its reason below; one report may hold several
+    // texts, a blank line apart, and their reasons on one line) names one
+    // that may fail, as the disc names it, and each that must fail is named.
     static void CheckErrors(const std::vector<QString> &errors, const std::vector<TNamedFile> &files)
     {
         QStringList messages;
-        for (const QString &error : errors)
-            messages += error.split(QStringLiteral("\n\n"));
+        for (const QString &error : errors) {
+            const qsizetype reason = error.lastIndexOf(QLatin1Char('\n'));
+            EXPECT_GT(reason, 0) << "a text without its reason: " << error.toStdString();
+            EXPECT_FALSE(error.mid(reason + 1).isEmpty()) << error.toStdString();
+            messages += error.left(reason).split(QStringLiteral("\n\n"));
+        }
+        const auto shownName = [](const std::string &name) { return QString::fromStdString(DiscPathText(name)); };
         size_t mayFail = 0;
         for (const auto &[name, outcome] : files) {
-            const QString shown = Cp932ToQString(name);
+            const QString shown = shownName(name);
             const bool named =
                 std::any_of(messages.begin(), messages.end(), [&](const QString &m) { return m.contains(shown); });
             if (outcome == TOutcome::Fails) {
@@ -167,10 +177,10 @@ protected:
             mayFail += outcome == TOutcome::Fails || outcome == TOutcome::Either ? 1 : 0;
         }
         for (const QString &message : messages) {
-            EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << "not a text and its reason: " << message.toStdString();
+            EXPECT_EQ(message.count(QLatin1Char('\n')), 0) << "not one text: " << message.toStdString();
             const bool namesOne = std::any_of(files.begin(), files.end(), [&](const TNamedFile &f) {
                 return f.second != TOutcome::Works && f.second != TOutcome::Absent
-                       && message.contains(Cp932ToQString(f.first));
+                       && message.contains(shownName(f.first));
             });
             EXPECT_TRUE(namesOne) << "unexpected error: " << message.toStdString();
         }
@@ -669,5 +679,324 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
         program.reset();
     }
 }
+
+// The most memory the process has held, in KiB, for a check against the 300 MB
+// a bad image may cost at most. AddressSanitizer keeps freed memory in
+// quarantine and its shadow beside it: the resident size says nothing there.
+int64_t PeakResidentKiB()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return 0;
+#else
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+// Hostile disc images: each is told in the user's words where the program
+// meets it, at the start or at the file it damages, with nothing crashing,
+// hanging or taking much memory, and the program goes on.
+class HostileImageTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
+
+    // One title with a picture, both covers and a movie.
+    HostileImageTest()
+    {
+        TSoft soft;
+        soft.Title = "IMAGE";
+        soft.Platform = 1;
+        soft.Genre = 1;
+        soft.Price = 1000;
+        soft.TitlePictureFile = "T.BMP";
+        soft.CoverFile = "F.JPG";
+        soft.BackCoverFile = "B.JPG";
+        soft.MediaFiles = "01CM.AVI";
+        disc.WriteCatalog({WriteRecord(soft)});
+        disc.WritePicture("T.BMP", BitmapBytes(100, 80));
+        disc.WritePicture("F.JPG", JpegBytes(300, 200));
+        disc.WritePicture("B.JPG", JpegBytes(300, 150));
+        disc.WriteMedia("01CM.AVI", ClipBytes(TClipKind::Cinepak));
+    }
+    ~HostileImageTest() override { EXPECT_EQ(log.StrayModalWindows(), std::vector<QString>{}); }
+
+    // The disc as an image of plain ISO names, its bytes to damage.
+    std::vector<uint8_t> ImageBytes() const
+    {
+        WriteTestImage(disc.Root(), scratch / "clean.iso", {2, false, false, 0});
+        return FileBytes(scratch / "clean.iso");
+    }
+    fs::path Write(const std::string &name, const std::vector<uint8_t> &bytes) const
+    {
+        WriteFileBytes(scratch / name, bytes);
+        return scratch / name;
+    }
+    // The first line of the report, and that there was one report only.
+    QString OnlyReport()
+    {
+        const std::vector<QString> reports = log.TakeNew();
+        EXPECT_EQ(reports.size(), 1u) << testing::PrintToString(reports);
+        return reports.empty() ? QString() : reports.front().section(QLatin1Char('\n'), 0, 0);
+    }
+
+    TTestDisc disc;
+    TTempFolder scratch;
+    TErrorLog log;
+};
+
+struct TStartCase {
+    const char *Label;
+    std::function<fs::path(HostileImageTest &test)> Make;  // returns what to open
+    TMessage Message;
+    std::function<QString(const fs::path &opened)> Named;  // the name the message gives
+};
+
+// Each of these is no disc the program can open: its start says why.
+TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
+{
+    const auto itself = [](const fs::path &opened) { return QString::fromStdString(opened.string()); };
+    const auto sheetData = [](const fs::path &opened) {
+        return QString::fromStdString((opened.parent_path() / "disc.bin").string());
+    };
+    const auto cueOf = [](HostileImageTest &test, const std::string &mode, const std::string &more = {}) {
+        WriteCueSheet(test.scratch / "disc.cue", "disc.bin", mode, more);
+        return test.scratch / "disc.cue";
+    };
+    const TStartCase cases[] = {
+        {"cut before its volume",
+         [](auto &test) {
+             auto bytes = test.ImageBytes();
+             bytes.resize(10 * 2048);
+             return test.Write("cut.iso", bytes);
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"cut inside the catalog",
+         [](auto &test) {
+             auto bytes = test.ImageBytes();
+             const TRecordAt catalog = FindDirectoryRecord(bytes, RootFolderSector(bytes), "DBFILE.;1");
+             bytes.resize(size_t{catalog.Sector} * 2048 + 100);
+             return test.Write("cut.iso", bytes);
+         },
+         TMessage::CatalogBroken,
+         [](const fs::path &opened) { return QString::fromStdString((opened / "DBFile").string()); }},
+        {"root folder past the end",
+         [](auto &test) {
+             auto bytes = test.ImageBytes();
+             PutBothEndian(bytes, 16 * 2048 + 156 + 2, 0x7FFFFFF0);
+             return test.Write("root.iso", bytes);
+         },
+         TMessage::DiscBroken, itself},
+        {"root folder of 2 GB",
+         [](auto &test) {
+             auto bytes = test.ImageBytes();
+             PutBothEndian(bytes, 16 * 2048 + 156 + 10, 0x7FFFF800);
+             return test.Write("root.iso", bytes);
+         },
+         TMessage::DiscBroken, itself},
+        {"no disc at all", [](auto &test) { return test.Write("picture.iso", JpegBytes(300, 200)); },
+         TMessage::DiscUnknownFormat, itself},
+        {"40 GB of nothing",
+         [](auto &test) {
+             test.scratch.Write("empty.iso", std::string());
+             fs::resize_file(test.scratch / "empty.iso", uintmax_t{40} << 30);
+             return test.scratch / "empty.iso";
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"a FIFO as the image",
+         [](auto &test) {
+             EXPECT_EQ(::mkfifo((test.scratch / "pipe.iso").c_str(), 0600), 0);
+             return test.scratch / "pipe.iso";
+         },
+         TMessage::DiscNotRegular, itself},
+        {"an image that is not there", [](auto &test) { return test.scratch / "none.iso"; }, TMessage::DiscMissing,
+         itself},
+        {"cue naming a file outside its folder",
+         [](auto &test) {
+             WriteCueSheet(test.scratch / "disc.cue", "../disc.bin", "MODE1/2048");
+             return test.scratch / "disc.cue";
+         },
+         TMessage::DiscOutsideFolder, itself},
+        {"cue naming a FIFO",
+         [&](auto &test) {
+             EXPECT_EQ(::mkfifo((test.scratch / "disc.bin").c_str(), 0600), 0);
+             return cueOf(test, "MODE1/2048");
+         },
+         TMessage::DiscNotRegular, sheetData},
+        {"cue without its .bin", [&](auto &test) { return cueOf(test, "MODE1/2048"); }, TMessage::DiscMissing,
+         sheetData},
+        {"an audio CD",
+         [&](auto &test) {
+             test.Write("disc.bin", std::vector<uint8_t>(2352 * 300, 0));
+             WriteCueSheet(test.scratch / "disc.cue", "disc.bin", "AUDIO",
+                           "  TRACK 02 AUDIO\r\n    INDEX 01 00:02:00\r\n");
+             return test.scratch / "disc.cue";
+         },
+         TMessage::DiscNoDataTrack, itself},
+        {"cue declaring MODE1 of MODE2 sectors",
+         [&](auto &test) {
+             WriteRawImage((test.Write("clean.iso", test.ImageBytes())), test.scratch / "disc.bin", RawMode2Sectors);
+             return cueOf(test, "MODE1/2352");
+         },
+         TMessage::DiscWrongSectorMode, itself},
+        {"cue declaring cooked sectors of raw ones",
+         [&](auto &test) {
+             WriteRawImage((test.Write("clean.iso", test.ImageBytes())), test.scratch / "disc.bin", RawMode1Sectors);
+             return cueOf(test, "MODE1/2048");
+         },
+         TMessage::DiscWrongSectorMode, itself},
+        {"cue of a mode not read",
+         [&](auto &test) {
+             test.Write("disc.bin", test.ImageBytes());
+             return cueOf(test, "MODE2/2336");
+         },
+         TMessage::DiscUnsupportedMode, itself},
+        {"cue that is no cue sheet", [&](auto &test) { return test.Write("disc.cue", JpegBytes(30, 20)); },
+         TMessage::DiscUnknownFormat, itself},
+    };
+    for (const TStartCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto &entry : fs::directory_iterator(scratch.Path()))
+            fs::remove(entry);
+        const fs::path opened = c.Make(*this);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
+    }
+    EXPECT_LT(PeakResidentKiB(), 300 * 1024);
+}
+
+// Damage inside the image is met at the file it damages: the program starts,
+// says what cannot be shown or played, and every other file still works.
+TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
+{
+    const auto movieRecord = [](const std::vector<uint8_t> &bytes) {
+        const TRecordAt avi = FindDirectoryRecord(bytes, RootFolderSector(bytes), "AVI");
+        return FindDirectoryRecord(bytes, avi.Sector, "01CM.AVI;1");
+    };
+    struct TDamageCase {
+        const char *Label;
+        std::function<void(std::vector<uint8_t> &bytes)> Damage;
+        bool Picture;  // the title picture fails, else the movie
+        TMessage Message;
+    } const cases[] = {
+        {"a movie past the end", [&](auto &bytes) { PutBothEndian(bytes, movieRecord(bytes).Offset + 2, 0x7FFFFFF0); },
+         false, TMessage::MediaBroken},
+        {"a movie of 4 GB", [&](auto &bytes) { PutBothEndian(bytes, movieRecord(bytes).Offset + 10, 0xFFFFFFF0); },
+         false, TMessage::MediaBroken},
+        {"a media folder inside itself",
+         [](auto &bytes) {
+             const TRecordAt avi = FindDirectoryRecord(bytes, RootFolderSector(bytes), "AVI");
+             PutBothEndian(bytes, avi.Offset + 2, RootFolderSector(bytes));
+         },
+         false, TMessage::MediaBroken},
+        {"a picture folder of 100,000 names",
+         [](auto &bytes) {
+             const TRecordAt bmp = FindDirectoryRecord(bytes, RootFolderSector(bytes), "BMP");
+             const TRecordAt picture = FindDirectoryRecord(bytes, bmp.Sector, "T.BMP;1");
+             std::vector<std::string> names;
+             for (int i = 0; i < 100000; ++i)
+                 names.push_back("F" + std::to_string(1000000 + i) + ".BMP;1");
+             names.push_back("T.BMP;1");
+             ReplaceFolderEntries(bytes, RootFolderSector(bytes), "BMP", names, picture.Sector, picture.Size);
+         },
+         true, TMessage::PictureBroken},
+    };
+    for (const TDamageCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<uint8_t> bytes = ImageBytes();
+        c.Damage(bytes);
+        const fs::path image = Write("damaged.iso", bytes);
+        const auto began = std::chrono::steady_clock::now();
+        {
+            TProgram program(image);
+            ASSERT_EQ(Softs.Count(), 1);
+            const QString pictureReport = log.TakeNew().empty() ? QString() : QStringLiteral("reported");
+            const QString picture = QString::fromStdString(DiscFileName(TDiscFolder::Bitmaps, "T.BMP"));
+            const QString movie = QString::fromStdString(DiscFileName(TDiscFolder::Media, "01CM.AVI"));
+            // The start showed title 0 on the detail and package pages.
+            EXPECT_EQ(pictureReport.isEmpty(), !c.Picture);
+            ASSERT_TRUE(program.Search(QString()));
+            ASSERT_TRUE(program.Select(0));
+            if (c.Picture) {
+                EXPECT_EQ(OnlyReport(), MessageText(c.Message, {picture}));
+                EXPECT_TRUE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+            } else {
+                EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+                EXPECT_FALSE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+            }
+            program.Click(&program.PlayButton(0));
+            if (!c.Picture) {
+                ASSERT_TRUE(WaitUntil([&] { return !log.Messages().empty() && program.DownButtons() == 0; }));
+                EXPECT_EQ(OnlyReport(), MessageText(c.Message, {movie}));
+            } else {
+                ASSERT_TRUE(WaitUntil([&] { return program.DownButtons() == 0; }, 20s));
+                EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+            }
+            // The catalog stays, and the covers of an undamaged folder show.
+            program.NextPage();
+            EXPECT_EQ(program.Form().PageIndex, c.Picture ? 3 : 4);
+            log.TakeNew();
+            ASSERT_TRUE(program.Search(QStringLiteral("IMAGE")));
+            EXPECT_EQ(program.ListedTitles(), std::vector<int>{0});
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 30s);
+        log.TakeNew();
+    }
+    EXPECT_LT(PeakResidentKiB(), 300 * 1024);
+}
+
+// A disc that goes away while the program runs: the next picture or movie
+// says so, and the catalog in memory stays browsable.
+class DiscGoneTest : public HostileImageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DiscGoneTest, TheNextReadSaysTheDiscWentAwayAndTheCatalogStays)
+{
+    const bool image = GetParam();
+    fs::path opened = disc.Root();
+    if (image) {
+        WriteTestImage(disc.Root(), scratch / "disc.iso");
+        opened = scratch / "disc.iso";
+    }
+    TProgram program(opened);
+    EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+    ASSERT_TRUE(program.Search(QString()));
+    ASSERT_TRUE(program.Select(0));
+    EXPECT_FALSE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
+
+    // Renamed as a folder is when its drive goes, removed as an image is.
+    if (image)
+        fs::remove(opened);
+    else
+        fs::rename(opened, scratch / "moved");
+
+    program.BackToList();
+    ASSERT_TRUE(program.Select(0));
+    EXPECT_EQ(OnlyReport(), MessageText(TMessage::PictureDiscGone,
+                                        {QString::fromStdString(DiscFileName(TDiscFolder::Bitmaps, "T.BMP"))}));
+    EXPECT_TRUE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    program.Click(&program.PlayButton(0));
+    EXPECT_EQ(OnlyReport(), MessageText(TMessage::MediaDiscGone,
+                                        {QString::fromStdString(DiscFileName(TDiscFolder::Media, "01CM.AVI"))}));
+    EXPECT_EQ(program.DownButtons(), 0);
+    program.NextPage();
+    const std::vector<QString> covers = log.TakeNew();
+    ASSERT_EQ(covers.size(), 1u);
+    EXPECT_TRUE(covers[0].startsWith(MessageText(TMessage::PictureDiscGone, {QStringLiteral("bmp/F.JPG")})));
+
+    // The catalog in memory: searched, listed, its title's sheet shown.
+    ASSERT_TRUE(program.Search(QStringLiteral("IMAGE")));
+    EXPECT_EQ(program.ListedTitles(), std::vector<int>{0});
+    for (QAction *sort : {program.Form().N1, program.Form().N3})
+        sort->trigger();
+    ASSERT_TRUE(program.Select(0));
+    EXPECT_EQ(program.Form().DetailPage->SoftNo(), 0);
+    log.TakeNew();
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderAndImage, DiscGoneTest, ::testing::Bool(),
+                         [](const auto &test) { return test.param ? "Image" : "Folder"; });
 
 }  // namespace

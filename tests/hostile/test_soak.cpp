@@ -1,6 +1,7 @@
-// The soak on the demo disc, short enough for the suite: page changes, title
-// changes and play and stop clicks; the process's memory must settle once the
-// first thousand have run. bench/soak runs the long one.
+// The soak on the demo disc, as a folder and as the image the build writes,
+// short enough for the suite: page changes, title changes and play and stop
+// clicks; the process's memory must settle once the first thousand have run.
+// bench/soak runs the long one.
 
 #include "MainWindowDriver.h"
 #include "Soak.h"
@@ -10,14 +11,16 @@
 
 #include <gtest/gtest.h>
 
-TEST(Soak, MemorySettlesOnTheDemoDisc)
+class Soak : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Soak, MemorySettlesOnTheDemoDisc)
 {
     constexpr int Operations = 2 * SoakWarmUp;
     TMediaPlayer::SetNullAudio(true);
     TErrorLog log;
     TSoakReport report;
     {
-        TProgram program(SORVANTO_DEMO_DISC);
+        TProgram program(GetParam());
         report = RunSoak(program, Operations, [&](int) { return log.Messages().empty(); });
     }
 
@@ -36,3 +39,6 @@ TEST(Soak, MemorySettlesOnTheDemoDisc)
     EXPECT_LE(report.PeakRssKiB - report.RssAfterWarmUpKiB, SoakGrowthBoundKiB);
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(DemoDisc, Soak, ::testing::Values(SORVANTO_DEMO_DISC, SORVANTO_DEMO_IMAGE),
+                         [](const auto &test) { return test.index == 0 ? "Folder" : "Image"; });

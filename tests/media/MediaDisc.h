@@ -2,6 +2,7 @@
 // A disc folder for the media tests: a temporary disc whose avi/ folder holds
 // clips made by the ffmpeg command.
 
+#include "platform/Disc.h"
 #include "tests/support/WaitUntil.h"
 
 #include <filesystem>

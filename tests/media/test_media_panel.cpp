@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         SetErrorReportSink([this](const QString &message) { errors.push_back(message); });
-        panel = std::make_unique<TMediaPanel>(nullptr, Softs, MediaDiscRoot());
+        panel = std::make_unique<TMediaPanel>(nullptr, Softs, OpenDisc(MediaDiscRoot()));
         panel->resize(400, 192);
         panel->MediaPath = ".\\avi\\";
         panel->show();
@@ -272,8 +272,8 @@ TEST_F(MediaPanelTest, FileThatCannotBePlayedReportsAndLeavesNoButtonDown)
         std::string Named;
         bool AtOnce;  // refused by the open, before libmpv sees it
     } const cases[] = {
-        {3, "NONE.AVI", true},
-        {5, "..\\DBFile", true},
+        {3, "avi/NONE.AVI", true},
+        {5, "avi/../DBFile", true},
         {4, ClipName(TClip::Unplayable), false},
     };
     LoadPlayableTitles();

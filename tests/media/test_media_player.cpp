@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Messages.h"
 #include "platform/MpvSetup.h"
 
 #include <mpv/client.h>
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -80,7 +83,7 @@ protected:
         return WaitUntil([&] { return DrawnRect(player) == where; });
     }
 
-    TMediaPlayer player{nullptr, MediaDiscRoot()};
+    TMediaPlayer player{nullptr, OpenDisc(MediaDiscRoot())};
     int notifications = 0;
     std::vector<QString> errors;
 };
@@ -168,14 +171,14 @@ TEST_F(MediaPlayerTest, OpenRefusesMissingNamesAndNamesOutsideTheMediaFolder)
         const char *Named;  // as the message names it, UTF-8
         const char *Reason;
     } const cases[] = {
-        {".\\avi\\NONE.AVI", ".\\avi\\NONE.AVI", "not found"},
-        {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", ".\\avi\\ムービー.AVI", "not found"},
-        {".\\avi\\", ".\\avi\\", "not found"},
-        {".\\avi\\..\\bmp\\01CM.AVI", ".\\avi\\..\\bmp\\01CM.AVI", "outside the folder avi/"},
-        {".\\bmp\\01CM.AVI", ".\\bmp\\01CM.AVI", "outside the folder avi/"},
+        {".\\avi\\NONE.AVI", "avi/NONE.AVI", "not found"},
+        {".\\avi\\\x83\x80\x81\x5B\x83\x72\x81\x5B.AVI", "avi/ムービー.AVI", "not found"},
+        {".\\avi\\", "avi/", "not found"},
+        {".\\avi\\..\\bmp\\01CM.AVI", "avi/../bmp/01CM.AVI", "outside the folder avi/"},
+        {".\\bmp\\01CM.AVI", "bmp/01CM.AVI", "outside the folder avi/"},
         {"01CM.AVI", "01CM.AVI", "outside the folder avi/"},
         {"/etc/passwd", "/etc/passwd", "outside the folder avi/"},
-        {".\\avi\\/etc/passwd", ".\\avi\\/etc/passwd", "outside the folder avi/"},
+        {".\\avi\\/etc/passwd", "avi//etc/passwd", "outside the folder avi/"},
     };
     for (const TCase &c : cases) {
         Open(TClip::Cinepak);
@@ -211,6 +214,78 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     Open(TClip::MSVideo1);
     player.Play(true);
     ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// A disc whose drive can be pulled: from then on its files' reads fail as a
+// removed drive's do.
+class TPulledDisc : public TDisc {
+public:
+    explicit TPulledDisc(std::shared_ptr<const TDisc> disc) : disc_(std::move(disc)) {}
+
+    void Pull() { pulled_->store(true); }
+
+    TDiscKind Kind() const override { return disc_->Kind(); }
+    const std::filesystem::path &Location() const override { return disc_->Location(); }
+    std::shared_ptr<const TByteSource> OpenCatalog() const override { return disc_->OpenCatalog(); }
+    TDiscFile Open(TDiscFolder folder, const std::string &name) const override
+    {
+        TDiscFile file = disc_->Open(folder, name);
+        if (file.Source)
+            file.Source = std::make_shared<const TPulledFile>(file.Source, pulled_);
+        return file;
+    }
+
+private:
+    class TPulledFile : public TByteSource {
+    public:
+        TPulledFile(std::shared_ptr<const TByteSource> file, std::shared_ptr<std::atomic<bool>> pulled)
+            : file_(std::move(file)), pulled_(std::move(pulled))
+        {
+        }
+        uint64_t Size() const override { return file_->Size(); }
+        const std::filesystem::path &Path() const override { return file_->Path(); }
+        size_t ReadAt(uint64_t offset, void *buffer, size_t size) const override
+        {
+            if (pulled_->load())
+                throw TFileError(TFileError::Unreadable, Path(), TFileKind::Regular, ENODEV);
+            return file_->ReadAt(offset, buffer, size);
+        }
+
+    private:
+        std::shared_ptr<const TByteSource> file_;
+        std::shared_ptr<std::atomic<bool>> pulled_;
+    };
+
+    std::shared_ptr<const TDisc> disc_;
+    std::shared_ptr<std::atomic<bool>> pulled_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// The drive is pulled after the movie was opened: libmpv's reads of it fail
+// on its own threads, the play ends and the user is told the disc went
+// away; the player plays again once the disc is back.
+TEST_F(MediaPlayerTest, ADiscPulledWhileAMovieLoadsEndsThePlayWithTheReason)
+{
+    const auto disc = std::make_shared<TPulledDisc>(OpenDisc(MediaDiscRoot()));
+    TMediaPlayer pulled(nullptr, disc);
+    int ends = 0;
+    pulled.OnNotify = [&](QObject *) { ++ends; };
+    pulled.FileName = ".\\avi\\" + ClipName(TClip::Cinepak);
+    pulled.Open();
+    disc->Pull();
+    pulled.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    const QString shown = QStringLiteral("avi/") + QString::fromStdString(ClipName(TClip::Cinepak));
+    EXPECT_EQ(errors[0].section(QLatin1Char('\n'), 0, 0), MessageText(TMessage::MediaDiscGone, {shown}));
+    EXPECT_NE(pulled.Mode(), TMediaMode::Playing);
+    EXPECT_TRUE(DrawnRect(pulled).isEmpty());
+
+    // Another player of the disc that stays goes on playing.
+    Open(TClip::MSVideo1);
+    player.Play(true);
+    ASSERT_TRUE(WaitUntil([&] { return notifications == 1; }));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -310,7 +385,7 @@ TEST_F(MediaPlayerTest, PictureStaysOnShowUntilStopped)
     ASSERT_TRUE(FrameShown(QRect(80, 6, 120, 90)));
 
     // A movie played to its end meanwhile is the clock.
-    TMediaPlayer clock(nullptr, MediaDiscRoot());
+    TMediaPlayer clock(nullptr, OpenDisc(MediaDiscRoot()));
     clock.FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
     clock.Open();
     clock.Play(false);

@@ -22,7 +22,7 @@ TEST(QuietTerminal, ProbingTheSoundOutputsPrintsAtMostThatSoundIsOff)
     TMediaPlayer::SetNullAudio(false);  // the machine's own outputs, as the program probes them
     ::testing::internal::CaptureStderr();
     {
-        TMediaPlayer player(nullptr, MediaDiscRoot());
+        TMediaPlayer player(nullptr, OpenDisc(MediaDiscRoot()));
         int notifications = 0;
         player.OnNotify = [&](QObject *) { ++notifications; };
         player.FileName = ".\\avi\\" + ClipName(TClip::Cinepak);

@@ -52,7 +52,7 @@ TEST_F(BMPPage, BothCoversStackUnderTheHeading)
                           f.CoverFile = "F.JPG";
                           f.BackCoverFile = "B.JPG";
                       })});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
     page.LoadSoft(1);
 
     EXPECT_EQ(page.Panel()->FrontPicture.size(), QSize(300, 200));
@@ -93,7 +93,7 @@ TEST_F(BMPPage, OnlyBackCoverMovesUpButKeepsTheGap)
         f.CoverFile = "MISSING.JPG";
         f.BackCoverFile = "B.JPG";
     })});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
 
     EXPECT_TRUE(page.Panel()->FrontPicture.isNull());
     EXPECT_EQ(page.Panel()->height(), 260);
@@ -108,7 +108,7 @@ TEST_F(BMPPage, OnlyBackCoverMovesUpButKeepsTheGap)
 TEST_F(BMPPage, NoCoversLeaveTheHeadingAlone)
 {
     disc.LoadCatalog({Record("A")});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
 
     EXPECT_EQ(page.Panel()->height(), 80);
     EXPECT_EQ(PageHeight(page), 120);
@@ -124,7 +124,7 @@ TEST_F(BMPPage, CoversAreCentredAndCutAtBothSides)
         f.CoverFile = "W.JPG";
         f.BackCoverFile = "X.JPG";
     })});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
 
     const QImage face = Face(page);
     EXPECT_EQ(face.pixelColor(48, 80), QColor(Qt::white));
@@ -145,7 +145,7 @@ TEST_F(BMPPage, UndecodableCoverIsReportedAndTheOtherShown)
                           f.CoverFile = "BAD.JPG";
                           f.BackCoverFile = "B.JPG";
                       })});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
     WriteCover("F.JPG", {300, 200}, FrontColor);
 
     try {
@@ -164,7 +164,7 @@ TEST_F(BMPPage, ConstructionReportsABrokenFirstTitle)
 {
     disc.WritePicture("BAD.JPG", {0xff, 0xd8, 0xff});
     disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.BackCoverFile = "BAD.JPG"; })});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
 
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.JPG"))) << reported.front().toStdString();
@@ -174,7 +174,7 @@ TEST_F(BMPPage, ConstructionReportsABrokenFirstTitle)
 TEST_F(BMPPage, PanelIsCentredRightOfTheStrip)
 {
     disc.LoadCatalog({Record("A")});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
     window->show();
     for (const auto &[pageWidth, left] : {std::pair{600, 150}, std::pair{601, 150}, std::pair{603, 151}}) {
         window->resize(pageWidth, 500);
@@ -186,7 +186,7 @@ TEST_F(BMPPage, PanelIsCentredRightOfTheStrip)
 TEST_F(BMPPage, GameInfoLabelLeadsBackToTheDetailPage)
 {
     disc.LoadCatalog({Record("A")});
-    TBMPPage page(window.get(), Softs, disc.Root());
+    TBMPPage page(window.get(), Softs, disc.Opened());
     window->show();
     TExLabel *label = page.Panel()->GameInfoLabel();
     EXPECT_EQ(label->pos(), QPoint(0, 15));

@@ -221,7 +221,7 @@ protected:
             f.CoverFile = "F.JPG";
             f.BackCoverFile = "B.JPG";
         })});
-        page = std::make_unique<TBMPPage>(window.get(), Softs, disc.Root());
+        page = std::make_unique<TBMPPage>(window.get(), Softs, disc.Opened());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

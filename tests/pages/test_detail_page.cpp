@@ -75,7 +75,7 @@ protected:
 TEST_F(DetailPage, TitleAloneIsCentred)
 {
     disc.LoadCatalog({Record(title)});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const TDetailPanel &panel = *page.Panel();
 
     const QSize text = TextExtent(WindowFontOfSize(16), title);
@@ -98,7 +98,7 @@ TEST_F(DetailPage, PictureAndTitleShareTheirMiddle)
 {
     disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const TDetailPanel &panel = *page.Panel();
 
     const QSize text = TextExtent(WindowFontOfSize(16), title);
@@ -120,7 +120,7 @@ TEST_F(DetailPage, DescriptionReservesItsSerifLines)
 {
     const std::string threeLines = Sjis("一行目\r\n二行目\r三行目\\i");
     disc.LoadCatalog({Record(title, [&](TRecordFields &f) { f.Description = threeLines; }), Record(title)});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const TDetailPanel &panel = *page.Panel();
 
     QFont serif = WindowFontOfSize(16);
@@ -166,7 +166,7 @@ TEST_F(DetailPage, InformationRowsAreBuiltFromTheRight)
         f.PrevPriceTax = 1;
         f.RomInfo = Sjis("ROM 2枚");
     })});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const int infoTop = page.Panel()->InfoTop();
     const QImage face = Face(page);
 
@@ -195,7 +195,7 @@ TEST_F(DetailPage, CodesWithoutBadgesAndEmptyTexts)
                              }),
                       Record(title, [](TRecordFields &f) { f.Platform = 9; }),
                       Record(title, [](TRecordFields &f) { f.Platform = -5; })});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const int infoTop = page.Panel()->InfoTop();
 
     QImage face = Face(page);
@@ -218,7 +218,7 @@ TEST_F(DetailPage, CodesWithoutBadgesAndEmptyTexts)
 TEST_F(DetailPage, LabelsAtTheTopOfTheSheet)
 {
     disc.LoadCatalog({Record(title)});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const QSize list = TextExtent(WindowFontOfSize(10), Sjis("リストに戻る")) + QSize(0, 1);
     const QSize next = TextExtent(WindowFontOfSize(10), Sjis("次へ")) + QSize(0, 1);
 
@@ -234,7 +234,7 @@ TEST_F(DetailPage, LabelsAtTheTopOfTheSheet)
 TEST_F(DetailPage, PreviousAndNextFollowTheWorkList)
 {
     disc.LoadCatalog({Record("A"), Record("B"), Record("C")});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const auto hover = [&] { return std::pair{page.PrevLabel()->HoverEnabled(), page.NextLabel()->HoverEnabled()}; };
 
     EXPECT_EQ(page.SoftNo(), 0);
@@ -260,7 +260,7 @@ TEST_F(DetailPage, ClicksRaiseTheirEventsWithTheClickedControl)
 {
     disc.WritePicture("T.BMP", TPageDisc::Encode({60, 40}, PictureColor, "BMP"));
     disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; }), Record("B")});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     window->show();
 
     std::vector<std::pair<std::string, QObject *>> raised;
@@ -291,7 +291,7 @@ TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
     disc.WritePicture("T.BMP", TPageDisc::Encode({100, 80}, PictureColor, "BMP"));
     disc.LoadCatalog({Record(title, [](TRecordFields &f) { f.TitlePictureFile = "BAD.BMP"; }),
                       Record(title, [](TRecordFields &f) { f.TitlePictureFile = "T.BMP"; })});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
 
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.front().contains(QStringLiteral("BAD.BMP"))) << reported.front().toStdString();
@@ -309,7 +309,7 @@ TEST_F(DetailPage, UndecodablePictureIsReportedAndLeftOut)
 TEST_F(DetailPage, PanelIsCentredRightOfTheStrip)
 {
     disc.LoadCatalog({Record("A")});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     window->show();
     for (const auto &[pageWidth, left] : {std::pair{600, 150}, std::pair{601, 150}, std::pair{603, 151}}) {
         window->resize(pageWidth, 500);
@@ -321,7 +321,7 @@ TEST_F(DetailPage, PanelIsCentredRightOfTheStrip)
 TEST_F(DetailPage, StopMediaClosesThePlayerAndKeepsTheButtons)
 {
     disc.LoadCatalog({Record("A", [](TRecordFields &f) { f.MediaFiles = "10.AVI\rOP.AVI"; })});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     TMediaPanel *media = page.Panel()->MediaPanel();
     ASSERT_EQ(media->Buttons().size(), 2u);
     EXPECT_EQ(media->MediaList().front(), ".\\avi\\10.AVI");
@@ -334,7 +334,7 @@ TEST_F(DetailPage, StopMediaClosesThePlayerAndKeepsTheButtons)
 TEST_F(DetailPage, EmptyCatalogShowsABlankSheet)
 {
     disc.LoadCatalog({});
-    TDetailPage page(window.get(), Softs, WorkList(), disc.Root());
+    TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
     const QImage face = Face(page);
     EXPECT_EQ(face.pixelColor(5, 35), QColor(64, 64, 64));
     EXPECT_TRUE(TextInkBounds(face, QRect(0, 51, 400, page.Panel()->MediaPanel()->y() - 51)).isEmpty());

@@ -7,6 +7,7 @@
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/Disc.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"
@@ -73,7 +74,7 @@ protected:
     const TSofts catalog = LoadTitles();
     TPageHost host{QSize(700, 400)};
     QTemporaryDir emptyDisc;  // no pictures
-    const std::filesystem::path discRoot = emptyDisc.path().toStdString();
+    const std::shared_ptr<const TDisc> disc = OpenDisc(emptyDisc.path().toStdString());
 };
 
 TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
@@ -132,7 +133,7 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 {
     TSoftList workList(catalog);
-    TDetailPage *page = Shown(new TDetailPage(&host, catalog, workList, discRoot));
+    TDetailPage *page = Shown(new TDetailPage(&host, catalog, workList, disc));
     QAccessibleInterface *sheet = Reader(page->Panel()->BackBox());
     const std::vector<QString> names = ChildNames(sheet);
     ASSERT_EQ(names.size(), 7u);
@@ -177,7 +178,7 @@ TEST_F(PageReadersTest, DetailSheetReadsItsHeadingTitleRowsAndDescription)
 
 TEST_F(PageReadersTest, PackagePageNamesItsCoversByTheirCaptions)
 {
-    TBMPPage *page = Shown(new TBMPPage(&host, catalog, discRoot));
+    TBMPPage *page = Shown(new TBMPPage(&host, catalog, disc));
     EXPECT_EQ(ChildNames(Reader(page->Panel()->BackBox())),
               std::vector<QString>{QStringLiteral("パッケージインフォメーション")});
 

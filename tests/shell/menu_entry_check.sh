@@ -9,6 +9,8 @@
 #
 #   menu_entry_check.sh PROGRAM DISC
 #
+# DISC is a disc folder or a disc image.
+#
 # Keys come from xdotool, as from a keyboard. Every wait is bounded; whatever
 # this script starts is ended on exit.
 set -euo pipefail
@@ -55,7 +57,8 @@ focused_window() {
   return 1
 }
 
-disc_state() { (cd "$disc" && find . -printf '%p %y %s %T@\n' | sort); }
+# A disc folder or a disc image, with all it holds.
+disc_state() { find "$disc" -printf '%P %y %s %T@\n' | sort; }
 before=$(disc_state)
 
 # The disc chosen by its path in the file name box, which has the focus.

@@ -1,13 +1,17 @@
 #include "shell/CatalogLoading.h"
 
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "tests/support/PageTestSupport.h"
+#include "tests/support/TestImage.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -18,20 +22,31 @@ protected:
         SetErrorReportSink([this](const QString &message) { reports << message; });
     }
 
-    std::string PathOf(const char *name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::filesystem::path PathOf(const char *name) const
+    {
+        return folder.filePath(QString::fromUtf8(name)).toStdString();
+    }
 
     QTemporaryDir folder;
     QStringList reports;
 };
 
-TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilently)
+TEST_F(CatalogLoadingTest, ReadableCatalogLoadsSilentlyFromAFolderAndFromAnImage)
 {
     TRecordFields title;
     title.Title = Sjis("テニス物語");
-    std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
+    std::filesystem::create_directories(PathOf("disc"));
+    std::ofstream(PathOf("disc/DBFile"), std::ios::binary) << BuildCatalog({title, title, title});
+    WriteTestImage(PathOf("disc"), PathOf("disc.iso"));
 
-    EXPECT_TRUE(LoadCatalogFile(Softs, PathOf("DBFile")));
-    EXPECT_EQ(Softs.Count(), 3);
+    for (const char *name : {"disc", "disc.iso"}) {
+        std::istringstream nothing;
+        Softs.LoadFromStream(nothing);
+        const auto disc = LoadDisc(Softs, PathOf(name));
+        ASSERT_TRUE(disc) << name;
+        EXPECT_EQ(disc->Location(), PathOf(name));
+        EXPECT_EQ(Softs.Count(), 3) << name;
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -39,12 +54,14 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
 {
     TRecordFields badGenre;
     badGenre.Genre = 20;  // no genre text and no table entry
-    std::ofstream(PathOf("Broken"), std::ios::binary) << BuildCatalog({badGenre});
+    std::filesystem::create_directories(PathOf("broken"));
+    std::ofstream(PathOf("broken/DBFile"), std::ios::binary) << BuildCatalog({badGenre});
+    std::ofstream(PathOf("text.iso")) << "no image";
 
-    for (const char *name : {"DBFile", "Broken"}) {
+    for (const char *name : {".", "broken", "text.iso", "none.iso"}) {
         reports.clear();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadCatalogFile(Softs, PathOf(name)));
+        EXPECT_FALSE(LoadDisc(Softs, PathOf(name)));
         const std::string terminal = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(reports.size(), 1) << name;
         // The report's text and reason, on one line.
@@ -56,9 +73,10 @@ TEST_F(CatalogLoadingTest, FailureIsReportedWithItsReasonAndOnStandardError)
 
 TEST_F(CatalogLoadingTest, MissingFileIsNamed)
 {
-    EXPECT_FALSE(LoadCatalogFile(Softs, PathOf("DBFile")));
+    EXPECT_FALSE(LoadDisc(Softs, PathOf(".")));
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("DBFile"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QString::fromStdString((PathOf(".") / "DBFile").string())))
+        << reports[0].toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The program's arguments: the disc folder, --help and --version.
+// The program's arguments: the disc, --help and --version.
 
 #include "shell/CommandLine.h"
 
@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsTheDiscFolderHelpAndVersion)
         {{}, TCommandAction::Run, "/home/user/games", ""},
         {{"/media/cdrom"}, TCommandAction::Run, "/media/cdrom", ""},
         {{"disc"}, TCommandAction::Run, "/home/user/games/disc", ""},
+        {{"disc.iso"}, TCommandAction::Run, "/home/user/games/disc.iso", ""},
         {{"../ディスク 1"}, TCommandAction::Run, "/home/user/games/../ディスク 1", ""},
         {{"--", "-odd name"}, TCommandAction::Run, "/home/user/games/-odd name", ""},
         {{"-"}, TCommandAction::Run, "/home/user/games/-", ""},
@@ -37,7 +38,7 @@ TEST(CommandLine, ReadsTheDiscFolderHelpAndVersion)
         {{"--bogus", "--help"}, TCommandAction::ShowHelp, "", ""},
         {{"--", "--help"}, TCommandAction::Run, "/home/user/games/--help", ""},
         {{"--bogus"}, TCommandAction::Fail, "", "unknown option --bogus"},
-        {{"a", "b"}, TCommandAction::Fail, "", "more than one disc folder"},
+        {{"a", "b"}, TCommandAction::Fail, "", "more than one disc given"},
         {{""}, TCommandAction::Fail, "", "empty"},
     };
     for (const TArgsCase &c : cases) {
@@ -61,7 +62,7 @@ TEST(CommandLine, HelpAndVersionTexts)
 {
     EXPECT_EQ(VersionText(), "sorvanto 1.00\n");
     EXPECT_EQ(std::string(SORVANTO_VERSION), "1.00");
-    EXPECT_EQ(HelpText().rfind("usage: sorvanto [DISC_FOLDER]\n", 0), 0u) << HelpText();
+    EXPECT_EQ(HelpText().rfind("usage: sorvanto [DISC]\n", 0), 0u) << HelpText();
     for (const char *option : {"--help", "--version"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }

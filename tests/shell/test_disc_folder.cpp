@@ -94,9 +94,10 @@ TEST_F(DiscFolderTest, RelativeFolderIsReadFromAnotherWorkingDirectory)
 
     const TCommandLine line = ParseCommandLine({DiscName}, Base());
     ASSERT_EQ(line.Action, TCommandAction::Run);
-    ASSERT_TRUE(LoadCatalogFile(Softs, (line.DiscRoot / "DBFile").string()));
+    const auto disc = LoadDisc(Softs, line.DiscRoot);
+    ASSERT_TRUE(disc);
     ASSERT_EQ(Softs.Count(), 1);
-    const TProgramWindows windows(Softs, line.DiscRoot);
+    const TProgramWindows windows(Softs, disc);
 
     TDetailPage &detail = *MainForm->DetailPage;
     EXPECT_EQ(detail.Panel()->TitlePicture()->Bitmap().size(), QSize(100, 80));
@@ -152,14 +153,14 @@ TEST_F(DiscFolderTest, HelpAndVersionNeedNoDisplay)
 
     const TProgramRun help = RunProgram({QStringLiteral("/nowhere"), QStringLiteral("--help")}, Base());
     EXPECT_EQ(help.Status, 0) << help.Err.toStdString();
-    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("usage: sorvanto [DISC_FOLDER]"))) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("usage: sorvanto [DISC]"))) << help.Out.toStdString();
 }
 
 TEST_F(DiscFolderTest, WrongArgumentsEndWithUsage)
 {
     const TProgramRun run = RunProgram({QStringLiteral("a"), QStringLiteral("b")}, Base());
     EXPECT_EQ(run.Status, 2);
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("more than one disc folder"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("more than one disc given"))) << run.Err.toStdString();
 }
 
 // A folder without DBFile: the program says which file it could not open

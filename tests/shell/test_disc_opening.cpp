@@ -5,8 +5,10 @@
 
 #include "shell/DiscOpening.h"
 
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "tests/shell/ShellTestDiscs.h"
+#include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +42,9 @@ TEST_F(DiscOpeningTest, AFolderHoldingTheCatalogIsADisc)
     EXPECT_EQ(DiscOfChoice(disc / "DBFile"), disc);
     for (const fs::path &chosen : {disc, folder / "game.iso", folder / "game.cue", folder / "DBFile.bak"})
         EXPECT_EQ(DiscOfChoice(chosen), chosen);
-    EXPECT_EQ(DiscFilePatterns(), QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"),
-                                               QStringLiteral("*.cue"), QStringLiteral("*.bin")}));
+    EXPECT_EQ(DiscFilePatterns(),
+              QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
+                           QStringLiteral("*.bin"), QStringLiteral("*.img")}));
 }
 
 TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs)
@@ -55,13 +58,40 @@ TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs
     ASSERT_TRUE(OpenDiscAt(first));
     const std::optional<TOpenedDisc> disc = OpenDiscAt(second);
     ASSERT_TRUE(disc);
-    EXPECT_EQ(disc->Root, second);
+    ASSERT_TRUE(disc->Disc);
+    EXPECT_EQ(disc->Disc->Location(), second);
     ASSERT_EQ(disc->Catalog.Count(), 2);
     EXPECT_EQ(disc->Catalog.Items(1).Title, Sjis("二の二"));
     EXPECT_EQ(RecentDiscs(), QStringList({PathText(second), PathText(first)}));
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
     // Nothing is written on a disc: not a file, not a folder, not a time.
     EXPECT_EQ(Snapshot(second), before);
+}
+
+// An image opens as its folder does, by the image's own path: as an .iso,
+// and as a cue sheet with its raw sectors.
+TEST_F(DiscOpeningTest, AnImageOpensAsItsFolderDoes)
+{
+    const fs::path source = WriteDisc(folder, "source", {"一", "二の二"});
+    const fs::path iso = folder / "images/disc.iso";
+    fs::create_directories(iso.parent_path());
+    WriteTestImage(source, iso);
+    WriteRawImage(iso, folder / "images/disc.bin", RawMode2Sectors);
+    WriteCueSheet(folder / "images/disc.cue", "disc.bin", "MODE2/2352");
+    const TFolderSnapshot before = Snapshot(folder / "images");
+
+    for (const fs::path &image : {iso, folder / "images/disc.cue"}) {
+        const std::optional<TOpenedDisc> disc = OpenDiscAt(image);
+        ASSERT_TRUE(disc) << image;
+        ASSERT_TRUE(disc->Disc);
+        EXPECT_EQ(disc->Disc->Kind(), TDiscKind::Image);
+        EXPECT_EQ(disc->Disc->Location(), image);
+        ASSERT_EQ(disc->Catalog.Count(), 2);
+        EXPECT_EQ(disc->Catalog.Items(1).Title, Sjis("二の二"));
+        EXPECT_EQ(RecentDiscs().front(), PathText(image));
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Snapshot(folder / "images"), before);
 }
 
 TEST_F(DiscOpeningTest, ADiscThatDoesNotOpenIsToldAndNotRemembered)

@@ -12,6 +12,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
@@ -20,6 +21,7 @@
 #include "shell/ToolbarButton.h"
 #include "tests/shell/ShellTestDiscs.h"
 #include "tests/support/MediaClips.h"
+#include "tests/support/TestImage.h"
 #include "tests/support/WaitUntil.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -60,8 +63,9 @@ protected:
 
         std::optional<TOpenedDisc> disc = OpenDiscAt(first());
         ASSERT_TRUE(disc);
+        firstDisc = disc->Disc;
         Softs = std::move(disc->Catalog);
-        form.emplace(Softs, first());
+        form.emplace(Softs, disc->Disc);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*form));
@@ -106,7 +110,9 @@ protected:
     }
 
     // The window shows the second disc as it would right after a start on it.
-    void ExpectAFreshStartOnTheSecondDisc(const QRect &place)
+    void ExpectAFreshStartOnTheSecondDisc(const QRect &place) { ExpectAFreshStartOnTheSecondDisc(place, second); }
+    // ... opened from `opened`, its folder or an image of it.
+    void ExpectAFreshStartOnTheSecondDisc(const QRect &place, const fs::path &opened)
     {
         ASSERT_EQ(Softs.Count(), 3);
         EXPECT_EQ(Softs.Items(2).Title, Sjis("三"));
@@ -152,11 +158,12 @@ protected:
         form->SoftListPage->Content()->repaint();
         EXPECT_EQ(form->SoftListPage->TitleMeasurements(), 3);
 
-        EXPECT_EQ(RecentDiscs().front(), PathText(second));
+        EXPECT_EQ(RecentDiscs().front(), PathText(opened));
     }
 
     TTempFolder folder;
     fs::path second;
+    std::weak_ptr<const TDisc> firstDisc;
     QStringList reports;
     std::optional<TMainForm> form;
 };
@@ -179,6 +186,22 @@ TEST_F(DiscSwitchingTest, OpenFromTheMenuReplacesEverythingAsAFreshStartWould)
     WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) { TypeInFileDialog(dialog, second); });
     form->Open1->trigger();
     ExpectAFreshStartOnTheSecondDisc(place);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+}
+
+// An image opens in the running window as a folder does, and the disc shown
+// before is let go with the pages that read it: a movie was playing from it.
+TEST_F(DiscSwitchingTest, AnImageOpensFromTheMenuAndTheDiscBeforeIsLetGo)
+{
+    UseTheFirstDisc();
+    const QRect place = form->geometry();
+    const fs::path image = folder / "second.iso";
+    WriteTestImage(second, image);
+    ASSERT_FALSE(firstDisc.expired());
+    WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) { TypeInFileDialog(dialog, image); });
+    form->Open1->trigger();
+    ExpectAFreshStartOnTheSecondDisc(place, image);
+    EXPECT_TRUE(firstDisc.expired());
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
 }
 

@@ -6,7 +6,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
@@ -92,7 +92,7 @@ protected:
 
     bool loaded = LoadTitles();
     QTemporaryDir emptyDisc;  // no pictures, no media
-    TMainForm form{Softs, emptyDisc.path().toStdString()};
+    TMainForm form{Softs, OpenDisc(emptyDisc.path().toStdString())};
 };
 
 TEST_F(MainFormTest, StartsOnTheTitlePage)
@@ -512,7 +512,7 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     TRecordFields withCover = Title("表紙つき", 0, 1000);
     withCover.CoverFile = "front.jpg";
     LoadCatalog({Title("表紙なし", 0, 1000), withCover});
-    TMainForm discForm(Softs, disc.path().toStdString());
+    TMainForm discForm(Softs, OpenDisc(disc.path().toStdString()));
 
     discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 1);
     QTest::mouseClick(discForm.NextButton, Qt::LeftButton);

@@ -7,6 +7,7 @@
 
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
+#include "platform/Disc.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
 #include "tests/support/PageTestSupport.h"
@@ -78,7 +79,7 @@ protected:
 
     bool loaded = LoadTitles();
     QTemporaryDir emptyDisc;
-    TMainForm form{Softs, emptyDisc.path().toStdString()};
+    TMainForm form{Softs, OpenDisc(emptyDisc.path().toStdString())};
 };
 
 TEST_F(MenuBarTest, F10AndALoneAltOpenTheFirstMenuOnItsFirstItem)

@@ -82,7 +82,7 @@ protected:
 
     TPageDisc disc;
     bool made = MakeDisc(disc);
-    TMainForm form{Softs, disc.Root()};
+    TMainForm form{Softs, disc.Opened()};
 };
 
 TEST_F(MousePixelsTest, LinksGivenTheFocusByPageChangesShowNoMark)

@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -63,13 +64,15 @@ TEST_F(OpenDiscDialogTest, SpeaksJapaneseAndOffersDiscs)
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Cancel));
     EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")))
         << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
-    EXPECT_EQ(dialog->FileDialog->nameFilters(), QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin)"),
-                                                              QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(dialog->FileDialog->nameFilters(),
+              QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img)"),
+                           QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(dialog->FileDialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog->FileDialog->testOption(QFileDialog::DontUseNativeDialog));
     // Without recent discs the file dialog stands alone, in the home folder,
     // with the focus on the file name.
     EXPECT_FALSE(dialog->RecentList->isVisible());
+    EXPECT_LE(dialog->FileDialog->x(), dialog->layout()->contentsMargins().left());
     EXPECT_EQ(dialog->FileDialog->directory().absolutePath(), QDir::homePath());
     EXPECT_EQ(QApplication::focusWidget(), FileNameEdit(*dialog));
 }

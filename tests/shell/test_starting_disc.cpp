@@ -6,6 +6,7 @@
 
 #include "shell/StartingDisc.h"
 
+#include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "shell/CommandLine.h"
 #include "tests/shell/ShellTestDiscs.h"
@@ -74,7 +75,7 @@ TEST_F(StartingDiscTest, ADiscNamedOrTheOneInTheWorkingDirectoryOpensWithoutAski
         const TStartingDisc start = Start(c.Args, c.WorkingDirectory);
         ASSERT_TRUE(start.Disc) << c.WorkingDirectory;
         EXPECT_EQ(start.Disc->Catalog.Count(), 2);
-        EXPECT_EQ(fs::canonical(start.Disc->Root), disc);
+        EXPECT_EQ(fs::canonical(start.Disc->Disc->Location()), disc);
         EXPECT_EQ(start.ExitStatus, 0);
     }
     EXPECT_EQ(RecentDiscs(), QStringList({PathText(disc)}));
@@ -114,19 +115,35 @@ TEST_F(StartingDiscTest, ADiscToStartOnThatDoesNotOpenEndsTheStartWithStatusOne)
 // argument: the open dialog comes up, and the disc chosen there opens.
 TEST_F(StartingDiscTest, StartedFromTheHomeFolderTheDialogAsksAndTheDemoDiscOpens)
 {
-    bool asked = false;
-    WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) {
-        asked = true;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ディスクを開く"));
-        EXPECT_EQ(dialog.FileDialog->directory().absolutePath(), QDir::homePath());
-        TypeInFileDialog(dialog, SORVANTO_DEMO_DISC);
-    });
-    const TStartingDisc start = Start({}, home);
-    EXPECT_TRUE(asked);
+    // The demo disc as a folder and as its image.
+    for (const char *demo : {SORVANTO_DEMO_DISC, SORVANTO_DEMO_IMAGE}) {
+        ForgetRecentDiscs();
+        bool asked = false;
+        WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) {
+            asked = true;
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ディスクを開く"));
+            EXPECT_EQ(dialog.FileDialog->directory().absolutePath(), QDir::homePath());
+            TypeInFileDialog(dialog, demo);
+        });
+        const TStartingDisc start = Start({}, home);
+        EXPECT_TRUE(asked) << demo;
+        ASSERT_TRUE(start.Disc) << demo;
+        EXPECT_EQ(start.Disc->Disc->Location(), fs::path(demo));
+        EXPECT_EQ(start.Disc->Catalog.Count(), 320);
+        EXPECT_EQ(RecentDiscs(), QStringList({QString::fromUtf8(demo)}));
+        EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// An image named on the command line opens without asking, as a folder does.
+TEST_F(StartingDiscTest, AnImageNamedOpensWithoutAsking)
+{
+    const TNoDialogExpected noDialog;
+    const TStartingDisc start = Start({SORVANTO_DEMO_IMAGE}, home);
     ASSERT_TRUE(start.Disc);
-    EXPECT_EQ(start.Disc->Root, fs::path(SORVANTO_DEMO_DISC));
+    EXPECT_EQ(start.Disc->Disc->Kind(), TDiscKind::Image);
     EXPECT_EQ(start.Disc->Catalog.Count(), 320);
-    EXPECT_EQ(RecentDiscs(), QStringList({QStringLiteral(SORVANTO_DEMO_DISC)}));
+    EXPECT_EQ(start.ExitStatus, 0);
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
 }
 
@@ -160,7 +177,7 @@ TEST_F(StartingDiscTest, AChosenDiscThatDoesNotOpenIsToldAndTheDialogAsksAgain)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(PathText(broken / "DBFile"))) << reports[0].toStdString();
     ASSERT_TRUE(start.Disc);
-    EXPECT_EQ(start.Disc->Root, disc);
+    EXPECT_EQ(start.Disc->Disc->Location(), disc);
 }
 
 }  // namespace

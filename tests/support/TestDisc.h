@@ -2,11 +2,13 @@
 // Discs made by the tests byte by byte: raw catalog records, scrambled
 // pictures of any content and media files.
 
+#include "platform/Disc.h"
 #include "tests/support/TempFolder.h"
 #include "tools/disc/RecordWriter.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ using TBytes = std::vector<uint8_t>;
 class TTestDisc {
 public:
     std::filesystem::path Root() const;
+    // The disc, opened as the program opens it.
+    std::shared_ptr<const TDisc> Opened() const { return OpenDisc(Root()); }
     // DBFile: the records, then `tail` (a partial record the reader ignores).
     void WriteCatalog(const std::vector<TRecordBytes> &records, const TBytes &tail = {}) const;
     // A picture of bmp/, scrambled as the disc stores it. '\' in the name

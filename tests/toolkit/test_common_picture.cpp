@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "tests/support/PictureBytes.h"
 #include "toolkit/CommonUnit.h"
 
@@ -58,7 +58,7 @@ protected:
     {
         QImage picture;
         try {
-            LoadDiscPicture(Root(), picture, kind, name);
+            LoadDiscPicture(*OpenDisc(Root()), picture, kind, name);
         } catch (const std::runtime_error &error) {
             return error.what();
         }
@@ -85,7 +85,7 @@ TEST_F(LoadDiscPictureTest, NoFileNoFolderNoEscape)
     const QImage sentinel(3, 3, QImage::Format_RGB32);
     for (const std::string name : {"MISSING.BMP", "", "../OUTSIDE.BMP", "..\\OUTSIDE.BMP"}) {
         QImage picture = sentinel;
-        EXPECT_FALSE(LoadDiscPicture(Root(), picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
+        EXPECT_FALSE(LoadDiscPicture(*OpenDisc(Root()), picture, TPictureKind::Bitmap, name)) << '"' << name << '"';
         EXPECT_EQ(picture, sentinel) << "left untouched: " << name;
     }
     // A folder is there, but is no picture: said so, not taken for missing.
@@ -98,7 +98,7 @@ TEST_F(LoadDiscPictureTest, BitmapComesBackAsScrambledAndTheFileStays)
     const std::vector<uint8_t> before = ReadBytes(Root() / "bmp/T001.BMP");
     for (int load = 0; load < 2; ++load) {
         QImage picture;
-        ASSERT_TRUE(LoadDiscPicture(Root(), picture, TPictureKind::Bitmap, "T001.BMP"));
+        ASSERT_TRUE(LoadDiscPicture(*OpenDisc(Root()), picture, TPictureKind::Bitmap, "T001.BMP"));
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Sample()) << "load " << load;
     }
     EXPECT_EQ(ReadBytes(Root() / "bmp/T001.BMP"), before);
@@ -108,7 +108,7 @@ TEST_F(LoadDiscPictureTest, JpegDecodedByTurboJpeg)
 {
     WritePicture("F001.JPG", Encoded(Sample(), "JPG"));
     QImage picture;
-    ASSERT_TRUE(LoadDiscPicture(Root(), picture, TPictureKind::Jpeg, "F001.JPG"));
+    ASSERT_TRUE(LoadDiscPicture(*OpenDisc(Root()), picture, TPictureKind::Jpeg, "F001.JPG"));
     ASSERT_EQ(picture.size(), Sample().size());
     for (const QPoint at : {QPoint(20, 4), QPoint(20, 20)}) {
         const QColor got = picture.pixelColor(at);

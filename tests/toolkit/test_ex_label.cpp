@@ -179,7 +179,7 @@ TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
     label->OnClick = [](QObject *) {
-        throw TUserError(TMessage::MediaMissing, {QStringLiteral(".\\avi\\OP.AVI")}, "not found");
+        throw TUserError(TMessage::MediaMissing, {QStringLiteral("avi/OP.AVI")}, "not found");
     };
     const QPointF at(2, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -189,7 +189,7 @@ TEST_F(ExLabelTest, AClickHandlerThatThrowsIsReportedByTheControl)
     label->mousePressEvent(&press);
     EXPECT_NO_THROW(label->mouseReleaseEvent(&release));
     SetErrorReportSink({});
-    EXPECT_EQ(reported, QStringList{QStringLiteral("再生するファイル「.\\avi\\OP.AVI」が見つかりません。\nnot found")});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("再生するファイル「avi/OP.AVI」が見つかりません。\nnot found")});
 }
 
 TEST_F(ExLabelTest, ImageLabelShowsOneImageOfItsList)

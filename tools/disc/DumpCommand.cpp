@@ -3,6 +3,7 @@
 #include "catalog/Cp932.h"
 #include "catalog/Formatting.h"
 #include "catalog/SoftUnit.h"
+#include "tools/disc/CatalogSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,9 +51,9 @@ int RunDump(const TCommandArgs &args)
             throw TUsageError("unknown option " + arg);
     }
     if (args.size() > 1)
-        throw TUsageError("more than one catalog file given");
+        throw TUsageError("more than one disc or catalog file given");
     TSofts catalog;
-    catalog.LoadFromFile(args.empty() ? "DBFile" : args[0]);
+    catalog.LoadFromSource(OpenCatalogArgument(args.empty() ? std::string() : args[0]));
     for (int i = 0; i < catalog.Count(); ++i)
         std::cout << TitleToJson(catalog.Items(i), i).dump() << '\n';
     FinishOutput();

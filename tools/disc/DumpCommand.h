@@ -1,9 +1,10 @@
 #pragma once
-// sorvanto-disc dump [DBFILE]: every title of the catalog as one JSON object
-// per line (JSON Lines), in catalog order, texts in UTF-8.
+// sorvanto-disc dump [DISC|DBFILE]: every title of the catalog (a catalog
+// file, or the catalog of a disc folder or image) as one JSON object per
+// line (JSON Lines), in catalog order, texts in UTF-8.
 
 #include "Command.h"
 
-inline constexpr const char *DumpUsage = "[DBFILE]";
+inline constexpr const char *DumpUsage = "[DISC|DBFILE]";
 
 int RunDump(const TCommandArgs &args);

@@ -5,6 +5,7 @@
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "catalog/TitleSort.h"
+#include "tools/disc/CatalogSource.h"
 
 #include <array>
 #include <charconv>
@@ -66,7 +67,7 @@ const TOrdering &OrderingNamed(const std::string &name)
 }
 
 struct TFindRequest {
-    std::string CatalogFile = "DBFile";
+    std::string Catalog;  // the argument naming it; ./DBFile when none does
     TFilterRec Criteria;
     const TOrdering *Ordering = nullptr;
 };
@@ -85,8 +86,8 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         const std::string &arg = args[i];
         if (!arg.starts_with("--")) {
             if (catalogGiven)
-                throw TUsageError("more than one catalog file given");
-            request.CatalogFile = arg;
+                throw TUsageError("more than one disc or catalog file given");
+            request.Catalog = arg;
             catalogGiven = true;
             continue;
         }
@@ -137,11 +138,11 @@ int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
     std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
-    TSofts::ScanFile(request.CatalogFile, TFilterMatcher(request.Criteria),
-                     [&](int part, int32_t softNo, const TSoft &title) {
-                         parts[static_cast<size_t>(part)].push_back(
-                             {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
-                     });
+    TSofts::ScanSource(*OpenCatalogArgument(request.Catalog), TFilterMatcher(request.Criteria),
+                       [&](int part, int32_t softNo, const TSoft &title) {
+                           parts[static_cast<size_t>(part)].push_back(
+                               {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+                       });
     std::vector<const TFoundTitle *> listed;
     listed.reserve(parts[0].size() + parts[1].size());
     for (const std::deque<TFoundTitle> &part : parts)

@@ -1,12 +1,13 @@
 #pragma once
-// sorvanto-disc find [DBFILE] [criteria] [--sort KEY]: the search of the
-// search page and the main window, printing the catalog index of each title
-// found, one per line, in list order.
+// sorvanto-disc find [DISC|DBFILE] [criteria] [--sort KEY]: the search of
+// the search page and the main window on a catalog file or the catalog of a
+// disc folder or image, printing the catalog index of each title found, one
+// per line, in list order.
 
 #include "Command.h"
 
 inline constexpr const char *FindUsage =
-    "[DBFILE] [--keyword TEXT] [--genre N] [--platform N] [--year-from Y] [--year-to Y] "
+    "[DISC|DBFILE] [--keyword TEXT] [--genre N] [--platform N] [--year-from Y] [--year-to Y] "
     "[--price-from P] [--price-to P] [--video] [--sort platform|date|price|genre]";
 
 int RunFind(const TCommandArgs &args);

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "DumpCommand.h"
 #include "FindCommand.h"
+#include "ImageCommand.h"
 #include "ScrambleCommand.h"
 #include "Version.h"
 #include "check/CheckCommand.h"
@@ -27,6 +28,7 @@ const TCommand Commands[] = {
     {"dump", DumpUsage, RunDump},
     {"find", FindUsage, RunFind},
     {"build", BuildUsage, RunBuild},
+    {"image", ImageUsage, RunImage},
     {"check", CheckUsage, RunCheckProgram},
     {"scramble", ScrambleUsage, RunScramble},
     {"unscramble", ScrambleUsage, RunScramble},

@@ -1,12 +1,12 @@
 #include "tools/disc/check/CheckCommand.h"
 
 #include "catalog/Cp932.h"
+#include "catalog/RecordLayout.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
-#include "platform/DiscFiles.h"
+#include "platform/Disc.h"
 #include "platform/MediaProbe.h"
 #include "platform/PictureDecoder.h"
-#include "tools/disc/RecordWriter.h"
 
 #include <unistd.h>
 
@@ -27,26 +27,11 @@ using namespace std::chrono_literals;
 // vouched for.
 constexpr auto MediaTimeLimit = 10s;
 
-// The lines of a media list as the program splits it: a line ends at CR, LF
-// or CR LF; a line break at the very end starts no line.
-std::vector<std::string> MediaLines(const std::string &mediaFiles)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < mediaFiles.size()) {
-        const size_t end = std::min(mediaFiles.find_first_of("\r\n", start), mediaFiles.size());
-        lines.push_back(mediaFiles.substr(start, end - start));
-        start = end + (mediaFiles.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 // The first bytes of a file, to tell its format.
-std::string FileStart(const fs::path &file, size_t size)
+std::string FileStart(const TByteSource &file, size_t size)
 {
     try {
-        std::vector<uint8_t> bytes = ReadWholeFile(file, std::numeric_limits<uintmax_t>::max());
-        bytes.resize(std::min(bytes.size(), size));
+        const std::vector<uint8_t> bytes = ReadSourceStart(file, size);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::exception &) {
         return {};
@@ -54,7 +39,7 @@ std::string FileStart(const fs::path &file, size_t size)
 }
 
 // What a media file holds when its name promises it; empty when it does.
-std::optional<std::string> WrongMediaFormat(const std::string &name, const fs::path &file)
+std::optional<std::string> WrongMediaFormat(const std::string &name, const TByteSource &file)
 {
     if (HasExtension(name, ".BMP")) {
         if (FileStart(file, 2) != "BM")
@@ -97,7 +82,7 @@ private:
 
 class TDiscCheck {
 public:
-    explicit TDiscCheck(const fs::path &discDir) : discDir_(discDir) {}
+    explicit TDiscCheck(const TDisc &disc) : disc_(disc) {}
 
     std::vector<std::string> Run(const TSofts &softs)
     {
@@ -141,12 +126,18 @@ private:
 
     static std::string Quoted(const std::string &name) { return "\"" + Cp932ToUtf8(name) + "\""; }
 
-    // The regular file a name stands for; reports why there is none.
-    std::optional<fs::path> Find(const char *field, const std::string &name, TDiscFolder folder)
+    // The regular file a name stands for, open; reports why there is none.
+    std::shared_ptr<const TByteSource> Find(const char *field, const std::string &name, TDiscFolder folder)
     {
-        const TDiscFileLookup lookup = LookUpDiscFile(discDir_, folder, name);
+        TDiscFile lookup;
+        try {
+            lookup = disc_.Open(folder, name);
+        } catch (const TFileError &error) {
+            Report(field, Quoted(name) + " cannot be read: " + error.what());
+            return nullptr;
+        }
         switch (lookup.State) {
-        case TDiscFileState::Found: return lookup.Path;
+        case TDiscFileState::Found: return lookup.Source;
         case TDiscFileState::LeavesFolder:
             Report(field, Quoted(name) + " leaves the " + DiscFolderName(folder) + " folder");
             break;
@@ -157,7 +148,7 @@ private:
             Report(field, Quoted(name) + " is " + FileKindName(lookup.Kind) + ", not a regular file");
             break;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     // Decoded whole, damage included, as the program would show it.
@@ -168,10 +159,10 @@ private:
         const auto file = Find(field, name, TDiscFolder::Bitmaps);
         if (!file)
             return;
-        const auto [known, isNew] = pictures_.try_emplace({*file, kind});
+        const auto [known, isNew] = pictures_.try_emplace({file->Path(), kind});
         if (isNew) {
             try {
-                std::vector<uint8_t> bytes = ReadWholeFile(*file, MaxPictureFileBytes);
+                std::vector<uint8_t> bytes = ReadWholeSource(*file, MaxPictureFileBytes);
                 ScrambleBytes(bytes);
                 DecodePicture(kind, bytes, Cp932ToUtf8(name), TDecodeCheck::Strict);
             } catch (const std::runtime_error &error) {
@@ -192,17 +183,17 @@ private:
             Report("MediaFiles", Quoted(name) + " " + *wrong);
             return;
         }
-        const auto [known, isNew] = media_.try_emplace(*file);
+        const auto [known, isNew] = media_.try_emplace(file->Path());
         if (isNew) {
             if (!probe_)
                 probe_ = std::make_unique<TMediaProbe>();
-            known->second = probe_->Play(*file, MediaTimeLimit);
+            known->second = probe_->Play(file, name, MediaTimeLimit);
         }
         if (known->second)
             Report("MediaFiles", Quoted(name) + " " + *known->second);
     }
 
-    const fs::path &discDir_;
+    const TDisc &disc_;
     int softNo_ = 0;
     const TSoft *soft_ = nullptr;
     std::vector<std::string> problems_;
@@ -214,20 +205,18 @@ private:
 
 }  // namespace
 
-std::vector<std::string> CheckDisc(const fs::path &discDir, int *titles)
+std::vector<std::string> CheckDisc(const fs::path &discPath, int *titles)
 {
-    const fs::path catalog = discDir / "DBFile";
+    const std::shared_ptr<const TDisc> disc = OpenDisc(discPath);
+    const std::shared_ptr<const TByteSource> catalog = disc->OpenCatalog();
     TSofts softs;
-    softs.LoadFromFile(catalog.string());
+    softs.LoadFromSource(catalog);
     if (titles)
         *titles = softs.Count();
     std::vector<std::string> problems;
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(catalog, ec);
-    if (!ec && size % TSoft::RecordSize != 0)
-        problems.push_back("DBFile: the last " + std::to_string(size % TSoft::RecordSize)
-                           + " bytes are no whole record and are ignored");
-    std::vector<std::string> found = TDiscCheck(discDir).Run(softs);
+    if (const uint64_t rest = catalog->Size() % TSoft::RecordSize; rest != 0)
+        problems.push_back("DBFile: the last " + std::to_string(rest) + " bytes are no whole record and are ignored");
+    std::vector<std::string> found = TDiscCheck(*disc).Run(softs);
     problems.insert(problems.end(), found.begin(), found.end());
     return problems;
 }
@@ -235,7 +224,7 @@ std::vector<std::string> CheckDisc(const fs::path &discDir, int *titles)
 int RunCheck(const TCommandArgs &args)
 {
     if (args.size() != 1)
-        throw TUsageError("check takes one disc folder");
+        throw TUsageError("check takes one disc, a folder or a disc image");
     int titles = 0;
     const std::vector<std::string> problems = CheckDisc(args[0], &titles);
     for (const std::string &problem : problems)

@@ -1,8 +1,8 @@
 #pragma once
-// sorvanto-disc check DISCDIR: what the program would stumble on in a disc,
-// one line each on standard output, then a summary line. Exit status 0 when
-// nothing was found, 1 when anything was, 2 when the disc cannot be read at
-// all. On a terminal, standard error shows the progress of a long check.
+// sorvanto-disc check DISC: what the program would stumble on in a disc (a
+// folder or a disc image), one line each on standard output, then a summary
+// line. Exit status 0 when nothing was found, 1 when anything was, 2 when
+// the disc cannot be read at all. On a terminal, standard error shows the progress of a long check.
 // It runs as a program of its own, sorvanto-disc-check (see
 // tools/disc/CheckProgram.h): only it loads the picture decoders and libmpv.
 
@@ -19,10 +19,11 @@
 // regular file, not of the format its name says, or that the program's
 // player cannot play through, a blank line of a media list, a name that
 // leaves its folder, a platform or genre code without a table entry, a text
-// that does not decode as CP932. Titles is set to the number of titles.
-// Throws std::runtime_error when the disc's catalog cannot be read at all.
-std::vector<std::string> CheckDisc(const std::filesystem::path &discDir, int *titles = nullptr);
+// that does not decode as CP932, a file the disc cannot give (a damaged
+// image). Titles is set to the number of titles. Throws (a
+// std::runtime_error) when the disc or its catalog cannot be read at all.
+std::vector<std::string> CheckDisc(const std::filesystem::path &disc, int *titles = nullptr);
 
-inline constexpr const char *CheckUsage = "DISCDIR";
+inline constexpr const char *CheckUsage = "DISC";
 
 int RunCheck(const TCommandArgs &args);

@@ -5,6 +5,7 @@
 #include "catalog/Tables.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestImage.h"
 #include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,36 @@ TEST_F(TFind, UnreadableCatalogMessageNamesThePathAndTheReason)
     EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
 }
 
+// The catalog of a disc folder or a disc image reads as the catalog file
+// itself; an image that cannot be read is one line and status 2.
+TEST_F(TFind, ADiscFolderOrImageStandsForItsCatalog)
+{
+    WriteCatalog(SearchRecords(FindTitles), "disc/DBFile");
+    WriteTestImage(dir_ / "disc", dir_ / "disc.iso");
+    WriteRawImage(dir_ / "disc.iso", dir_ / "raw.bin", RawMode1Sectors);
+    WriteCueSheet(dir_ / "raw.cue", "raw.bin", "MODE1/2352");
+    dir_.Write("text.iso", std::string("no image"));
+    const TToolRun dumped = Run({"dump", "disc/DBFile"});
+    ASSERT_EQ(dumped.Status, 0) << dumped.Err;
+    ASSERT_EQ(TextLines(dumped.Out).size(), std::size(FindTitles));
+    for (const char *disc : {"disc", "disc.iso", "raw.cue", "raw.bin"}) {
+        SCOPED_TRACE(disc);
+        const TToolRun dump = Run({"dump", disc});
+        EXPECT_EQ(dump.Status, 0) << dump.Err;
+        EXPECT_EQ(dump.Out, dumped.Out);
+        const TToolRun find = Run({"find", "--keyword", "abc", "--sort", "price", "--video", disc});
+        EXPECT_EQ(find.Status, 0) << find.Err;
+        EXPECT_EQ(find.Out, "4\n2\n");
+    }
+    for (const char *broken : {"text.iso", "none.iso"}) {
+        SCOPED_TRACE(broken);
+        const TToolRun run = Run({"find", broken});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(TextLines(run.Err).size(), 1u) << run.Err;
+        EXPECT_NE(run.Err.find(broken), std::string::npos) << run.Err;
+    }
+}
+
 // A catalog of many blocks, which find searches in two parts at once: the
 // search table's titles over and over, with numbers that vary from title to
 // title, dates less than a day apart and undecided ones among them, and a
@@ -355,8 +386,8 @@ TEST_F(TDiscTool, HelpListsTheCommands)
 {
     const TToolRun run = Run({"--help"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Out.find("sorvanto-disc dump [DBFILE]"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("sorvanto-disc find [DBFILE]"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("sorvanto-disc dump [DISC|DBFILE]"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("sorvanto-disc find [DISC|DBFILE]"), std::string::npos) << run.Out;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/Disc.h"
 #include "platform/DiscFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -281,12 +282,13 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         {folder / "socket", TFileKind::Socket},
         {"/dev/zero", TFileKind::CharacterDevice},  // endless
     };
-    for (const auto &[file, kind] : cases) {
+    for (const auto &[path, kind] : cases) {
+        const fs::path &file = path;  // lambdas capture no structured binding (clang 14)
         SCOPED_TRACE(file.string());
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
         for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
-                                 std::function<void()>([&] { ReadFileStart(file, 16); })}) {
+                                 std::function<void()>([&] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
             try {
                 read();
                 ADD_FAILURE() << "read";

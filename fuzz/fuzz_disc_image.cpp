@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Disc images of any bytes: opening one, looking names up in both folders and
+// reading the catalog and every file found ends with a disc or an error,
+// never a crash, a hang or memory beyond the image's size.
+#include "platform/Disc.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The image lies in memory, as a file the disc reader opens by its path.
+const std::string &ImagePath()
+{
+    static const std::string path = [] {
+        const int fd = ::memfd_create("disc-image", 0);
+        if (fd < 0)
+            std::abort();
+        return "/proc/self/fd/" + std::to_string(fd);
+    }();
+    return path;
+}
+
+void ReadWhole(const TByteSource &file, size_t imageSize)
+{
+    // A file of an image never holds more than the image.
+    if (file.Size() > imageSize || ReadWholeSource(file).size() > imageSize)
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string &path = ImagePath();
+    const int fd = std::stoi(path.substr(path.rfind('/') + 1));
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+        std::abort();
+    try {
+        const std::shared_ptr<const TDisc> disc = OpenDisc(path);
+        try {
+            ReadWhole(*disc->OpenCatalog(), size);
+        } catch (const TFileError &) {
+        }
+        for (const TDiscFolder folder : {TDiscFolder::Bitmaps, TDiscFolder::Media})
+            for (const char *name : {"T001.BMP", "t001.bmp", "PACK\\C1F.JPG", "01CM.AVI", "DIR", "..\\DBFile"}) {
+                try {
+                    const TDiscFile file = disc->Open(folder, name);
+                    if ((file.State == TDiscFileState::Found) != (file.Source != nullptr))
+                        __builtin_trap();
+                    if (file.Source)
+                        ReadWhole(*file.Source, size);
+                } catch (const TFileError &) {
+                }
+            }
+    } catch (const TFileError &) {
+    } catch (const TDiscImageError &) {
+    }
+    return 0;
+}

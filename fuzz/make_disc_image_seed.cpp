@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// make_disc_image_seed DIR: writes the seed corpus of fuzz_disc_image into
+// DIR: a small disc as ISO 9660 images of plain, Joliet and Rock Ridge
+// names and as raw MODE1 and MODE2 sectors.
+#include "tests/support/TestImage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_disc_image_seed DIR\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const fs::path disc = out / "disc";
+    try {
+        fs::remove_all(out);
+        fs::create_directories(disc / "bmp/PACK");
+        fs::create_directories(disc / "bmp/DIR");
+        fs::create_directories(disc / "avi");
+        std::ofstream(disc / "DBFile", std::ios::binary) << std::string(1508, 'A');
+        std::ofstream(disc / "bmp/T001.BMP", std::ios::binary) << std::string(3000, 'B');
+        std::ofstream(disc / "bmp/PACK/C1F.JPG", std::ios::binary) << "cover";
+        std::ofstream(disc / "avi/01CM.AVI", std::ios::binary) << "RIFF movie";
+        WriteTestImage(disc, out / "plain.iso", {1, false, false, 0});
+        WriteTestImage(disc, out / "joliet.iso", {1, true, false, 0});
+        WriteTestImage(disc, out / "rockridge.iso", {2, false, true, 0});
+        WriteRawImage(out / "plain.iso", out / "mode1.bin", RawMode1Sectors);
+        WriteRawImage(out / "joliet.iso", out / "mode2.bin", RawMode2Sectors);
+        fs::remove_all(disc);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "make_disc_image_seed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

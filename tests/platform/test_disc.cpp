@@ -1,0 +1,373 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One disc, two kinds of storage: the same disc as a folder, as ISO 9660
+// images of every level with and without Joliet and Rock Ridge names, as a
+// .bin with its cue sheet in the three sector modes and as a .bin alone
+// answers every lookup and read alike.
+
+#include "platform/Disc.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestImage.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bytes that differ at every offset of a few sectors, so that a read from a
+// wrong place shows.
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251 + seed);
+    return bytes;
+}
+
+std::vector<uint8_t> Read(const TByteSource &source, uint64_t offset, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    bytes.resize(source.ReadAt(offset, bytes.data(), size));
+    return bytes;
+}
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t> &bytes, size_t offset, size_t size)
+{
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            bytes.begin() + static_cast<std::ptrdiff_t>(offset + size)};
+}
+
+// The folder every disc of the table is made from.
+class TSourceDisc {
+public:
+    TSourceDisc()
+    {
+        folder.Write("DBFile", Catalog);
+        folder.Write("bmp/T001.BMP", Picture);
+        folder.Write("bmp/PACK/C1F.JPG", Cover);
+        fs::create_directories(folder / "bmp/DIRBMP");
+        folder.Write("avi/01CM.AVI", Movie);
+    }
+    TTempFolder folder;
+    const std::vector<uint8_t> Catalog = Pattern(3 * 1508 + 100, 1);
+    const std::vector<uint8_t> Picture = Pattern(5000, 2);
+    const std::vector<uint8_t> Cover = Pattern(100, 3);
+    const std::vector<uint8_t> Movie = Pattern(4 * 2048, 4);
+};
+
+struct TDiscCase {
+    const char *Label;
+    // Writes the disc below `scratch` from the source folder and returns
+    // what to open.
+    std::function<fs::path(const TSourceDisc &source, const fs::path &scratch)> Make;
+    TDiscKind Kind;
+};
+
+fs::path Image(const TSourceDisc &source, const fs::path &scratch, const TIsoImageOptions &options)
+{
+    WriteTestImage(source.folder.Path(), scratch / "disc.iso", options);
+    return scratch / "disc.iso";
+}
+
+fs::path CueImage(const TSourceDisc &source, const fs::path &scratch, const TSectorLayout &layout)
+{
+    WriteRawImage(Image(source, scratch, {}), scratch / "disc.bin", layout);
+    WriteCueSheet(scratch / "disc.cue", "disc.bin", SectorLayoutName(layout),
+                  "  TRACK 02 AUDIO\r\n    INDEX 00 00:10:00\r\n    INDEX 01 00:12:00\r\n");
+    return scratch / "disc.cue";
+}
+
+const TDiscCase DiscCases[] = {
+    {"folder", [](const TSourceDisc &source, const fs::path &) { return source.folder.Path(); }, TDiscKind::Folder},
+    {"ISO level 1, Joliet",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {1, true, false, 0});
+     },
+     TDiscKind::Image},
+    {"ISO level 1, plain names",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {1, false, false, 0});
+     },
+     TDiscKind::Image},
+    {"ISO level 2",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {2, false, false, 0});
+     },
+     TDiscKind::Image},
+    {"ISO level 3",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {3, false, false, 0});
+     },
+     TDiscKind::Image},
+    {"ISO, Rock Ridge",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {2, false, true, 0});
+     },
+     TDiscKind::Image},
+    {"ISO, Rock Ridge and Joliet",
+     [](const auto &s, const auto &d) {
+         return Image(s, d, {2, true, true, 0});
+     },
+     TDiscKind::Image},
+    {"cue, MODE1/2048", [](const auto &s, const auto &d) { return CueImage(s, d, CookedSectors); }, TDiscKind::Image},
+    {"cue, MODE1/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode1Sectors); }, TDiscKind::Image},
+    {"cue, MODE2/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode2Sectors); }, TDiscKind::Image},
+    {"raw MODE2 .bin alone",
+     [](const auto &s, const auto &d) {
+         WriteRawImage(Image(s, d, {}), d / "alone.bin", RawMode2Sectors);
+         return d / "alone.bin";
+     },
+     TDiscKind::Image},
+};
+
+class DiscKinds : public ::testing::TestWithParam<TDiscCase> {
+protected:
+    void SetUp() override { disc = OpenDisc(GetParam().Make(source, scratch.Path())); }
+
+    TSourceDisc source;
+    TTempFolder scratch;
+    std::shared_ptr<const TDisc> disc;
+};
+
+TEST_P(DiscKinds, TheCatalogIsReadWholeAndAtAnyOffset)
+{
+    EXPECT_EQ(disc->Kind(), GetParam().Kind);
+    const auto catalog = disc->OpenCatalog();
+    ASSERT_EQ(catalog->Size(), source.Catalog.size());
+    EXPECT_EQ(ReadWholeSource(*catalog), source.Catalog);
+    // Across the boundary of the first sector, and past the end.
+    EXPECT_EQ(Read(*catalog, 2040, 20), Slice(source.Catalog, 2040, 20));
+    EXPECT_EQ(Read(*catalog, source.Catalog.size() - 5, 100), Slice(source.Catalog, source.Catalog.size() - 5, 5));
+    EXPECT_TRUE(Read(*catalog, source.Catalog.size() + 10, 10).empty());
+}
+
+struct TLookup {
+    TDiscFolder Folder;
+    const char *Name;
+    TDiscFileState State;
+    TFileKind Kind;
+    const std::vector<uint8_t> TSourceDisc::*Bytes;  // when found
+};
+
+TEST_P(DiscKinds, NamesAreFoundInTheirFolderInAnyLetterCaseAndOnlyFilesOpen)
+{
+    const TLookup lookups[] = {
+        {TDiscFolder::Bitmaps, "T001.BMP", TDiscFileState::Found, TFileKind::Regular, &TSourceDisc::Picture},
+        {TDiscFolder::Bitmaps, "t001.bmp", TDiscFileState::Found, TFileKind::Regular, &TSourceDisc::Picture},
+        {TDiscFolder::Bitmaps, "PACK\\C1F.JPG", TDiscFileState::Found, TFileKind::Regular, &TSourceDisc::Cover},
+        {TDiscFolder::Bitmaps, "pack/c1f.jpg", TDiscFileState::Found, TFileKind::Regular, &TSourceDisc::Cover},
+        {TDiscFolder::Media, "01cm.avi", TDiscFileState::Found, TFileKind::Regular, &TSourceDisc::Movie},
+        {TDiscFolder::Bitmaps, "DIRBMP", TDiscFileState::NotRegular, TFileKind::Folder, nullptr},
+        {TDiscFolder::Bitmaps, "NONE.BMP", TDiscFileState::Missing, TFileKind::Missing, nullptr},
+        {TDiscFolder::Bitmaps, "01CM.AVI", TDiscFileState::Missing, TFileKind::Missing, nullptr},
+        {TDiscFolder::Media, "T001.BMP", TDiscFileState::Missing, TFileKind::Missing, nullptr},
+        {TDiscFolder::Media, "PACK\\C1F.JPG", TDiscFileState::Missing, TFileKind::Missing, nullptr},
+        {TDiscFolder::Bitmaps, "", TDiscFileState::Missing, TFileKind::Missing, nullptr},
+        {TDiscFolder::Bitmaps, "..\\DBFile", TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr},
+        {TDiscFolder::Media, "\\avi\\01CM.AVI", TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr},
+        {TDiscFolder::Media, "C:01CM.AVI", TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr},
+    };
+    for (const TLookup &lookup : lookups) {
+        SCOPED_TRACE(lookup.Name);
+        const TDiscFile file = disc->Open(lookup.Folder, lookup.Name);
+        EXPECT_EQ(file.State, lookup.State);
+        EXPECT_EQ(file.Kind, lookup.Kind);
+        ASSERT_EQ(file.Source != nullptr, lookup.Bytes != nullptr);
+        if (lookup.Bytes) {
+            EXPECT_EQ(ReadWholeSource(*file.Source), source.*lookup.Bytes);
+        }
+    }
+}
+
+TEST_P(DiscKinds, AFileNamesItselfBelowTheDisc)
+{
+    const TDiscFile file = disc->Open(TDiscFolder::Bitmaps, "pack\\c1f.jpg");
+    ASSERT_EQ(file.State, TDiscFileState::Found);
+    const fs::path relative = file.Source->Path().lexically_relative(disc->Location());
+    EXPECT_EQ(FoldCase(relative.string()), "bmp/pack/c1f.jpg");
+}
+
+TEST_P(DiscKinds, TwoThreadsReadAtOnce)
+{
+    const auto catalog = disc->OpenCatalog();
+    const auto movie = disc->Open(TDiscFolder::Media, "01CM.AVI").Source;
+    const auto readMany = [](const TByteSource &file, const std::vector<uint8_t> &expected, bool *same) {
+        for (int round = 0; round < 200; ++round) {
+            const size_t offset = static_cast<size_t>(round * 37) % expected.size();
+            const size_t size = std::min<size_t>(3000, expected.size() - offset);
+            if (Read(file, offset, size) != Slice(expected, offset, size))
+                *same = false;
+        }
+    };
+    bool catalogSame = true, movieSame = true;
+    std::thread other(readMany, std::cref(*catalog), std::cref(source.Catalog), &catalogSame);
+    readMany(*movie, source.Movie, &movieSame);
+    other.join();
+    EXPECT_TRUE(catalogSame);
+    EXPECT_TRUE(movieSame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disc, DiscKinds, ::testing::ValuesIn(DiscCases), [](const auto &test) {
+    std::string name;
+    for (const char c : std::string(test.param.Label))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+});
+
+// Names that differ only in case are told apart where the image keeps them
+// apart: the exact one first, else the first in byte order.
+TEST(DiscImageNames, JolietAndRockRidgeKeepTheLetterCaseOfNames)
+{
+    TTempFolder folder, scratch;
+    folder.Write("DBFile", "catalog");
+    folder.Write("bmp/twin.bmp", "lower");
+    folder.Write("bmp/TWIN.bmp", "upper");
+    folder.Write("bmp/\x95\x5C\x8E\x86.JPG", "cover");  // 表紙.JPG in CP932, its second byte a backslash
+    // タイトル画面.BMP: longer in UTF-8 than in UCS-2, which a reader must not cut short.
+    const std::string title = "\x83\x5E\x83\x43\x83\x67\x83\x8B\x89\xE6\x96\xCA.BMP";
+    folder.Write("bmp/" + title, "title");
+    for (const TIsoImageOptions &options : {TIsoImageOptions{1, true, false, 0}, TIsoImageOptions{2, false, true, 0}}) {
+        SCOPED_TRACE(options.Joliet ? "Joliet" : "Rock Ridge");
+        WriteTestImage(folder.Path(), scratch / "disc.iso", options);
+        const auto disc = OpenDisc(scratch / "disc.iso");
+        const auto text = [&](const std::string &name) {
+            const TDiscFile file = disc->Open(TDiscFolder::Bitmaps, name);
+            if (!file.Source)
+                return std::string("(none)");
+            const std::vector<uint8_t> bytes = ReadWholeSource(*file.Source);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        EXPECT_EQ(text("twin.bmp"), "lower");
+        EXPECT_EQ(text("TWIN.bmp"), "upper");
+        EXPECT_EQ(text("Twin.BMP"), "upper");  // "TWIN" comes before "twin" in byte order
+        // Joliet names are Unicode, converted back; Rock Ridge keeps the
+        // bytes as they are, which are no UTF-8.
+        EXPECT_EQ(text("\x95\x5C\x8E\x86.JPG"), "cover");
+        EXPECT_EQ(text("\x95\x5C\x8E\x86.jpg"), "cover");
+        EXPECT_EQ(text(title), "title");
+    }
+}
+
+TEST(DiscImageKinds, RockRidgeTellsWhatIsNoRegularFile)
+{
+    TTempFolder folder, scratch;
+    folder.Write("DBFile", "catalog");
+    fs::create_directories(folder / "avi");
+    ASSERT_EQ(::mkfifo((folder / "avi/PIPE.AVI").c_str(), 0600), 0);
+    fs::create_symlink("../DBFile", folder / "avi/LINK.AVI");
+    WriteTestImage(folder.Path(), scratch / "disc.iso", {2, false, true, 0});
+    const auto disc = OpenDisc(scratch / "disc.iso");
+    const TDiscFile pipe = disc->Open(TDiscFolder::Media, "PIPE.AVI");
+    EXPECT_EQ(pipe.State, TDiscFileState::NotRegular);
+    EXPECT_EQ(pipe.Kind, TFileKind::Fifo);
+    // A link inside an image is not followed, wherever it leads.
+    const TDiscFile link = disc->Open(TDiscFolder::Media, "LINK.AVI");
+    EXPECT_EQ(link.State, TDiscFileState::NotRegular);
+    EXPECT_EQ(link.Kind, TFileKind::Other);
+}
+
+// A file of ISO 9660 level 3 may be made of several sections anywhere in the
+// image: its bytes are read section after section.
+TEST(DiscImageLevel3, AFileOfTwoSectionsReadsAsOne)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const fs::path iso = scratch / "disc.iso";
+    WriteTestImage(source.folder.Path(), iso, {3, false, false, 0});
+    std::vector<uint8_t> image = FileBytes(iso);
+    const TRecordAt avi = FindDirectoryRecord(image, RootFolderSector(image), "AVI");
+    const TRecordAt movie = FindDirectoryRecord(image, avi.Sector, "01CM.AVI;1");
+    ASSERT_EQ(movie.Size, 4u * 2048);
+    // The record twice: the second half of the sectors, then the first.
+    const uint8_t length = image[movie.Offset];
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(movie.Offset), length,
+                image.begin() + static_cast<std::ptrdiff_t>(movie.Offset + length));
+    PutBothEndian(image, movie.Offset + 2, movie.Sector + 2);
+    PutBothEndian(image, movie.Offset + 10, 2 * 2048);
+    image[movie.Offset + 25] |= 0x80;  // more sections follow
+    PutBothEndian(image, movie.Offset + length + 10, 2 * 2048);
+    WriteFileBytes(iso, image);
+
+    const TDiscFile file = OpenDisc(iso)->Open(TDiscFolder::Media, "01CM.AVI");
+    ASSERT_EQ(file.State, TDiscFileState::Found);
+    std::vector<uint8_t> expected = Slice(source.Movie, 2 * 2048, 2 * 2048);
+    const std::vector<uint8_t> first = Slice(source.Movie, 0, 2 * 2048);
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(ReadWholeSource(*file.Source), expected);
+    EXPECT_EQ(Read(*file.Source, 4096 - 3, 6), Slice(expected, 4096 - 3, 6));
+}
+
+// A damaged record or Rock Ridge entry is refused before anything is read
+// through its lengths: its folder is damaged, the other folders still work.
+TEST(DiscImageRecords, DamagedRecordsAreRefusedNotReadPastThem)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const fs::path iso = scratch / "disc.iso";
+    WriteTestImage(source.folder.Path(), iso, {2, false, true, 0});
+    const std::vector<uint8_t> clean = FileBytes(iso);
+    const TRecordAt avi = FindDirectoryRecord(clean, RootFolderSector(clean), "AVI");
+    const TRecordAt movie = FindDirectoryRecord(clean, avi.Sector, "01CM.AVI;1");
+    const auto entry = [&](const std::vector<uint8_t> &bytes, const std::string &signature) {
+        const auto record = bytes.begin() + static_cast<std::ptrdiff_t>(movie.Offset);
+        return static_cast<size_t>(std::search(record, record + bytes[movie.Offset], signature.begin(), signature.end())
+                                   - bytes.begin());
+    };
+    const std::pair<const char *, std::function<void(std::vector<uint8_t> &)>> damages[] = {
+        {"a name longer than its record", [&](auto &bytes) { bytes[movie.Offset + 32] = 250; }},
+        {"a Rock Ridge name longer than its record", [&](auto &bytes) { bytes[entry(bytes, "NM") + 2] = 250; }},
+        {"a Rock Ridge entry shorter than its head", [&](auto &bytes) { bytes[entry(bytes, "PX") + 2] = 2; }},
+        {"a record longer than its sector", [&](auto &bytes) { bytes[movie.Offset] = 255; }},
+    };
+    for (const auto &[label, damage] : damages) {
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes = clean;
+        damage(bytes);
+        WriteFileBytes(iso, bytes);
+        const auto disc = OpenDisc(iso);
+        try {
+            disc->Open(TDiscFolder::Media, "01CM.AVI");
+            ADD_FAILURE() << "the damaged folder was read";
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, TFileError::Broken);
+        }
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
+    }
+}
+
+TEST(DiscFolder, TheCatalogIsNamedByItsPathAndAMissingOneByItsOwn)
+{
+    TTempFolder folder;
+    const auto disc = OpenDisc(folder.Path());
+    EXPECT_EQ(disc->Location(), folder.Path());
+    try {
+        disc->OpenCatalog();
+        FAIL() << "a disc without its catalog opened it";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Missing);
+        EXPECT_EQ(error.Path, folder / "DBFile");
+    }
+}
+
+TEST(DiscFileNames, MessagesNameAFileByItsFolderAndItsNameWithSlashes)
+{
+    EXPECT_EQ(DiscFileName(TDiscFolder::Media, "95CM.AVI"), "avi/95CM.AVI");
+    EXPECT_EQ(DiscFileName(TDiscFolder::Bitmaps, "PACK\\\x95\x5C\x8E\x86.JPG"), "bmp/PACK/表紙.JPG");
+    EXPECT_TRUE(HasDiscImageName("a/disc.ISO"));
+    EXPECT_TRUE(HasDiscImageName("disc.cue"));
+    EXPECT_TRUE(HasDiscImageName("disc.Bin"));
+    EXPECT_TRUE(HasDiscImageName("disc.img"));
+    EXPECT_FALSE(HasDiscImageName("DBFile"));
+    EXPECT_FALSE(HasDiscImageName("disc.iso.txt"));
+}
+
+}  // namespace
