@@ -54,19 +54,24 @@ void TExGraphicControl::HoverChanged()
 void TExGraphicControl::enterEvent(QEnterEvent *event)
 {
     event->accept();
-    if (!hoverEnabled_)
-        return;
-    SetHover(true);
-    DoMouseEnter();
+    PointerCrossed(true);
 }
 
 void TExGraphicControl::leaveEvent(QEvent *event)
 {
     event->accept();
+    PointerCrossed(false);
+}
+
+void TExGraphicControl::PointerCrossed(bool entered)
+{
     if (!hoverEnabled_)
         return;
-    SetHover(false);
-    DoMouseLeave();
+    SetHover(entered);
+    if (entered)
+        DoMouseEnter();
+    else
+        DoMouseLeave();
 }
 
 void TExGraphicControl::mousePressEvent(QMouseEvent *event)

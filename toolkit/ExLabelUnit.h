@@ -46,6 +46,9 @@ protected:
     void PaintFocusMark(QPainter &canvas) const;
 
 private:
+    // The pointer came onto the control (entered) or left it.
+    void PointerCrossed(bool entered);
+
     bool hover_ = false;
     bool hoverEnabled_ = true;
     TClickTracker clicks_;

@@ -13,6 +13,13 @@ struct TFoldCase {
     std::string expected;
 };
 
+template <size_t N>
+void ExpectFolds(const TFoldCase (&cases)[N])
+{
+    for (const TFoldCase &c : cases)
+        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+}
+
 TEST(NormalizeKeyword, FoldsWidthsAndCase)
 {
     const TFoldCase cases[] = {
@@ -40,8 +47,7 @@ TEST(NormalizeKeyword, FoldsWidthsAndCase)
         {"", ""},
         {"a1-z", "A1-Z"},
     };
-    for (const TFoldCase &c : cases)
-        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+    ExpectFolds(cases);
 }
 
 TEST(NormalizeKeyword, EveryTwoByteFold)
@@ -103,8 +109,7 @@ TEST(NormalizeKeyword, EveryHalfWidthKana)
         {"ｱﾞｲﾞﾅﾞﾏﾞﾔﾞﾗﾞﾜﾞｦﾞｰﾞ｡ﾞ", "アイナマヤラワヲー。"},
         {"ｶﾟｳﾟﾀﾟﾝﾟ", "カウタン"},
     };
-    for (const TFoldCase &c : cases)
-        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+    ExpectFolds(cases);
 }
 
 TEST(NormalizeKeyword, NeverReadsPastTheEnd)

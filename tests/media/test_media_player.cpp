@@ -78,6 +78,13 @@ protected:
         player.FileName = ".\\avi\\" + ClipName(clip);
         player.Open();
     }
+    // A clip still plays to its end, told as the notification of that count.
+    bool PlaysOn(int notification)
+    {
+        Open(TClip::MSVideo1);
+        player.Play(true);
+        return WaitUntil([&] { return notifications == notification; });
+    }
     bool FrameShown(const QRect &where)
     {
         return WaitUntil([&] { return DrawnRect(player) == where; });
@@ -211,9 +218,7 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     EXPECT_TRUE(DrawnRect(player).isEmpty());
 
     // The player goes on working afterwards.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    ASSERT_TRUE(PlaysOn(2));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -283,9 +288,7 @@ TEST_F(MediaPlayerTest, ADiscPulledWhileAMovieLoadsEndsThePlayWithTheReason)
     EXPECT_TRUE(DrawnRect(pulled).isEmpty());
 
     // Another player of the disc that stays goes on playing.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 1; }));
+    ASSERT_TRUE(PlaysOn(1));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -303,9 +306,7 @@ TEST_F(MediaPlayerTest, AHandlerThatThrowsIsReportedAndNeverReachesQt)
     EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
 
     // The events that came after the failure are still delivered.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    ASSERT_TRUE(PlaysOn(2));
     EXPECT_EQ(errors.size(), 2u);
 }
 

@@ -298,10 +298,7 @@ TEST_F(SearchPageTest, PanelPaintsEachPromptAtItsPlace)
 {
     const QImage image = Grab(panel);
     const QFontMetrics metrics(SizedFont(12));
-    const struct {
-        int x, y;
-        QString text;
-    } prompts[] = {
+    const TDrawnText prompts[] = {
         {10, 10, QStringLiteral("キーワードを入力してください")},
         {10, 60, QStringLiteral("ゲームのジャンルを入力してください")},
         {10, 110, QStringLiteral("機種を入力してください")},
@@ -311,15 +308,8 @@ TEST_F(SearchPageTest, PanelPaintsEachPromptAtItsPlace)
         {107, 235, QStringLiteral("～")},
         {35, 263, QStringLiteral("映像")},
     };
-    for (const auto &prompt : prompts) {
-        const int width = metrics.horizontalAdvance(prompt.text);
-        // Dark ink inside the text's box; only the gray shadow reaches one
-        // pixel past it.
-        const QRect box(prompt.x, prompt.y, width, metrics.height());
-        const QRect ink = InkBounds(image, box.adjusted(-3, 0, 3, 1), [](QColor c) { return c.value() < 96; });
-        ASSERT_FALSE(ink.isEmpty()) << prompt.text.toStdString();
-        EXPECT_TRUE(box.contains(ink)) << prompt.text.toStdString();
-    }
+    for (const TDrawnText &prompt : prompts)
+        EXPECT_TRUE(DrawnAt(image, metrics, prompt, QMargins(3, 0, 3, 1)));
 }
 
 TEST_F(SearchPageTest, HeaderIsWhiteAboveADarkBandWithTheCentredHeading)

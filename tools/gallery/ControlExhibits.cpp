@@ -10,6 +10,7 @@
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/ExPanelUnit.h"
+#include "toolkit/HouseColours.h"
 #include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ScrollPageUnit.h"
 
@@ -26,10 +27,7 @@ public:
     explicit THost(QSize size)
     {
         setFont(WindowFont());
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        setPalette(colours);
-        setAutoFillBackground(true);
+        FillWhite(*this);
         resize(size);
     }
 
