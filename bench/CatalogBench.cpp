@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of the catalog on 100,000 synthetic titles, each measurement beside
 // the limit it is held against:
 //   loading from a stream           vs reading the same bytes into memory (goal: at most 2x)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of the title list page on the offscreen platform: a new list
 // handed over and its rows in view painted, for 1,000 and 100,000 titles,
 // beside the catalog's filter pass over the same titles as its limit. The

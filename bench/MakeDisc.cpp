@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-make-disc COUNT OUTDIR [DEMODISC]: a disc of COUNT synthetic
 // titles for trials at scale: OUTDIR/DBFile, and the demo disc's bmp/ and
 // avi/ copied beside it, whose files the titles name.

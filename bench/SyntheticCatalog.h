@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Catalogs of any size for benchmarks and trials at scale: realistic titles
 // (CP932, 10 to 40 bytes of kana, kanji and Latin letters in full and half

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
 // working directory without one), as the program is started, it walks the steps a new user takes and prints when each
 // one was on the screen, in milliseconds:

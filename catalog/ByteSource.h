@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Bytes read at any offset: a file of a disc, whether the disc is a folder or
 // a disc image. The catalog reads its records through this, so it never needs

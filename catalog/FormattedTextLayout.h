@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The description block of the detail sheet: a short CP932 text with inline
 // escapes, measured and drawn token by token.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where each field of a title lies in its 1508-byte DBFile record: the one
 // layout the catalog reads and the disc tool writes.

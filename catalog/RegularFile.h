@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Opening a disc file as a regular file: a FIFO would block the reader for
 // ever, a device or a folder holds no file data, so every other kind of

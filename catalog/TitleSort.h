@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Ordering titles with a TSoftCompare, for TSoftList::Sort, or with a
 // comparison of just their keys, for a search that keeps no more.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Keyword folding: full-width ASCII to ASCII, half-width katakana to full
 // width, lower-case Latin letters to upper case. CP932 in, CP932 out.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The pictures of the demo disc, drawn with Qt's painter: small game scenes
 // for title pictures, stills and movie frames, and the box covers.

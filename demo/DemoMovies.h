@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The movies of the demo disc: scenes drawn frame by frame and encoded by
 // the ffmpeg command in the codecs of CD-ROM era discs.

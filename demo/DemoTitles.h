@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The invented titles of the demo disc, composed from a few short tables so
 // that their names mix every way Japanese titles are written.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The spellings of one name that Japanese titles mix: katakana, hiragana,
 // half-width katakana, and ASCII or full-width Latin letters.

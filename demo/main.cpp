@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-demo-source OUTDIR: writes the source of the demo disc, the
 // titles.json that `sorvanto-disc build` reads and the bmp/ and avi/ folders
 // beside it.

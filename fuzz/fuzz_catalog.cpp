@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The catalog reader on arbitrary bytes, then every derived value of every title.
 #include "catalog/FilterRec.h"
 #include "catalog/Formatting.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Disc name resolution on arbitrary names: whatever it finds lies inside the
 // folder it was asked for.
 #include "platform/DiscFiles.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The formatted-text walk on arbitrary bytes, measuring through a counting sink.
 #include "catalog/FormattedTextLayout.h"
 

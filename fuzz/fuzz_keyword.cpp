@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keyword folding and the match on an arbitrary keyword and title (split at
 // the first zero byte).
 #include "catalog/Cp932.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture decoders on arbitrary unscrambled file contents; the first
 // byte chooses the bitmap or the JPEG path.
 #include "platform/PictureDecoder.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pages/CoverViewerUnit.h"
 
 #include "platform/ErrorReport.h"

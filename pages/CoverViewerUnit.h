@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A cover of the package page in a window of its own, large enough to read:
 // fitted to the window, or 1:1 on request, zoomed with Ctrl+wheel and

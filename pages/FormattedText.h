@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The description block of the detail sheet drawn on a canvas: the walk of
 // catalog/FormattedTextLayout.h with the canvas's fonts.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The media strip of the detail sheet: a film frame with one play tag per
 // media file of a title, stacked at its right edge; a tag plays its file

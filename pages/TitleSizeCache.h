@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The size of each catalog title as the list page draws it, measured when a
 // row first needs it and kept by catalog index: a title's extent depends

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The disc's folders and its picture scramble, shared by the program and the
 // disc tool. No Qt: plain files and bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The application's standard error report: an exception escaping an event
 // handler is shown in a message box and the program goes on.
@@ -45,16 +48,28 @@ void ReportExceptions(Handler &&handler) noexcept
 
 // The handler wrapped so that it reports its own exceptions, whatever
 // arguments it is called with: what our code hands Qt to call later (a
-// slot, a timer, a queued call) is made by this, or connected through
+// slot, a timer, a queued call) is made by Reported, or connected through
 // ConnectReported.
 template <typename Handler>
-auto Reported(Handler handler)
-{
-    return [handler = std::move(handler)]<typename... Args>(Args &&...args) -> void
-        requires std::invocable<const Handler &, Args...>
+class TReported {
+public:
+    explicit TReported(Handler handler) : handler_(std::move(handler)) {}
+
+    template <typename... Args>
+    requires std::invocable<const Handler &, Args...>
+    void operator()(Args &&...args) const
     {
-        ReportExceptions([&] { handler(std::forward<Args>(args)...); });
-    };
+        ReportExceptions([&] { handler_(std::forward<Args>(args)...); });
+    }
+
+private:
+    Handler handler_;
+};
+
+template <typename Handler>
+TReported<Handler> Reported(Handler handler)
+{
+    return TReported<Handler>(std::move(handler));
 }
 
 // QObject::connect of a signal to a handler of ours that reports its own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's faces and the point-to-pixel rule of every Font.Size.
 

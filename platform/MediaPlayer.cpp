@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/MediaPlayer.h"
 
 #include "platform/Disc.h"
@@ -88,6 +91,13 @@ TUserError TooLargeError(const QString &name, const std::pair<int64_t, int64_t> 
 bool IsTooLarge(const std::pair<int64_t, int64_t> &size)
 {
     return ExceedsPictureLimit(size.first, size.second);
+}
+
+void SkipFrame(mpv_render_context *context)
+{
+    int skip = 1;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(context, params);
 }
 
 }  // namespace
@@ -361,12 +371,11 @@ void TMediaPlayer::RenderDueFrame()
     frameDue_ = (frameDue_ || newFrame) && mode_ == TMediaMode::Playing;
     if (!frameDue_ || videoSize_.isEmpty()) {
         // libmpv's video output waits for each frame to be rendered, so one
-        // that is not to be shown, or not yet, is rendered where nobody sees
-        // it; a due frame is rendered again once its size is known.
-        if (newFrame) {
-            QImage unseen(1, 1, QImage::Format_RGBX8888);
-            RenderInto(unseen);
-        }
+        // that is not to be shown, or not yet, is passed over as rendered
+        // (without scaling it to anything); a due frame is rendered again
+        // once its size is known.
+        if (newFrame)
+            SkipFrame(renderContext_);
         return;
     }
     frameDue_ = false;

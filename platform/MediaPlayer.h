@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The media player of the media panel: plays a file of the disc's media
 // folder through libmpv, shows its frames in a rectangle of a display widget,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Plays media files as the program would, to find those it cannot show:
 // the program's player set-up, without window or sound, as fast as the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Every text the program shows the user about a failure, in one table, and
 // the error that carries such a text to the error report. A file of the disc

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's arguments: sorvanto [DISC], --help, --version; the disc is a
 // folder or a disc image.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sorvanto大百科: sorvanto [DISC] opens the disc in that folder, which holds
 // DBFile, bmp/ and avi/, or in that disc image; without one, the disc in the
 // working directory, or when that holds none, the disc the user chooses.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Screen readers: the painted controls and the painted texts and pictures
 // of the pages, told to Qt's accessibility layer (exported over AT-SPI on

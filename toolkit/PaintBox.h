@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A paint box: a child widget that only paints, through its owner's
 // operation, and reports clicks. Pages and panels paint their backgrounds

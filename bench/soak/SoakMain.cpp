@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-soak [DISC [OPERATIONS]]: the long soak. Walks through the main
 // window on a disc (the demo disc unless one is named) with page changes,
 // title changes and play and stop clicks, offscreen and silent, and reports
@@ -51,7 +54,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(growth), static_cast<long long>(SoakGrowthBoundKiB));
     for (const QString &message : log.Messages())
         std::printf("error reported: %s\n", message.toStdString().c_str());
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     // AddressSanitizer keeps freed memory in quarantine: the resident size
     // says nothing, LeakSanitizer checks at the exit instead.
     const bool settled = true;

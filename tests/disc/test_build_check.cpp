@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-disc build, check, scramble and unscramble, run as the program on
 // sources and discs made here.
 
@@ -292,7 +295,7 @@ TEST_F(DiscTool, BuildRefusesSourcesThatAreNoArrayOfTitles)
 
 TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
 {
-    WriteSource(json{ValidTitle("old")});
+    WriteSource(json::array({ValidTitle("old")}));
     ASSERT_EQ(Build().Status, 0);
     const std::vector<uint8_t> oldCatalog = ReadWholeFile(Disc() / "DBFile");
 
@@ -302,7 +305,7 @@ TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
     EXPECT_EQ(Build().Status, 2);
     EXPECT_EQ(ReadWholeFile(Disc() / "DBFile"), oldCatalog);
 
-    WriteSource(json{ValidTitle("new"), ValidTitle("newer")});
+    WriteSource(json::array({ValidTitle("new"), ValidTitle("newer")}));
     const TToolRun build = Tool({"build", (Source() / "titles.json").string(), Disc().string() + "/"});
     ASSERT_EQ(build.Status, 0) << build.Err;
     const std::vector<json> dumped = Dump();
@@ -313,7 +316,7 @@ TEST_F(DiscTool, AnExistingDiscIsReplacedOnlyByACompleteOne)
 
 TEST_F(DiscTool, AFolderOrFileThatIsNoDiscIsNeverReplaced)
 {
-    WriteSource(json{ValidTitle("title")});
+    WriteSource(json::array({ValidTitle("title")}));
     folder.Write("disc/notes.txt", "keep me");
     TToolRun run = Build();
     EXPECT_EQ(run.Status, 2);
@@ -336,7 +339,7 @@ TEST_F(DiscTool, CheckIsQuietOnACleanDisc)
     title["TitlePictureFile"] = "T.BMP";
     title["CoverFile"] = "C.JPG";
     title["MediaFiles"] = "1CM.AVI\r\nSHOT.BMP\r\n";  // a line break at the end starts no line
-    WriteSource(json{title});
+    WriteSource(json::array({title}));
     folder.Write("source/bmp/T.BMP", EncodeBmp(MakeTestImage(8, 8)));
     folder.Write("source/bmp/C.JPG", EncodeJpeg(MakeTestImage(8, 8)));
     folder.Write("source/avi/1CM.AVI", MovieBytes());

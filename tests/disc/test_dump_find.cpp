@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-disc dump and find, run as the program on catalogs written here.
 
 #include "catalog/FilterRec.h"

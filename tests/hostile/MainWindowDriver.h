@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Drives the program's main window as a user does: toolbar buttons, the
 // search page's controls, rows of the list, labels and play tags, each click

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The soak: a long walk through the program on a disc, changing pages and
 // titles and clicking play tags, with the process's memory sampled.

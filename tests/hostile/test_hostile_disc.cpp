@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile discs driven through the main window: every title is listed,
 // opened, stepped through, its package page asked for and every play tag
 // clicked, then searched for by a keyword from its title. Nothing may crash
@@ -685,7 +688,7 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
 // quarantine and its shadow beside it: the resident size says nothing there.
 int64_t PeakResidentKiB()
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     return 0;
 #else
     rusage usage{};

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The soak on the demo disc, as a folder and as the image the build writes,
 // short enough for the suite: page changes, title changes and play and stop
 // clicks; the process's memory must settle once the first thousand have run.
@@ -32,7 +35,7 @@ TEST_P(Soak, MemorySettlesOnTheDemoDisc)
     EXPECT_GT(report.PageChanges, 0);
     RecordProperty("RssAfterWarmUpKiB", std::to_string(report.RssAfterWarmUpKiB));
     RecordProperty("PeakRssKiB", std::to_string(report.PeakRssKiB));
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
     // AddressSanitizer keeps freed memory in quarantine: the resident size
     // says nothing here, LeakSanitizer checks instead.
 #else

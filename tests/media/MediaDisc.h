@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A disc folder for the media tests: a temporary disc whose avi/ folder holds
 // clips made by the ffmpeg command.

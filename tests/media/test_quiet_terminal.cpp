@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A clip played on a machine whose sound outputs fail (no sound card, no
 // sound server) leaves at most one line on standard error: that sound is
 // off. The sound libraries' own complaints are kept off the terminal.

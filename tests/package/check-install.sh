@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # check-install.sh BUILD SCRATCH VERSION: installs the build below SCRATCH as
 # `cmake --install` does for a system, and checks what a desktop finds there:
 # the two programs, the desktop entry and the metainfo (both validated), the

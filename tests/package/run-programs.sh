@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Sorvanto developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the install and package checks. runs_programs USR VERSION WHERE
 # runs both programs' --version from the tree USR (without a display) and the
 # disc check on an empty disc, which must find its own program where USR put

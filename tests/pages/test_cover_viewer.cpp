@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The package page's covers in the cover viewer, and the viewer itself.
 
 #include "pages/BMPPageUnit.h"

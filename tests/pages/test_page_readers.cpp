@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pages' painted parts as a screen reader finds them through QAccessible:
 // the list rows, the count, the detail sheet, the covers, the title art.
 #include "catalog/SoftUnit.h"

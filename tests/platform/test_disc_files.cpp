@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/Disc.h"
 #include "platform/DiscFiles.h"
 #include "tests/support/TempFolder.h"
@@ -287,8 +290,9 @@ TEST(ReadWholeFile, WhatIsNoRegularFileIsRefusedAtOnceNamingItsKind)
         SCOPED_TRACE(file.string());
         EXPECT_EQ(KindOfFile(file), kind);
         const auto start = std::chrono::steady_clock::now();
-        for (const auto &read : {std::function<void()>([&] { ReadWholeFile(file); }),
-                                 std::function<void()>([&] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
+        for (const auto &read :
+             {std::function<void()>([&file = file] { ReadWholeFile(file); }),
+              std::function<void()>([&file = file] { ReadSourceStart(TRegularFileSource(file), 16); })}) {
             try {
                 read();
                 ADD_FAILURE() << "read";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/ErrorReport.h"
 
 #include "platform/Messages.h"
@@ -16,7 +19,7 @@
 
 #include <stdexcept>
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -25,7 +28,7 @@ namespace {
 // The tests of the last resort throw through Qt's widget library on purpose;
 // it is built without exception support and skips its cleanup on the way,
 // which the leak checker would report.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SORVANTO_ADDRESS_SANITIZER
 using TQtSkipsItsCleanup = __lsan::ScopedDisabler;
 #else
 struct TQtSkipsItsCleanup {};

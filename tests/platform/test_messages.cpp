@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every failure the user can meet, as the error report is told it: a text in
 // the user's words naming the file as the disc names it ("avi/X.AVI"), which
 // the box shows, and the technical reason on a second line, which only

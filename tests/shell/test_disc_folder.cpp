@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on a disc in any folder: `sorvanto DISC` from another working
 // directory, with a relative name holding a blank and Japanese characters.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // CMYK JPEGs as print scanners write them, through libjpeg itself: plain ink
 // values without an Adobe marker, or inverted ones with it (Adobe's form).

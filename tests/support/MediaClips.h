@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Media clips of the kinds a disc holds, encoded at test time by the ffmpeg
 // command (never checked in).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The disc of the page tests: a test disc with its bmp/ folder, and the
 // catalog Softs loaded from records the test builds.

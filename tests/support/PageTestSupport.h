@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Shared pieces of the browsing pages' and the main window's tests: the
 // image lists, a catalog written as records, a host for pages, pixels.

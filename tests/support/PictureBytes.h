@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Encoded pictures made by the tests: BMP through Qt's writer, JPEG through
 // TurboJPEG.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Catalog records written byte by byte at their file offsets, so the reader
 // is checked against the layout rather than against itself.

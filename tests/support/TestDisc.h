@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Discs made by the tests byte by byte: raw catalog records, scrambled
 // pictures of any content and media files.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs sorvanto-disc (SORVANTO_DISC_TOOL, which the test target defines) as a
 // program and keeps what it printed.

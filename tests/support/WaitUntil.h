@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Waiting in GUI tests for what the event loop delivers (timers, player
 // events), polling rather than sleeping so that a test ends as soon as it can.

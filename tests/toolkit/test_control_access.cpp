@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The painted controls from the keyboard and to a screen reader: focus,
 // focus mark, Space and Enter, accessible role, name, state and press.
 #include "WidgetTestSupport.h"

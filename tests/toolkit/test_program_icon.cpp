@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's icon, drawn from the logo's globe and magnifying glass.
 
 #include "toolkit/art/Art.h"

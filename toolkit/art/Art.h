@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The image lists' art, drawn at start: each function returns one list's
 // strip (its images side by side, ARGB32 premultiplied, alpha 0 where the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Tools shared by the image art: strips, pixel masks and crisp outlined
 // letters for the small badges.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sorvanto-disc check runs the disc check as a program of its own,
 // sorvanto-disc-check: decoding pictures and playing media takes Qt and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The authoring source of a disc: a UTF-8 JSON array of titles, each an
 // object with the record fields by name (the keys `dump` prints; the derived

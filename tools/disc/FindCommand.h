@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sorvanto-disc find [DISC|DBFILE] [criteria] [--sort KEY]: the search of
 // the search page and the main window on a catalog file or the catalog of a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sorvanto-disc scramble FILE OUT and unscramble FILE OUT: one picture file
 // into or out of the disc's scrambled form.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-disc: authoring and checking discs. One command per run:
 //   sorvanto-disc COMMAND [ARGUMENTS...]
 // A new command is a function in its own file pair, listed in Commands below.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit's controls in each of their looks, rendered by the widgets
 // themselves on an offscreen window.
 #include "tools/gallery/Gallery.h"

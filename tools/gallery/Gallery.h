@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The gallery's exhibits: each renders one piece of the toolkit to an image.
 // A source file of the gallery adds its own with a shelf:

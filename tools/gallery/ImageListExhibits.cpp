@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image lists, as strips and where they are meant to stand.
 #include "tools/gallery/Gallery.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shadowed-text helpers in the sizes the pages use.
 #include "tools/gallery/Gallery.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-gallery OUTDIR: renders every exhibit to OUTDIR/<name>.png and a
 // three-times enlargement to OUTDIR/<name>-x3.png, offscreen, for looking at.
 #include "tools/gallery/Gallery.h"

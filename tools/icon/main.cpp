@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-icon OUTDIR: renders the program's icon from its logo at the sizes
 // desktops look for, as OUTDIR/hicolor/<size>x<size>/apps/sorvanto.png.
 

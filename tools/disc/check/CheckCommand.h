@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sorvanto-disc check DISC: what the program would stumble on in a disc (a
 // folder or a disc image), one line each on standard output, then a summary

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvanto-disc-check DISCDIR: the check command of sorvanto-disc, which
 // runs this program in its place. Pictures and media are checked with Qt,
 // TurboJPEG and libmpv, which every other command would otherwise load on
