@@ -103,7 +103,7 @@ QAction *TCoverViewer::AddAction(const QString &text, const QList<QKeySequence> 
     auto *action = new QAction(text, this);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { ReportExceptions(run); });
+    ConnectReported(action, &QAction::triggered, this, std::move(run));
     addAction(action);
     return action;
 }

@@ -197,8 +197,7 @@ TSearchPage::TSearchPage(QWidget *mainWindow) : TScrollPage(mainWindow)
     BackLabel->move(0, 5);
     BackLabel->OnClick = [this](QObject *) { Raise(OnBackToTitle, this); };
 
-    QObject::connect(panel_->RunButton, &QPushButton::clicked, this,
-                     [this] { ReportExceptions([this] { Raise(OnSearch, this); }); });
+    ConnectReported(panel_->RunButton, &QPushButton::clicked, this, [this] { Raise(OnSearch, this); });
     panel_->KeywordEdit->installEventFilter(this);
 
     ArrangePanels();

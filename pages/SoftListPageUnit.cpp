@@ -528,9 +528,9 @@ void TSoftListPage::DoMouseLeave()
     SetScreenCursor(Qt::ArrowCursor);
 }
 
-void TSoftListPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
+void TSoftListPage::WheelScroll(Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
-    TScrollPage::WheelScroll(shift, wheelDelta);
+    TScrollPage::WheelScroll(modifiers, wheelDelta);
     PointerMoved(rowsBox_->mapFromGlobal(QCursor::pos()));
 }
 

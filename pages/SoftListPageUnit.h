@@ -76,7 +76,7 @@ public:
     // The count over the rows.
     std::vector<TAccessibleItem> PaintedItems() const override;
     // Scrolls, then lets the highlight follow the rows that moved under the pointer.
-    void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta) override;
+    void WheelScroll(Qt::KeyboardModifiers modifiers, int wheelDelta) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

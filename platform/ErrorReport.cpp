@@ -5,8 +5,10 @@
 
 #include "platform/Messages.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
@@ -24,18 +26,6 @@ std::function<void(const QString &message)> &ErrorSink()
 }
 
 }  // namespace
-
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ReportCurrentException();
-    }
-    return false;
-}
 
 QString WithPhraseBreaks(const QString &text)
 {
@@ -62,6 +52,12 @@ QString WithPhraseBreaks(const QString &text)
 
 void ReportError(const QString &text, const QString &reason)
 {
+    // Windows live on the program's thread only.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [text, reason] { ReportError(text, reason); }, Qt::QueuedConnection);
+        return;
+    }
     // One line on standard error, for a program started from a terminal: the
     // text, then the technical reason, which the box leaves out.
     const QString report = reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;

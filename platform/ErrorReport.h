@@ -5,25 +5,20 @@
 // The application's standard error report: an exception escaping an event
 // handler is shown in a message box and the program goes on.
 
-#include <QApplication>
+#include <QObject>
 #include <QString>
 
+#include <concepts>
 #include <exception>
 #include <functional>
-
-class TApplication : public QApplication {
-public:
-    TApplication(int &argc, char **argv);
-    // The last resort: handlers that can fail report their own exceptions
-    // (ReportExceptions), since one that unwinds through Qt's frames skips
-    // their cleanup.
-    bool notify(QObject *receiver, QEvent *event) override;
-};
+#include <utility>
 
 // Shows the text as the error report does: a message box (unless a test
 // replaced the report) whose lines break only between phrases, never inside
 // a word. The text goes to standard error too, for a program started from a
-// terminal, and the technical reason there only, on the same line.
+// terminal, and the technical reason there only, on the same line. From
+// another thread than the program's the report is queued to the program's
+// thread.
 void ReportError(const QString &text, const QString &reason = {});
 // Reports the exception: its text in the user's words and its reason.
 void ReportError(const std::exception &error);
@@ -50,6 +45,57 @@ void ReportExceptions(Handler &&handler) noexcept
         ReportCurrentException();
     }
 }
+
+// The handler wrapped so that it reports its own exceptions, whatever
+// arguments it is called with: what our code hands Qt to call later (a
+// slot, a timer, a queued call) is made by Reported, or connected through
+// ConnectReported.
+template <typename Handler>
+class TReported {
+public:
+    explicit TReported(Handler handler) : handler_(std::move(handler)) {}
+
+    template <typename... Args>
+    requires std::invocable<const Handler &, Args...>
+    void operator()(Args &&...args) const
+    {
+        ReportExceptions([&] { handler_(std::forward<Args>(args)...); });
+    }
+
+private:
+    Handler handler_;
+};
+
+template <typename Handler>
+TReported<Handler> Reported(Handler handler)
+{
+    return TReported<Handler>(std::move(handler));
+}
+
+// QObject::connect of a signal to a handler of ours that reports its own
+// exceptions.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection ConnectReported(const Sender *sender, Signal signal, const QObject *context, Handler handler,
+                                        Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(sender, signal, context, Reported(std::move(handler)), type);
+}
+
+// Runs a callback that a C library calls, on whatever thread it calls it
+// (libmpv's own threads among them): an exception is reported on the
+// program's thread and the library is given `failed`, its code for a
+// failed call.
+template <typename Result, typename Handler>
+Result ReportExceptionsOr(Result failed, Handler &&handler) noexcept
+{
+    try {
+        return handler();
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return failed;
+}
+
 // Tests replace the message box: the sink is given the text and, on a
 // second line, the reason that the box leaves out. An empty function
 // restores the box.

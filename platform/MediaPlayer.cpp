@@ -240,8 +240,7 @@ void TMediaPlayer::Command(const char *const *args, uint64_t replyId)
 void TMediaPlayer::QueuePump()
 {
     if (!pumpQueued_.exchange(true))
-        QMetaObject::invokeMethod(
-            this, [this] { ReportExceptions([this] { Pump(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Reported([this] { Pump(); }), Qt::QueuedConnection);
 }
 
 // Drains libmpv's events, then shows a frame that has become ready. The end

@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/HouseColours.h"
 #include "toolkit/PaintBox.h"
 
 #include <QPainter>
@@ -22,10 +23,7 @@ TCreditForm::TCreditForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(330, 171);
     setFont(WindowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    FillWhite(*this);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(240, 136, 75, 25);

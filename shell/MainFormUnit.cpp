@@ -121,8 +121,7 @@ void TMainForm::CreateComponents()
         entry.button->setIcon(entry.icon);
         entry.button->setIconSize(QSize(22, 22));
         entry.button->setGeometry(entry.left, 2, 50, 40);
-        connect(entry.button, &QToolButton::clicked, this,
-                [this, click = entry.click] { ReportExceptions([this, click] { (this->*click)(); }); });
+        ConnectReported(entry.button, &QToolButton::clicked, this, [this, click = entry.click] { (this->*click)(); });
     }
     layout->addWidget(Panel1);
 
@@ -132,8 +131,7 @@ void TMainForm::CreateComponents()
 
     const auto addItem = [this](QMenu *menu, const char16_t *caption, void (TMainForm::*click)()) {
         QAction *action = menu->addAction(QString::fromUtf16(caption));
-        connect(action, &QAction::triggered, this,
-                [this, click] { ReportExceptions([this, click] { (this->*click)(); }); });
+        ConnectReported(action, &QAction::triggered, this, [this, click] { (this->*click)(); });
         return action;
     };
     FileMenu = new QMenu(this);
@@ -142,7 +140,7 @@ void TMainForm::CreateComponents()
     RecentMenu = new TRecentDiscMenu(FileMenu);
     RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
     FileMenu->addMenu(RecentMenu);
-    connect(FileMenu, &QMenu::aboutToShow, this, [this] { ReportExceptions([this] { RecentMenu->Refresh(); }); });
+    ConnectReported(FileMenu, &QMenu::aboutToShow, this, [this] { RecentMenu->Refresh(); });
     FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
     // Ctrl+Q ends the program.
@@ -249,7 +247,7 @@ void TMainForm::CreateShortcuts()
         auto *action = new QAction(this);
         action->setShortcuts(keys);
         addAction(action);
-        connect(action, &QAction::triggered, this, [run] { ReportExceptions(run); });
+        ConnectReported(action, &QAction::triggered, this, run);
         return action;
     };
     // A disabled button ignores its click: the keys follow the buttons.
@@ -324,7 +322,7 @@ void TMainForm::RunSearch()
     WorkList->Reset();
     for (QAction *order : {N1, N2, N3, N4})
         order->setChecked(false);
-    // MatchesFilter for every title, with the keyword folded once.
+    // The criteria tested on every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
     ShowPage(ListPageNumber);
@@ -347,11 +345,6 @@ TScrollPage *TMainForm::FrontPage() const
             return page;
     }
     return nullptr;
-}
-
-bool TMainForm::MatchesFilter(const TListedSoft &title) const
-{
-    return MatchesCriteria(Criteria, title);
 }
 
 void TMainForm::PrevButtonClick()
@@ -466,10 +459,10 @@ void TMainForm::N5Click()
         CreditForm->exec();
 }
 
-void TMainForm::FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta)
+void TMainForm::FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
     if (TScrollPage *page = FrontPage())
-        page->WheelScroll(shift, wheelDelta);
+        page->WheelScroll(modifiers, wheelDelta);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -481,8 +474,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         // without any notch (touchpad phases) scroll nothing.
         const QPoint notches = wheel->angleDelta();
         const int delta = notches.y() != 0 ? notches.y() : notches.x();
+        // The page in front scrolls (the list page's reaches the catalog).
         if (delta != 0)
-            FormMouseWheel(wheel->modifiers(), delta);
+            ReportExceptions([&] { FormMouseWheel(wheel->modifiers(), delta); });
         return true;  // no widget scrolls on its own
     }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()

@@ -99,7 +99,6 @@ public:
     void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
-    bool MatchesFilter(const TListedSoft &title) const;
     // Opens the disc at path and shows it as a fresh start would; a disc
     // that does not open leaves the shown one as it is, and says why.
     void OpenDisc(const std::filesystem::path &path);
@@ -138,7 +137,7 @@ private:
     void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();
-    void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);
+    void FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
     void SortWorkList(TSoftOrdering ordering);
     // The outer size (780 × 540 at creation, at least 600 × 400) includes
     // the window manager's frame, which is known only after the window shows.

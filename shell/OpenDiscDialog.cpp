@@ -61,8 +61,8 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
     RecentList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RecentLabel->setBuddy(RecentList);
     FillRecentList();
-    connect(RecentList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { ReportExceptions([this, item] { RecentDiscActivated(item); }); });
+    ConnectReported(RecentList, &QListWidget::itemActivated, this,
+                    [this](QListWidgetItem *item) { RecentDiscActivated(item); });
 
     FileDialog = new TDiscFileDialog(this);
     FileDialog->setWindowFlags(Qt::Widget);
@@ -71,9 +71,8 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
     FileDialog->setNameFilters({QStringLiteral("ディスク (%1)").arg(DiscFilePatterns().join(QLatin1Char(' '))),
                                 QStringLiteral("すべてのファイル (*)")});
     FileDialog->setDirectory(StartFolder(TRecentDiscs().Items()));
-    connect(FileDialog, &QDialog::accepted, this, [this] {
-        ReportExceptions([this] { Choose(DiscOfChoice(FileDialog->selectedFiles().value(0).toStdString())); });
-    });
+    ConnectReported(FileDialog, &QDialog::accepted, this,
+                    [this] { Choose(DiscOfChoice(FileDialog->selectedFiles().value(0).toStdString())); });
     connect(FileDialog, &QDialog::rejected, this, &QDialog::reject);
 
     auto *recent = new QVBoxLayout(RecentPanel);

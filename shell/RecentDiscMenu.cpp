@@ -21,8 +21,7 @@ void TRecentDiscMenu::Refresh()
         QAction *action = addAction(QString(disc).replace(QLatin1Char('&'), QStringLiteral("&&")));
         if (IsGone(disc))
             gone_.insert(action);
-        connect(action, &QAction::triggered, this,
-                [this, disc] { ReportExceptions([this, disc] { DiscChosen(disc); }); });
+        ConnectReported(action, &QAction::triggered, this, [this, disc] { DiscChosen(disc); });
     }
     menuAction()->setEnabled(!actions().isEmpty());
 }

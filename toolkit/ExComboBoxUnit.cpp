@@ -96,8 +96,7 @@ TExComboBox::TExComboBox(QWidget *panel) : QComboBox(panel)
     setFocusPolicy(Qt::StrongFocus);
     // The platform's box: the item field plus a 3-pixel edge above and below.
     resize(width(), ItemHeight + 6);
-    connect(this, &QComboBox::currentTextChanged, this,
-            [this](const QString &text) { ReportExceptions([&] { TellNewText(text); }); });
+    ConnectReported(this, &QComboBox::currentTextChanged, this, [this](const QString &text) { TellNewText(text); });
 }
 
 void TExComboBox::TellNewText(const QString &text)

@@ -57,33 +57,34 @@ void TExGraphicControl::HoverChanged()
 void TExGraphicControl::enterEvent(QEnterEvent *event)
 {
     event->accept();
-    if (!hoverEnabled_)
-        return;
-    SetHover(true);
-    DoMouseEnter();
+    PointerCrossed(true);
 }
 
 void TExGraphicControl::leaveEvent(QEvent *event)
 {
     event->accept();
+    PointerCrossed(false);
+}
+
+void TExGraphicControl::PointerCrossed(bool entered)
+{
     if (!hoverEnabled_)
         return;
-    SetHover(false);
-    DoMouseLeave();
+    SetHover(entered);
+    if (entered)
+        DoMouseEnter();
+    else
+        DoMouseLeave();
 }
 
 void TExGraphicControl::mousePressEvent(QMouseEvent *event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void TExGraphicControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
+    if (clicks_.Release(*this, event))
         ReportExceptions([this] { Click(); });
 }
 

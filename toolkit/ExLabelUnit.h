@@ -4,6 +4,7 @@
 #pragma once
 // Hover-aware label and picture.
 
+#include "Clicks.h"
 #include "Events.h"
 
 #include <QImage>
@@ -48,9 +49,12 @@ protected:
     void PaintFocusMark(QPainter &canvas) const;
 
 private:
+    // The pointer came onto the control (entered) or left it.
+    void PointerCrossed(bool entered);
+
     bool hover_ = false;
     bool hoverEnabled_ = true;
-    bool pressed_ = false;
+    TClickTracker clicks_;
 };
 
 // A text label sized to its caption (black, red and underlined while

@@ -3,17 +3,13 @@
 
 #include "toolkit/ExPanelUnit.h"
 
+#include "toolkit/HouseColours.h"
 #include "toolkit/PaintBox.h"
-
-#include <QPalette>
 
 TExPanel::TExPanel(QWidget *parent) : QWidget(parent)
 {
     resize(400, 300);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    FillWhite(*this);
 
     // The paint box fills the panel and is its first child, so every later
     // child lies above the painted face.

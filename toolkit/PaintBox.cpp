@@ -21,15 +21,11 @@ void TPaintBox::paintEvent(QPaintEvent *)
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
+    if (clicks_.Release(*this, event))
         ReportExceptions([this] { Raise(OnClick, this); });
 }

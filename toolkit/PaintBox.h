@@ -7,6 +7,7 @@
 // with it; the keyword box paints its face with it.
 
 #include "AccessibleUnit.h"
+#include "Clicks.h"
 #include "Events.h"
 
 #include <QWidget>
@@ -33,5 +34,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool pressed_ = false;
+    TClickTracker clicks_;
 };

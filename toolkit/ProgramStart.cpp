@@ -3,7 +3,7 @@
 
 #include "toolkit/ProgramStart.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/FocusCues.h"

@@ -3,6 +3,8 @@
 
 #include "toolkit/ScrollPageUnit.h"
 
+#include "platform/ErrorReport.h"
+
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
@@ -87,9 +89,9 @@ std::vector<TAccessibleItem> TScrollPage::PaintedItems() const
     return {};
 }
 
-void TScrollPage::WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta)
+void TScrollPage::WheelScroll(Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
-    QScrollBar *bar = shift.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    QScrollBar *bar = modifiers.testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
     // Deliberately uneven: three lines back, two lines on; the bar clamps.
     const int steps = wheelDelta > 0 ? 3 : -2;
     bar->setValue(bar->value() - steps * bar->singleStep());
@@ -220,7 +222,8 @@ void TScrollPage::showEvent(QShowEvent *event)
 void TScrollPage::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    WheelScroll(event->modifiers(), delta.y() != 0 ? delta.y() : delta.x());
+    // Every page's scrolling passes here (the list page's reaches the catalog).
+    ReportExceptions([&] { WheelScroll(event->modifiers(), delta.y() != 0 ? delta.y() : delta.x()); });
     event->accept();
 }
 

@@ -46,7 +46,7 @@ public:
     // (strip and logo) is decoration and tells nothing.
     virtual std::vector<TAccessibleItem> PaintedItems() const;
     // Only the sign of wheelDelta matters: 3 lines back, else 2 lines on.
-    virtual void WheelScroll(Qt::KeyboardModifiers shift, int wheelDelta);
+    virtual void WheelScroll(Qt::KeyboardModifiers modifiers, int wheelDelta);
     // The content reaches down at least to y.
     void SetPageHeight(int y);
     // Coming to the front: the focus goes to the page's first control in

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 
 #include "catalog/jstrm.h"
 
@@ -15,6 +15,13 @@ struct TFoldCase {
     std::string input;  // UTF-8, converted to CP932
     std::string expected;
 };
+
+template <size_t N>
+void ExpectFolds(const TFoldCase (&cases)[N])
+{
+    for (const TFoldCase &c : cases)
+        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+}
 
 TEST(NormalizeKeyword, FoldsWidthsAndCase)
 {
@@ -43,8 +50,7 @@ TEST(NormalizeKeyword, FoldsWidthsAndCase)
         {"", ""},
         {"a1-z", "A1-Z"},
     };
-    for (const TFoldCase &c : cases)
-        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+    ExpectFolds(cases);
 }
 
 TEST(NormalizeKeyword, EveryTwoByteFold)
@@ -106,8 +112,7 @@ TEST(NormalizeKeyword, EveryHalfWidthKana)
         {"ｱﾞｲﾞﾅﾞﾏﾞﾔﾞﾗﾞﾜﾞｦﾞｰﾞ｡ﾞ", "アイナマヤラワヲー。"},
         {"ｶﾟｳﾟﾀﾟﾝﾟ", "カウタン"},
     };
-    for (const TFoldCase &c : cases)
-        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), Sjis(c.expected)) << c.input;
+    ExpectFolds(cases);
 }
 
 TEST(NormalizeKeyword, NeverReadsPastTheEnd)

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 
 #include "catalog/Formatting.h"
 #include "catalog/MemorySource.h"

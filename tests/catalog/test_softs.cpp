@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"

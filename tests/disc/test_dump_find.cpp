@@ -6,7 +6,7 @@
 #include "catalog/FilterRec.h"
 #include "catalog/SoftList.h"
 #include "catalog/Tables.h"
-#include "tests/catalog/RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/ToolRun.h"

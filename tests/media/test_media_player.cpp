@@ -6,11 +6,15 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
+#include "platform/MpvSetup.h"
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,13 @@ protected:
     {
         player.FileName = ".\\avi\\" + ClipName(clip);
         player.Open();
+    }
+    // A clip still plays to its end, told as the notification of that count.
+    bool PlaysOn(int notification)
+    {
+        Open(TClip::MSVideo1);
+        player.Play(true);
+        return WaitUntil([&] { return notifications == notification; });
     }
     bool FrameShown(const QRect &where)
     {
@@ -210,9 +221,7 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
     EXPECT_TRUE(DrawnRect(player).isEmpty());
 
     // The player goes on working afterwards.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    ASSERT_TRUE(PlaysOn(2));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -282,9 +291,7 @@ TEST_F(MediaPlayerTest, ADiscPulledWhileAMovieLoadsEndsThePlayWithTheReason)
     EXPECT_TRUE(DrawnRect(pulled).isEmpty());
 
     // Another player of the disc that stays goes on playing.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 1; }));
+    ASSERT_TRUE(PlaysOn(1));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -302,10 +309,43 @@ TEST_F(MediaPlayerTest, AHandlerThatThrowsIsReportedAndNeverReachesQt)
     EXPECT_EQ(player.Mode(), TMediaMode::Stopped);
 
     // The events that came after the failure are still delivered.
-    Open(TClip::MSVideo1);
-    player.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return notifications == 2; }));
+    ASSERT_TRUE(PlaysOn(2));
     EXPECT_EQ(errors.size(), 2u);
+}
+
+// libmpv calls a stream's callbacks on its own threads: one that throws is
+// reported on the program's thread, and libmpv is told the stream failed.
+TEST_F(MediaPlayerTest, ALibmpvCallbackThatThrowsIsReportedOnTheProgramsThread)
+{
+    struct TOpened {
+        std::atomic<int> Calls{0};
+        std::atomic<bool> OnProgramsThread{false};
+    } opened;
+    mpv_handle *handle = CreateMpvPlayer(true);
+    const auto open = [](void *cookie, char *, mpv_stream_cb_info *) -> int {
+        auto *state = static_cast<TOpened *>(cookie);
+        return ReportExceptionsOr(static_cast<int>(MPV_ERROR_LOADING_FAILED), [state]() -> int {
+            ++state->Calls;
+            state->OnProgramsThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            throw std::runtime_error("the disc image could not be read");
+        });
+    };
+    ASSERT_GE(mpv_stream_cb_add_ro(handle, "sorvantotest", &opened, open), 0);
+    const char *load[] = {"loadfile", "sorvantotest://movie", nullptr};
+    ASSERT_GE(mpv_command(handle, load), 0);
+    // libmpv gives up on the stream: the file ends with an error.
+    bool ended = false;
+    for (int waits = 0; waits < 100 && !ended; ++waits) {
+        const mpv_event *event = mpv_wait_event(handle, 0.1);
+        ended = event->event_id == MPV_EVENT_END_FILE;
+    }
+    mpv_terminate_destroy(handle);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(opened.Calls, 1);
+    EXPECT_FALSE(opened.OnProgramsThread);
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("the disc image could not be read"))) << errors[0].toStdString();
 }
 
 TEST_F(MediaPlayerTest, FramesWiderOnScreenThanAPictureMayBeAreRefusedBeforeOneIsRendered)

@@ -5,7 +5,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "test_detail_disc.h"
+#include "tests/support/PageDisc.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QFontMetrics>

@@ -12,7 +12,7 @@
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/FocusCues.h"
 
-#include "test_detail_disc.h"
+#include "tests/support/PageDisc.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -12,7 +12,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
-#include "test_detail_disc.h"
+#include "tests/support/PageDisc.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QFontMetrics>

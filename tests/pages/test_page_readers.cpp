@@ -3,7 +3,6 @@
 
 // The pages' painted parts as a screen reader finds them through QAccessible:
 // the list rows, the count, the detail sheet, the covers, the title art.
-#include "PageTestSupport.h"
 #include "catalog/SoftList.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
@@ -14,6 +13,7 @@
 #include "pages/TitlePageUnit.h"
 #include "platform/Disc.h"
 #include "platform/TextCodec.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QAccessible>

@@ -5,10 +5,10 @@
 
 #include "pages/PageAccessibility.h"
 
-#include "PageTestSupport.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -42,47 +44,65 @@ protected:
     TSearchPanel *panel = page->Panel();
 };
 
+// The places, sizes and contents of the page's parts, as the page's
+// construction gives them (panel coordinates unless the parent says else).
 TEST_F(SearchPageTest, ControlsStandWhereThePanelPutThem)
 {
-    // Centred right of x 100 on the page 700 wide: (700 - 100 - 360) / 2 + 100.
-    EXPECT_EQ(panel->geometry(), QRect(220, 50, 360, 320));
     EXPECT_EQ(page->KeywordEdit, panel->KeywordEdit);
-    EXPECT_EQ(panel->KeywordEdit->FaceBox()->pos(), QPoint(10, 30));
-    EXPECT_EQ(panel->KeywordEdit->geometry().topLeft(), QPoint(14, 34));
-    EXPECT_EQ(panel->KeywordEdit->width(), 200);
-    // Level with the face, as high as the face.
-    EXPECT_EQ(panel->RunButton->geometry(), QRect(218, 30, 60, panel->KeywordEdit->height() + 5));
-    EXPECT_EQ(panel->RunButton->text(), QStringLiteral("検索"));
+    TSearchHeader *header = page->Header();
+    // Level with the keyword face, as high as the face.
+    const int faceHeight = panel->KeywordEdit->height() + 5;
+    const struct {
+        const char *name;
+        QWidget *widget;
+        QWidget *parent;
+        QRect place;  // width or height 0: as the control sizes itself
+    } places[] = {
+        // On the page, centred right of x 100 of its 700: (700 - 100 - 360) / 2 + 100.
+        {"panel", panel, page->Content(), QRect(220, 50, 360, 320)},
+        {"header", header, page->Content(), QRect(200, 0, 400, 40)},
+        {"BackLabel", page->BackLabel, header, QRect(0, 5, 0, 0)},
+        {"keyword face", panel->KeywordEdit->FaceBox(), panel, QRect(10, 30, 0, 0)},
+        {"KeywordEdit", panel->KeywordEdit, panel, QRect(14, 34, 200, 0)},
+        {"RunButton", panel->RunButton, panel, QRect(218, 30, 60, faceHeight)},
+        {"GenreBox", panel->GenreBox, panel, QRect(10, 80, 250, 0)},
+        {"PlatformBox", panel->PlatformBox, panel, QRect(10, 130, 250, 0)},
+        {"YearFromBox", panel->YearFromBox, panel, QRect(10, 180, 90, 0)},
+        {"YearToBox", panel->YearToBox, panel, QRect(130, 180, 90, 0)},
+        {"PriceFromBox", panel->PriceFromBox, panel, QRect(10, 230, 90, 0)},
+        {"PriceToBox", panel->PriceToBox, panel, QRect(130, 230, 90, 0)},
+        {"VideoCheck", panel->VideoCheck, panel, QRect(15, 265, 16, 16)},
+        {"ClearLabel", panel->ClearLabel, panel, QRect(20, 300, 0, 0)},
+    };
+    for (const auto &entry : places) {
+        EXPECT_EQ(entry.widget->parentWidget(), entry.parent) << entry.name;
+        EXPECT_EQ(entry.widget->pos(), entry.place.topLeft()) << entry.name;
+        if (entry.place.width() != 0) {
+            EXPECT_EQ(entry.widget->width(), entry.place.width()) << entry.name;
+        }
+        if (entry.place.height() != 0) {
+            EXPECT_EQ(entry.widget->height(), entry.place.height()) << entry.name;
+        }
+    }
 
+    EXPECT_EQ(panel->RunButton->text(), QStringLiteral("検索"));
+    EXPECT_TRUE(panel->VideoCheck->text().isEmpty());
     const struct {
         TExComboBox *box;
-        QRect place;
         const TImageList *images;
         int items;
     } boxes[] = {
-        {panel->GenreBox, QRect(10, 80, 250, 0), &DM->ImageGenre, 14},
-        {panel->PlatformBox, QRect(10, 130, 250, 0), &DM->ImagePlathome, 8},
-        {panel->YearFromBox, QRect(10, 180, 90, 0), nullptr, 17},
-        {panel->YearToBox, QRect(130, 180, 90, 0), nullptr, 17},
-        {panel->PriceFromBox, QRect(10, 230, 90, 0), nullptr, 10},
-        {panel->PriceToBox, QRect(130, 230, 90, 0), nullptr, 10},
+        {panel->GenreBox, &DM->ImageGenre, 14}, {panel->PlatformBox, &DM->ImagePlathome, 8},
+        {panel->YearFromBox, nullptr, 17},      {panel->YearToBox, nullptr, 17},
+        {panel->PriceFromBox, nullptr, 10},     {panel->PriceToBox, nullptr, 10},
     };
     for (const auto &entry : boxes) {
-        EXPECT_EQ(entry.box->pos(), entry.place.topLeft());
-        EXPECT_EQ(entry.box->width(), entry.place.width());
         EXPECT_EQ(entry.box->ImageList, entry.images);
         EXPECT_EQ(entry.box->count(), entry.items);
         EXPECT_EQ(entry.box->currentIndex(), 0);
     }
     EXPECT_EQ(panel->GenreBox->itemText(4), Cp932ToQString(GenreNames[4]));
     EXPECT_EQ(panel->PriceToBox->itemText(9), Cp932ToQString(PriceNames[9]));
-
-    EXPECT_EQ(panel->VideoCheck->geometry(), QRect(15, 265, 16, 16));
-    EXPECT_TRUE(panel->VideoCheck->text().isEmpty());
-    EXPECT_EQ(panel->ClearLabel->pos(), QPoint(20, 300));
-    EXPECT_EQ(page->BackLabel->parentWidget(), page->Header());
-    EXPECT_EQ(page->BackLabel->pos(), QPoint(0, 5));
-    EXPECT_EQ(page->Header()->geometry(), QRect(200, 0, 400, 40));
 }
 
 TEST_F(SearchPageTest, TabOrderFollowsCreation)
@@ -120,54 +140,66 @@ INSTANTIATE_TEST_SUITE_P(Widths, SearchPageCentringTest,
                          ::testing::Values(TCentring{600, 170, 150}, TCentring{459, 100, 80}, TCentring{601, 170, 150},
                                            TCentring{458, 99, 79}, TCentring{777, 258, 238}));
 
-TEST_F(SearchPageTest, UntouchedControlsGiveTheOpenCriteria)
+// How the controls stand, and the criteria they give: the choices are
+// passed on as chosen, unchecked, and nothing chosen reads as the open bound.
+struct TCriteriaCase {
+    const char *name;
+    std::function<void(TSearchPanel *)> choose;
+    TFilterRec criteria;
+};
+
+void PrintTo(const TCriteriaCase &c, std::ostream *out)
 {
-    const TFilterRec filter = Filter();
-    EXPECT_EQ(filter.Keyword, "");
-    EXPECT_EQ(filter.GenreFilter, 0);
-    EXPECT_EQ(filter.PlatformFilter, 0);
-    EXPECT_EQ(filter.YearFrom, 0);
-    EXPECT_EQ(filter.YearTo, 9999);
-    EXPECT_EQ(filter.PriceFrom, 0);
-    EXPECT_EQ(filter.PriceTo, 99999);
-    EXPECT_FALSE(filter.VideoOnly);
+    *out << c.name;
 }
 
-TEST_F(SearchPageTest, ChosenControlsGiveTheirCriteriaUnchecked)
+std::string CaseName(const ::testing::TestParamInfo<TCriteriaCase> &c)
 {
-    panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
-    panel->GenreBox->setCurrentIndex(4);
-    panel->PlatformBox->setCurrentIndex(7);
-    panel->YearFromBox->setCurrentIndex(8);  // 1990年
-    panel->YearToBox->setCurrentIndex(8);
-    panel->PriceFromBox->setCurrentIndex(5);  // 5,000円
-    panel->PriceToBox->setCurrentIndex(3);    // 3,000円: passed on as chosen
-    panel->VideoCheck->setChecked(true);
-
-    const TFilterRec filter = Filter();
-    EXPECT_EQ(filter.Keyword, "\xC3\xC6\xBD");  // the half-width kana as typed
-    EXPECT_EQ(filter.GenreFilter, 4);
-    EXPECT_EQ(filter.PlatformFilter, 7);
-    EXPECT_EQ(filter.YearFrom, 1990);
-    EXPECT_EQ(filter.YearTo, 1990);
-    EXPECT_EQ(filter.PriceFrom, 5000);
-    EXPECT_EQ(filter.PriceTo, 3000);
-    EXPECT_TRUE(filter.VideoOnly);
+    return c.param.name;
 }
 
-TEST_F(SearchPageTest, NothingChosenReadsAsTheOpenBound)
+class SearchPageCriteriaTest : public SearchPageTest, public ::testing::WithParamInterface<TCriteriaCase> {};
+
+TEST_P(SearchPageCriteriaTest, ControlsGiveTheirCriteria)
 {
-    for (TExComboBox *box : {panel->GenreBox, panel->PlatformBox, panel->YearFromBox, panel->YearToBox,
-                             panel->PriceFromBox, panel->PriceToBox})
-        box->setCurrentIndex(-1);
+    GetParam().choose(panel);
     const TFilterRec filter = Filter();
-    EXPECT_EQ(filter.GenreFilter, -1);
-    EXPECT_EQ(filter.PlatformFilter, -1);
-    EXPECT_EQ(filter.YearFrom, 0);
-    EXPECT_EQ(filter.YearTo, 9999);
-    EXPECT_EQ(filter.PriceFrom, 0);
-    EXPECT_EQ(filter.PriceTo, 99999);
+    const TFilterRec &expected = GetParam().criteria;
+    EXPECT_EQ(filter.Keyword, expected.Keyword);
+    EXPECT_EQ(filter.GenreFilter, expected.GenreFilter);
+    EXPECT_EQ(filter.PlatformFilter, expected.PlatformFilter);
+    EXPECT_EQ(filter.YearFrom, expected.YearFrom);
+    EXPECT_EQ(filter.YearTo, expected.YearTo);
+    EXPECT_EQ(filter.PriceFrom, expected.PriceFrom);
+    EXPECT_EQ(filter.PriceTo, expected.PriceTo);
+    EXPECT_EQ(filter.VideoOnly, expected.VideoOnly);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SearchPageCriteriaTest,
+    ::testing::Values(TCriteriaCase{"Untouched", [](TSearchPanel *) {}, TFilterRec{"", 0, 0, 0, 9999, 0, 99999, false}},
+                      TCriteriaCase{"ChosenUnchecked",
+                                    [](TSearchPanel *panel) {
+                                        panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
+                                        panel->GenreBox->setCurrentIndex(4);
+                                        panel->PlatformBox->setCurrentIndex(7);
+                                        panel->YearFromBox->setCurrentIndex(8);  // 1990年
+                                        panel->YearToBox->setCurrentIndex(8);
+                                        panel->PriceFromBox->setCurrentIndex(5);  // 5,000円
+                                        panel->PriceToBox->setCurrentIndex(3);    // 3,000円: passed on as chosen
+                                        panel->VideoCheck->setChecked(true);
+                                    },
+                                    // The half-width kana as typed.
+                                    TFilterRec{"\xC3\xC6\xBD", 7, 4, 1990, 1990, 5000, 3000, true}},
+                      TCriteriaCase{"NothingChosen",
+                                    [](TSearchPanel *panel) {
+                                        for (TExComboBox *box :
+                                             {panel->GenreBox, panel->PlatformBox, panel->YearFromBox, panel->YearToBox,
+                                              panel->PriceFromBox, panel->PriceToBox})
+                                            box->setCurrentIndex(-1);
+                                    },
+                                    TFilterRec{"", -1, -1, 0, 9999, 0, 99999, false}}),
+    CaseName);
 
 TEST_F(SearchPageTest, KeywordWithoutAnyDiscFormIsReportedByName)
 {
@@ -269,10 +301,7 @@ TEST_F(SearchPageTest, PanelPaintsEachPromptAtItsPlace)
 {
     const QImage image = Grab(panel);
     const QFontMetrics metrics(SizedFont(12));
-    const struct {
-        int x, y;
-        QString text;
-    } prompts[] = {
+    const TDrawnText prompts[] = {
         {10, 10, QStringLiteral("キーワードを入力してください")},
         {10, 60, QStringLiteral("ゲームのジャンルを入力してください")},
         {10, 110, QStringLiteral("機種を入力してください")},
@@ -282,15 +311,8 @@ TEST_F(SearchPageTest, PanelPaintsEachPromptAtItsPlace)
         {107, 235, QStringLiteral("～")},
         {35, 263, QStringLiteral("映像")},
     };
-    for (const auto &prompt : prompts) {
-        const int width = metrics.horizontalAdvance(prompt.text);
-        // Dark ink inside the text's box; only the gray shadow reaches one
-        // pixel past it.
-        const QRect box(prompt.x, prompt.y, width, metrics.height());
-        const QRect ink = InkBounds(image, box.adjusted(-3, 0, 3, 1), [](QColor c) { return c.value() < 96; });
-        ASSERT_FALSE(ink.isEmpty()) << prompt.text.toStdString();
-        EXPECT_TRUE(box.contains(ink)) << prompt.text.toStdString();
-    }
+    for (const TDrawnText &prompt : prompts)
+        EXPECT_TRUE(DrawnAt(image, metrics, prompt, QMargins(3, 0, 3, 1)));
 }
 
 TEST_F(SearchPageTest, HeaderIsWhiteAboveADarkBandWithTheCentredHeading)

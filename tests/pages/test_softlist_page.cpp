@@ -3,10 +3,10 @@
 
 #include "pages/SoftListPageUnit.h"
 
-#include "PageTestSupport.h"
 #include "pages/PageAccessibility.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/FocusCues.h"

@@ -3,7 +3,7 @@
 
 #include "pages/TitlePageUnit.h"
 
-#include "PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QTest>

@@ -86,6 +86,40 @@ TEST_F(ErrorReportTest, HandlersReportTheirOwnExceptions)
                         "sorvanto: 思いがけないエラーが起きました。\n");
 }
 
+// What is handed to Qt to run later reports its own failure: a timer's
+// handler, run by the event loop, and the same handler called directly,
+// which shows that nothing leaves it.
+TEST_F(ErrorReportTest, ATimerHandlerThatThrowsIsReported)
+{
+    const auto failing = Reported([] { throw std::runtime_error("the timer's work failed"); });
+    EXPECT_NO_THROW(failing());
+    ASSERT_EQ(reports.size(), 1);
+
+    QObject context;
+    QTimer::singleShot(0, &context, failing);
+    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 2; }));
+    for (const QString &report : reports)
+        EXPECT_TRUE(report.contains(QStringLiteral("the timer's work failed"))) << report.toStdString();
+}
+
+// A signal connected through ConnectReported passes its arguments on and
+// reports the handler's failure.
+TEST_F(ErrorReportTest, AConnectedHandlerGetsTheArgumentsAndReportsItsFailure)
+{
+    QObject sender;
+    QObject receiver;
+    QString named;
+    ConnectReported(&sender, &QObject::objectNameChanged, &receiver, [&](const QString &name) {
+        named = name;
+        throw std::runtime_error("the name was refused");
+    });
+    EXPECT_NO_THROW(sender.setObjectName(QStringLiteral("ディスク")));
+    EXPECT_EQ(named, QStringLiteral("ディスク"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("the name was refused"))) << reports[0].toStdString();
+}
+
 TEST_F(ErrorReportTest, ExceptionFromAnEventHandlerIsReportedAndTheProgramGoesOn)
 {
     [[maybe_unused]] const TQtSkipsItsCleanup disabler{};

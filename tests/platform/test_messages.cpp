@@ -13,7 +13,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "shell/CatalogLoading.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"

@@ -8,7 +8,7 @@
 
 #include "shell/OpenDiscDialog.h"
 #include "shell/RecentDiscs.h"
-#include "tests/catalog/RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "tests/support/TestImage.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "shell/CreditFormUnit.h"
 
 #include "pages/PageAccessibility.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 
 #include <QAccessible>
 
@@ -51,20 +51,13 @@ TEST_F(CreditFormTest, PaintsLogoTextsAndMonogramInOrder)
     EXPECT_TRUE(ShowsImage(image, 10, 10, DM->ImageCreditLogo.Image(0)));
 
     const QFontMetrics metrics(SizedFont(9));
-    const struct {
-        int x, y;
-        QString text;
-    } texts[] = {
+    const TDrawnText texts[] = {
         {170, 30, QStringLiteral("Sorvanto大百科")},
         {170, 50, QStringLiteral("バージョン 1.00")},
         {190, 90, QStringLiteral("Sorvanto Encyclopaedia")},
     };
-    for (const auto &text : texts) {
-        const QRect box(text.x, text.y, metrics.horizontalAdvance(text.text), metrics.height());
-        const QRect ink = InkBounds(image, box.adjusted(0, 0, 3, 3), [](QColor c) { return c.value() < 96; });
-        ASSERT_FALSE(ink.isEmpty()) << text.text.toStdString();
-        EXPECT_TRUE(box.contains(ink)) << text.text.toStdString();
-    }
+    for (const TDrawnText &text : texts)
+        EXPECT_TRUE(DrawnAt(image, metrics, text, QMargins(0, 0, 3, 3)));
 
     // The monogram lies below the text that starts on its right edge.
     QImage sigil = DM->ImageSigil.Image(0);

@@ -15,8 +15,8 @@
 #include "shell/CommandLine.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ProgramWindows.h"
-#include "tests/catalog/RecordBuilder.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
+#include "tests/support/RecordBuilder.h"
 #include "toolkit/ExLabelUnit.h"
 
 #include <QBuffer>

@@ -15,8 +15,8 @@
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
-#include "tests/pages/PageTestSupport.h"
 #include "tests/support/GatedSource.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
@@ -151,40 +151,50 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const int width = form.width();
-    EXPECT_EQ(form.ToolPanel->geometry(), QRect(0, 0, width, 24));
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 24, width, 44));
-    EXPECT_EQ(form.PageArea->geometry(), QRect(0, 68, width, form.height() - 68));
-    EXPECT_EQ(form.ToolBevel->geometry(), QRect(3, 3, 3, 18));
-    EXPECT_EQ(form.Bevel1->geometry(), QRect(3, 3, 3, 38));
     for (TScrollPage *page : form.Pages)
         EXPECT_EQ(page->geometry(), form.PageArea->rect());
 
+    // The window's components as its form definition places them; the bars
+    // span the window, the pages fill what is left below them.
     const struct {
-        QToolButton *button;
-        QWidget *bar;
+        const char *name;
+        QWidget *widget;
+        QWidget *parent;
         QRect place;
-        QString caption;
+        QString caption;  // of a button
         QMenu *menu;
-    } buttons[] = {
-        {form.FileButton, form.ToolPanel, QRect(8, 2, 65, 20), QStringLiteral("ファイル(&F)"), form.FileMenu},
-        {form.EditButton, form.ToolPanel, QRect(73, 2, 50, 20), QStringLiteral("編集(&E)"), form.EditMenu},
-        {form.ViewButton, form.ToolPanel, QRect(121, 2, 50, 20), QStringLiteral("表示(&V)"), form.ViewMenu},
-        {form.HelpButton, form.ToolPanel, QRect(171, 2, 62, 20), QStringLiteral("ヘルプ(&H)"), form.HelpMenu},
-        {form.PrevButton, form.Panel1, QRect(8, 2, 50, 40), QStringLiteral("前へ"), nullptr},
-        {form.NextButton, form.Panel1, QRect(58, 2, 50, 40), QStringLiteral("次へ"), nullptr},
-        {form.SearchButton, form.Panel1, QRect(108, 2, 50, 40), QStringLiteral("検索"), nullptr},
+    } components[] = {
+        {"ToolPanel", form.ToolPanel, &form, QRect(0, 0, width, 24), {}, nullptr},
+        {"Panel1", form.Panel1, &form, QRect(0, 24, width, 44), {}, nullptr},
+        {"PageArea", form.PageArea, &form, QRect(0, 68, width, form.height() - 68), {}, nullptr},
+        {"ToolBevel", form.ToolBevel, form.ToolPanel, QRect(3, 3, 3, 18), {}, nullptr},
+        {"Bevel1", form.Bevel1, form.Panel1, QRect(3, 3, 3, 38), {}, nullptr},
+        {"FileButton", form.FileButton, form.ToolPanel, QRect(8, 2, 65, 20), QStringLiteral("ファイル(&F)"),
+         form.FileMenu},
+        {"EditButton", form.EditButton, form.ToolPanel, QRect(73, 2, 50, 20), QStringLiteral("編集(&E)"),
+         form.EditMenu},
+        {"ViewButton", form.ViewButton, form.ToolPanel, QRect(121, 2, 50, 20), QStringLiteral("表示(&V)"),
+         form.ViewMenu},
+        {"HelpButton", form.HelpButton, form.ToolPanel, QRect(171, 2, 62, 20), QStringLiteral("ヘルプ(&H)"),
+         form.HelpMenu},
+        {"PrevButton", form.PrevButton, form.Panel1, QRect(8, 2, 50, 40), QStringLiteral("前へ"), nullptr},
+        {"NextButton", form.NextButton, form.Panel1, QRect(58, 2, 50, 40), QStringLiteral("次へ"), nullptr},
+        {"SearchButton", form.SearchButton, form.Panel1, QRect(108, 2, 50, 40), QStringLiteral("検索"), nullptr},
     };
-    for (const auto &entry : buttons) {
-        EXPECT_EQ(entry.button->parentWidget(), entry.bar);
-        EXPECT_EQ(entry.button->geometry(), entry.place);
-        EXPECT_EQ(entry.button->text(), entry.caption);
-        EXPECT_EQ(entry.button->menu(), entry.menu);
-        EXPECT_TRUE(entry.button->autoRaise());
-        EXPECT_EQ(entry.button->focusPolicy(), Qt::NoFocus);
+    for (const auto &entry : components) {
+        EXPECT_EQ(entry.widget->parentWidget(), entry.parent) << entry.name;
+        EXPECT_EQ(entry.widget->geometry(), entry.place) << entry.name;
+        auto *button = qobject_cast<QToolButton *>(entry.widget);
+        if (!button)
+            continue;
+        EXPECT_EQ(button->text(), entry.caption) << entry.name;
+        EXPECT_EQ(button->menu(), entry.menu) << entry.name;
+        EXPECT_TRUE(button->autoRaise()) << entry.name;
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << entry.name;
         if (entry.menu)
-            EXPECT_EQ(entry.button->popupMode(), QToolButton::InstantPopup);
+            EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup) << entry.name;
         else
-            EXPECT_EQ(entry.button->iconSize(), QSize(22, 22));
+            EXPECT_EQ(button->iconSize(), QSize(22, 22)) << entry.name;
     }
 
     const auto captions = [](QMenu *menu) {

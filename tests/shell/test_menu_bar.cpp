@@ -10,7 +10,7 @@
 #include "platform/Disc.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
-#include "tests/pages/PageTestSupport.h"
+#include "tests/support/PageTestSupport.h"
 #include "toolkit/FocusCues.h"
 
 #include <QAccessible>
@@ -151,19 +151,19 @@ TEST(MenuBarSubmenuTest, RightOpensAnItemsOwnMenu)
 
     bar->OpenMenu(0);
     QCoreApplication::processEvents();
-    first.setActiveAction(withMenu);
-    QTest::keyClick(&first, Qt::Key_Right);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(first.isVisible());
-    EXPECT_TRUE(inner.isVisible());
-    inner.hide();
-
-    first.setActiveAction(plain);
-    QTest::keyClick(&first, Qt::Key_Right);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(first.isVisible());
-    EXPECT_TRUE(second.isVisible());
-    second.hide();
+    const struct {
+        QAction *item;
+        bool firstStays;
+        QMenu *opened;
+    } presses[] = {{withMenu, true, &inner}, {plain, false, &second}};
+    for (const auto &press : presses) {
+        first.setActiveAction(press.item);
+        QTest::keyClick(&first, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first.isVisible(), press.firstStays) << press.item->text().toStdString();
+        EXPECT_TRUE(press.opened->isVisible()) << press.item->text().toStdString();
+        press.opened->hide();
+    }
 }
 
 TEST_F(MenuBarTest, AMenuTheMouseOpensStartsOnNoItem)

@@ -6,6 +6,7 @@
 
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/HouseColours.h"
 
 #include <QColor>
 #include <QImage>
@@ -22,10 +23,7 @@ public:
     explicit THostWindow(QSize size = QSize(400, 300))
     {
         setFont(WindowFont());
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        setPalette(colours);
-        setAutoFillBackground(true);
+        FillWhite(*this);
         resize(size);
     }
 

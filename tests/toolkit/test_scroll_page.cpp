@@ -3,6 +3,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "platform/ErrorReport.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/ExPanelUnit.h"
 #include "toolkit/ScrollPageUnit.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <stdexcept>
 
 namespace {
 
@@ -161,6 +164,29 @@ TEST_F(ScrollPageTest, WheelScrollOnlyLooksAtTheSign)
     EXPECT_EQ(page->verticalScrollBar()->value(), 32);
     page->WheelScroll(Qt::NoModifier, 1);
     EXPECT_EQ(page->verticalScrollBar()->value(), 8);
+}
+
+// A page whose scrolling fails, as the list page's can when it reaches the
+// catalog: the wheel handler reports it and nothing leaves into Qt.
+class TFailingScrollPage : public TScrollPage {
+public:
+    using TScrollPage::TScrollPage;
+    using TScrollPage::wheelEvent;
+    void WheelScroll(Qt::KeyboardModifiers, int) override { throw std::runtime_error("the rows could not be read"); }
+};
+
+TEST_F(ScrollPageTest, AWheelScrollThatThrowsIsReportedByTheHandler)
+{
+    QStringList reported;
+    SetErrorReportSink([&](const QString &message) { reported << message; });
+    TFailingScrollPage failing(&host);
+    const QPointF at(10, 10);
+    QWheelEvent event(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    EXPECT_NO_THROW(failing.wheelEvent(&event));
+    EXPECT_TRUE(event.isAccepted());
+    SetErrorReportSink({});
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("the rows could not be read"))) << reported[0].toStdString();
 }
 
 TEST_F(ScrollPageTest, PaintsStripWhiteAndMiniLogo)

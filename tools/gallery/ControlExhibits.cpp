@@ -13,6 +13,7 @@
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/ExPanelUnit.h"
+#include "toolkit/HouseColours.h"
 #include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ScrollPageUnit.h"
 
@@ -29,10 +30,7 @@ public:
     explicit THost(QSize size)
     {
         setFont(WindowFont());
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        setPalette(colours);
-        setAutoFillBackground(true);
+        FillWhite(*this);
         resize(size);
     }
 

@@ -7,12 +7,13 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/Fonts.h"
-#include "tests/catalog/RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "toolkit/DMUnit.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMargins>
 #include <QTest>
 #include <QWidget>
 
@@ -90,6 +91,27 @@ inline QRect InkBounds(const QImage &image, const QRect &area, const std::functi
             if (image.valid(x, y) && ink(image.pixelColor(x, y)))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// A text drawn with its top-left corner at (x, y).
+struct TDrawnText {
+    int x, y;
+    QString text;
+};
+
+// The text's dark ink, looked for in its box grown by `around`, lies inside
+// the box the font measures for it at (x, y): it is drawn there. Its gray
+// shadow, a pixel off, is too light to count.
+inline ::testing::AssertionResult DrawnAt(const QImage &image, const QFontMetrics &metrics, const TDrawnText &drawn,
+                                          const QMargins &around)
+{
+    const QRect box(drawn.x, drawn.y, metrics.horizontalAdvance(drawn.text), metrics.height());
+    const QRect ink = InkBounds(image, box + around, [](QColor c) { return c.value() < 96; });
+    if (ink.isEmpty())
+        return ::testing::AssertionFailure() << drawn.text.toStdString() << " is not drawn";
+    if (!box.contains(ink))
+        return ::testing::AssertionFailure() << drawn.text.toStdString() << " is drawn beside its place";
+    return ::testing::AssertionSuccess();
 }
 
 inline bool NotWhite(QColor colour)

@@ -7,7 +7,7 @@
 
 #include "catalog/SoftUnit.h"
 #include "platform/Fonts.h"
-#include "tests/catalog/RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "tests/support/TestDisc.h"
 #include "toolkit/DMUnit.h"
 
