@@ -37,7 +37,22 @@ trap cleanup EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 pids+=($!)
 
-(cd "$disc" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &
-pids+=($!)
+start_program() {
+  (cd "$disc" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &
+  program_pid=$!
+  pids+=("$program_pid")
+}
+# An X server just started on a loaded machine has been seen to refuse its
+# first client; a program that ends within its first seconds is started once
+# more. One that ends again fails the reader's wait.
+start_program
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.3
+done
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  echo "atspi_check: the program ended at its start; starting it again" >&2
+  start_program
+fi
 
-/usr/bin/python3 "$here/atspi_reader.py" "${pids[1]}" "$tool" "$disc"
+/usr/bin/python3 "$here/atspi_reader.py" "$program_pid" "$tool" "$disc"
