@@ -31,9 +31,9 @@ offered() {
   read -ra COMP_WORDS <<<"$line"
   [[ $line == *' ' ]] && COMP_WORDS+=('')
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  local spec function
-  spec=$(complete -p "${COMP_WORDS[0]}") || { echo "no completion for ${COMP_WORDS[0]}"; return; }
-  function=$(sed -nE 's/.* -F ([^ ]+) .*/\1/p' <<<"$spec")
+  local completion function
+  completion=$(complete -p "${COMP_WORDS[0]}") || { echo "no completion for ${COMP_WORDS[0]}"; return; }
+  function=$(sed -nE 's/.* -F ([^ ]+) .*/\1/p' <<<"$completion")
   COMPREPLY=()
   "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | paste -sd ' '
