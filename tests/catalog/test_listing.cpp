@@ -4,7 +4,6 @@
 
 #include "catalog/Formatting.h"
 #include "catalog/MemorySource.h"
-#include "catalog/RecordLayout.h"
 #include "catalog/RegularFile.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"

@@ -4,7 +4,6 @@
 #include "tools/disc/check/CheckCommand.h"
 
 #include "catalog/Cp932.h"
-#include "catalog/RecordLayout.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/Disc.h"
