@@ -10,6 +10,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
+#include "platform/OpenDisc.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ProgramWindows.h"

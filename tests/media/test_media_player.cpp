@@ -7,6 +7,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/MpvSetup.h"
+#include "platform/OpenDisc.h"
 
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>

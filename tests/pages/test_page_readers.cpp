@@ -12,6 +12,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"

@@ -16,6 +16,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "shell/DiscOpening.h"
 #include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"

@@ -12,6 +12,7 @@
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"

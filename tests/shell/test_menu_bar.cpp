@@ -8,6 +8,7 @@
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
 #include "tests/support/PageTestSupport.h"

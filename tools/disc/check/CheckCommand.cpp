@@ -8,6 +8,7 @@
 #include "catalog/Tables.h"
 #include "platform/Disc.h"
 #include "platform/MediaProbe.h"
+#include "platform/OpenDisc.h"
 #include "platform/PictureDecoder.h"
 
 #include <unistd.h>
