@@ -11,6 +11,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/AccessibleUnit.h"
+#include "toolkit/ControlAccessibility.h"
 
 #include <QAccessibleActionInterface>
 #include <QStringList>
