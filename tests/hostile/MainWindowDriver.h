@@ -19,6 +19,7 @@
 class QWidget;
 class TCreditForm;
 class TMainForm;
+class TMainFormProbe;
 class TMediaPanel;
 class TPlayButton;
 class TProgramWindows;
@@ -56,6 +57,7 @@ public:
     ~TProgram();
 
     TMainForm &Form() const;
+    TMainFormProbe Probe() const;
 
     void Click(QWidget *widget) const;
     // Toolbar buttons.
