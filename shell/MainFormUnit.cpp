@@ -12,7 +12,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
-#include "shell/CreditFormUnit.h"
 #include "shell/DiscOpening.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
@@ -24,6 +23,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -455,8 +455,13 @@ void TMainForm::N4Click()
 
 void TMainForm::N5Click()
 {
-    if (CreditForm)
-        CreditForm->exec();
+    if (versionWindow_)
+        versionWindow_->exec();
+}
+
+void TMainForm::SetVersionWindow(QDialog *window)
+{
+    versionWindow_ = window;
 }
 
 void TMainForm::FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta)

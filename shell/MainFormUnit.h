@@ -7,6 +7,7 @@
 #include "catalog/FilterRec.h"
 #include "catalog/SoftList.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QMenu;
 class TBMPPage;
@@ -52,6 +54,9 @@ public:
     // window's, and the pages, the working list and the criteria start
     // afresh on the title page. The window keeps its place and size.
     void ShowDisc(TOpenedDisc disc);
+    // The version window that N5 shows modally; without one N5 does
+    // nothing.
+    void SetVersionWindow(QDialog *window);
 
     void PrevButtonClick();
     void NextButtonClick();
@@ -152,6 +157,7 @@ private:
     std::array<TScrollPage *, 5> Pages{};
 
     TSofts &catalog_;
+    QPointer<QDialog> versionWindow_;
     QSize frame_;  // outer size minus client size
     bool outerSizeApplied_ = false;
 };

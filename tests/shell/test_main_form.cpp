@@ -637,17 +637,16 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    CreditForm = new TCreditForm(&form);
+    TCreditForm credit(&form);
+    form.SetVersionWindow(&credit);
     bool shownModal = false;
     QTimer::singleShot(0, [&] {
-        shownModal = CreditForm->isVisible() && QApplication::activeModalWidget() == CreditForm;
-        CreditForm->OKButton->click();
+        shownModal = credit.isVisible() && QApplication::activeModalWidget() == &credit;
+        credit.OKButton->click();
     });
     probe.N5()->trigger();
     EXPECT_TRUE(shownModal);
-    EXPECT_FALSE(CreditForm->isVisible());
-    delete CreditForm;
-    CreditForm = nullptr;
+    EXPECT_FALSE(credit.isVisible());
 
     probe.Exit1()->trigger();
     EXPECT_FALSE(form.isVisible());
