@@ -87,8 +87,6 @@ private:
 
     void CreateComponents();
     void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
-    // The list page first, then the working list it shows, then the others.
-    void FreePages();
     void CreateShortcuts();
     // Centres the window's outer frame on the screen.
     void FormCreate();
@@ -154,7 +152,9 @@ private:
     TTitlePage *TitlePage = nullptr;
     TBMPPage *BMPPage = nullptr;
     TPageNumber PageIndex = TitlePageNumber;
-    std::array<TScrollPage *, 5> Pages{};
+    // The five pages, owned here rather than by their parent: declared after
+    // the working list they read, they go before it.
+    std::array<std::unique_ptr<TScrollPage>, 5> Pages;
 
     TSofts &catalog_;
     QPointer<QDialog> versionWindow_;

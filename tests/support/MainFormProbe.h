@@ -52,7 +52,13 @@ public:
     TTitlePage *TitlePage() const { return form_.TitlePage; }
     TBMPPage *BMPPage() const { return form_.BMPPage; }
     TPageNumber PageIndex() const { return form_.PageIndex; }
-    std::array<TScrollPage *, 5> Pages() const { return form_.Pages; }
+    std::array<TScrollPage *, 5> Pages() const
+    {
+        std::array<TScrollPage *, 5> pages;
+        for (size_t n = 0; n < pages.size(); ++n)
+            pages[n] = form_.Pages[n].get();
+        return pages;
+    }
 
 private:
     const TMainForm &form_;
