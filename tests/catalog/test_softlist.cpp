@@ -38,6 +38,20 @@ TSofts CatalogOfPlatforms(const std::vector<int32_t> &platforms)
     return Catalog(titles);
 }
 
+// Titles with numbers for the four orderings drawn at random, many of them
+// equal under each.
+std::vector<TRecordFields> RandomTitles(std::mt19937 &random, size_t count)
+{
+    std::vector<TRecordFields> titles(count);
+    for (TRecordFields &f : titles) {
+        f.Platform = static_cast<int32_t>(random() % 7);
+        f.Price = static_cast<int32_t>(random() % 300) * 100;
+        f.Genre = static_cast<int32_t>(1 + random() % 13);
+        f.ReleaseDate = static_cast<double>(30000 + random() % 5000);
+    }
+    return titles;
+}
+
 std::vector<int> Entries(const TSoftList &list)
 {
     std::vector<int> entries;
@@ -430,13 +444,7 @@ TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
 TEST(SortByClasses, ALongListSortsInPartsAsInOne)
 {
     std::mt19937 random(65536);
-    std::vector<TRecordFields> titles(60);
-    for (TRecordFields &f : titles) {
-        f.Platform = static_cast<int32_t>(random() % 5);
-        f.Price = static_cast<int32_t>(random() % 3000) * 10;
-        f.Genre = static_cast<int32_t>(1 + random() % 13);
-        f.ReleaseDate = static_cast<double>(random() % 400);
-    }
+    const std::vector<TRecordFields> titles = RandomTitles(random, 60);
     const TSofts catalog = Catalog(titles);
     std::vector<int32_t> start(150000);
     for (int32_t &entry : start)
@@ -460,14 +468,7 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
 TEST(TSoftList, AListOfEveryTitleSortsAsTheComparisonDoes)
 {
     std::mt19937 random(70000);
-    std::vector<TRecordFields> titles(70000);
-    for (TRecordFields &f : titles) {
-        f.Platform = static_cast<int32_t>(random() % 7);
-        f.Price = static_cast<int32_t>(random() % 300) * 100;
-        f.Genre = static_cast<int32_t>(1 + random() % 13);
-        f.ReleaseDate = static_cast<double>(30000 + random() % 5000);
-    }
-    const TSofts catalog = Catalog(titles);
+    const TSofts catalog = Catalog(RandomTitles(random, 70000));
     TSoftList list(catalog);
     TSoftList expected(catalog);
     for (const TSoftOrdering ordering :
