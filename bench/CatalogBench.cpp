@@ -268,15 +268,12 @@ void Sort(benchmark::State &state, const TSofts &(*catalog)(), TSoftOrdering ord
 {
     const std::array<TSoftOrdering, 4> menu = {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre};
     const TSoftOrdering before = menu[(static_cast<size_t>(ordering.Number()) + 3) % 4];
-    TSoftList list(catalog());
-    list.Sort(before);
-    std::vector<int32_t> start(static_cast<size_t>(list.Count()));
-    for (int p = 0; p < list.Count(); ++p)
-        start[static_cast<size_t>(p)] = list.IndexAt(p);
+    TSoftList start(catalog());
+    start.Sort(before);
+    TSoftList list = start;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int p = 0; p < list.Count(); ++p)
-            list.SetIndexAt(p, start[static_cast<size_t>(p)]);
+        list = start;
         state.ResumeTiming();
         list.Sort(ordering);
         benchmark::DoNotOptimize(list.IndexAt(0));

@@ -82,12 +82,15 @@ void TSoftList::Reset()
     entries_.resize(catalog_->Count());
     for (size_t p = 0; p < entries_.size(); ++p)
         entries_[p] = static_cast<int32_t>(p);
+    everyTitle_ = true;
 }
 
 void TSoftList::SetCount(int n)
 {
-    if (n < Count())
+    if (n < Count()) {
         entries_.resize(std::max(n, 0));
+        everyTitle_ = false;
+    }
 }
 
 int TSoftList::IndexAt(int position) const
@@ -99,8 +102,10 @@ int TSoftList::IndexAt(int position) const
 
 void TSoftList::SetIndexAt(int position, int index)
 {
-    if (position >= 0 && position < Count())
+    if (position >= 0 && position < Count() && entries_[position] != index) {
         entries_[position] = index;
+        everyTitle_ = false;
+    }
 }
 
 std::optional<TListedSoft> TSoftList::SoftAt(int position) const
@@ -123,24 +128,29 @@ void TSoftList::Sort(const TSoftCompare &compare)
 // The ordering is called directly, never through a std::function.
 void TSoftList::Sort(TSoftOrdering ordering)
 {
-    if (entries_.size() >= 2 && !SortByClasses(entries_, *catalog_, ordering, sortClasses_, sortedEntries_))
+    if (entries_.size() >= 2
+        && !SortByClasses(entries_, *catalog_, ordering, everyTitle_, sortClasses_, sortedEntries_))
         SortEntries(entries_, *catalog_, ordering);
 }
 
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
     const TTitleListing &listing = catalog_->Listing();
+    const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
+    everyTitle_ = everyTitle_ && entries_.size() == before;
 }
 
 // The title is built only for the keyword, once its numbers passed.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
     const TTitleListing &listing = catalog_->Listing();
+    const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) {
         return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
                && (!matches.SeeksKeyword() || matches.HasKeyword(listing.TitleOf(row)));
     });
+    everyTitle_ = everyTitle_ && entries_.size() == before;
 }
 
 int TSoftList::NextOf(int index) const

@@ -46,6 +46,9 @@ public:
 private:
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
+    // The entries are every title of the catalog once, as Reset leaves them
+    // and sorting or a filter that drops none keeps them.
+    bool everyTitle_ = false;
     // The sorts' working memory, kept with the list.
     std::vector<uint32_t> sortClasses_;
     std::vector<int32_t> sortedEntries_;

@@ -59,6 +59,22 @@ std::vector<TClass> EachClass(const std::vector<TTitleListing::TRow> &rows, TSof
     return classes;
 }
 
+// Where each class begins in the order of every title; nothing when a title
+// has no class.
+template <typename TClass>
+std::vector<uint32_t> ClassStarts(const std::vector<TClass> &classOf, uint32_t count)
+{
+    std::vector<uint32_t> starts(size_t{count} + 1, 0);
+    for (const TClass c : classOf) {
+        if (c == std::numeric_limits<TClass>::max())
+            return {};
+        ++starts[size_t{c} + 1];
+    }
+    for (size_t c = 1; c < starts.size(); ++c)
+        starts[c] += starts[c - 1];
+    return starts;
+}
+
 // A table with a place for every number between the least and the
 // greatest is used while it is not much larger than the list of titles;
 // otherwise the distinct numbers are sorted.
@@ -66,10 +82,13 @@ TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, 
 {
     TTitleListing::TClasses classes;
     const auto classEach = [&](const auto &classOf) {
-        if (classes.Count < std::numeric_limits<uint16_t>::max())
+        if (classes.Count < std::numeric_limits<uint16_t>::max()) {
             classes.Narrow = EachClass<uint16_t>(rows, number, classOf);
-        else
+            classes.Starts = ClassStarts(classes.Narrow, classes.Count);
+        } else {
             classes.Wide = EachClass<uint32_t>(rows, number, classOf);
+            classes.Starts = ClassStarts(classes.Wide, classes.Count);
+        }
     };
     int64_t least = std::numeric_limits<int64_t>::max();
     int64_t greatest = std::numeric_limits<int64_t>::min();

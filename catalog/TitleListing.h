@@ -57,11 +57,16 @@ public:
     // largest value of its width: only comparing sorts such titles. The
     // classes take 16 bits each while they are fewer than 65,535 (most
     // orderings have a few hundred), so a sort reads a small table, and 32
-    // bits beyond. Both are empty until the titles are classed.
+    // bits beyond. Both are empty until the titles are classed. When every
+    // title has a class, Starts holds where each class begins in the order
+    // of every title (Count + 1 places, the last the number of titles), so
+    // that sorting a list of every title needs no counting; otherwise it is
+    // empty.
     struct TClasses {
         std::vector<uint16_t> Narrow;
         std::vector<uint32_t> Wide;
         uint32_t Count = 0;
+        std::vector<uint32_t> Starts;
     };
     // Classes every title kept for the four orderings.
     void ClassTitles();

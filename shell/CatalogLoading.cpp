@@ -50,9 +50,15 @@ OpenAndLoad(const std::filesystem::path &location,
 
 // On the user-interface thread: a failed reading of the catalog that is
 // still the program's ends the program.
-void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const std::exception_ptr &failure)
+void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const std::exception_ptr &failure,
+                         const std::function<void()> &read)
 {
-    if (!failure || Softs.LoadNumber() != load)
+    if (!failure) {
+        if (read)
+            read();
+        return;
+    }
+    if (Softs.LoadNumber() != load)
         return;
     try {
         std::rethrow_exception(failure);
@@ -78,22 +84,25 @@ std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::pa
     });
 }
 
-std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location)
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location,
+                                              std::function<void()> read)
 {
     static const bool stopsAtTheEnd = [] {
         qAddPostRoutine(StopCatalogReading);
         return true;
     }();
     (void)stopsAtTheEnd;
-    return OpenAndLoad(location, [&catalog](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
-        // The load's number, known once it started; the end is told after
-        // that, on this thread.
-        auto load = std::make_shared<uint64_t>();
-        catalog.StartLoadFromSource(std::move(source), [catalogFile, load](std::exception_ptr failure) {
-            QMetaObject::invokeMethod(
-                qApp, [catalogFile, load, failure] { CatalogReadingEnded(catalogFile, *load, failure); },
-                Qt::QueuedConnection);
+    return OpenAndLoad(
+        location, [&catalog, &read](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
+            // The load's number, known once it started; the end is told after
+            // that, on this thread.
+            auto load = std::make_shared<uint64_t>();
+            catalog.StartLoadFromSource(std::move(source), [catalogFile, load, read](std::exception_ptr failure) {
+                QMetaObject::invokeMethod(qApp, Reported([catalogFile, load, failure, read] {
+                                              CatalogReadingEnded(catalogFile, *load, failure, read);
+                                          }),
+                                          Qt::QueuedConnection);
+            });
+            *load = catalog.LoadNumber();
         });
-        *load = catalog.LoadNumber();
-    });
 }

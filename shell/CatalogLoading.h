@@ -5,6 +5,7 @@
 // Opening a disc and loading its catalog.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class TDisc;
@@ -22,5 +23,7 @@ std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::pa
 // TSofts::WaitForListing): returns once the disc is open and the titles
 // counted. When the reading fails later while its catalog is the program's
 // (Softs), it tells the user why and ends the program's event loop with
-// status 1. At the application's end a reading still going on is stopped.
-std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location);
+// status 1; when it completes, read() is called, on the program's thread.
+// At the application's end a reading still going on is stopped.
+std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesystem::path &location,
+                                              std::function<void()> read = {});

@@ -36,11 +36,16 @@ QStringList DiscFilePatterns()
 
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path, TTitleReading reading)
 {
+    const auto remember = [path] { TRecentDiscs().Add(path); };
     std::optional<TOpenedDisc> disc(std::in_place);
-    disc->Disc =
-        reading == TTitleReading::WhileShowing ? StartLoadingDisc(disc->Catalog, path) : LoadDisc(disc->Catalog, path);
+    if (reading == TTitleReading::WhileShowing) {
+        disc->Disc = StartLoadingDisc(disc->Catalog, path, remember);
+    } else {
+        disc->Disc = LoadDisc(disc->Catalog, path);
+        if (disc->Disc)
+            remember();
+    }
     if (!disc->Disc)
         return std::nullopt;
-    TRecentDiscs().Add(path);
     return disc;
 }

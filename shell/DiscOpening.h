@@ -42,6 +42,7 @@ enum class TTitleReading { BeforeShowing, WhileShowing };
 
 // Opens the disc at path, a disc folder or a disc image. When it cannot be
 // opened, tells the user why (the error report, and standard error) and
-// returns nothing. A disc that opens goes to the top of the recent discs.
+// returns nothing. A disc whose titles are read goes to the top of the
+// recent discs.
 std::optional<TOpenedDisc> OpenDiscAt(const std::filesystem::path &path,
                                       TTitleReading reading = TTitleReading::BeforeShowing);

@@ -38,6 +38,20 @@ TSofts CatalogOfPlatforms(const std::vector<int32_t> &platforms)
     return Catalog(titles);
 }
 
+// Titles with numbers for the four orderings drawn at random, many of them
+// equal under each.
+std::vector<TRecordFields> RandomTitles(std::mt19937 &random, size_t count)
+{
+    std::vector<TRecordFields> titles(count);
+    for (TRecordFields &f : titles) {
+        f.Platform = static_cast<int32_t>(random() % 7);
+        f.Price = static_cast<int32_t>(random() % 300) * 100;
+        f.Genre = static_cast<int32_t>(1 + random() % 13);
+        f.ReleaseDate = static_cast<double>(30000 + random() % 5000);
+    }
+    return titles;
+}
+
 std::vector<int> Entries(const TSoftList &list)
 {
     std::vector<int> entries;
@@ -430,13 +444,7 @@ TEST(TSoftList, EntryOutsideTheCatalogIsRefusedBySorting)
 TEST(SortByClasses, ALongListSortsInPartsAsInOne)
 {
     std::mt19937 random(65536);
-    std::vector<TRecordFields> titles(60);
-    for (TRecordFields &f : titles) {
-        f.Platform = static_cast<int32_t>(random() % 5);
-        f.Price = static_cast<int32_t>(random() % 3000) * 10;
-        f.Genre = static_cast<int32_t>(1 + random() % 13);
-        f.ReleaseDate = static_cast<double>(random() % 400);
-    }
+    const std::vector<TRecordFields> titles = RandomTitles(random, 60);
     const TSofts catalog = Catalog(titles);
     std::vector<int32_t> start(150000);
     for (int32_t &entry : start)
@@ -445,13 +453,48 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
         std::vector<int32_t> entries = start;
         std::vector<uint32_t> classOf;
         std::vector<int32_t> sorted;
-        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
+        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, false, classOf, sorted));
         std::vector<int32_t> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
             return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
         });
         EXPECT_EQ(entries, expected) << int(ordering.Number());
     }
+}
+
+// A list of every title, long enough for two threads to fill it from both
+// ends, re-sorted through the four orderings and back: each time the order
+// the comparison gives, ties in the order before.
+TEST(TSoftList, AListOfEveryTitleSortsAsTheComparisonDoes)
+{
+    std::mt19937 random(70000);
+    const TSofts catalog = Catalog(RandomTitles(random, 70000));
+    TSoftList list(catalog);
+    TSoftList expected(catalog);
+    for (const TSoftOrdering ordering :
+         {ComparePrice, ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre, ComparePlatform}) {
+        list.Sort(ordering);
+        expected.Sort(TSoftCompare(
+            [ordering](const TListedSoft &left, const TListedSoft &right) { return ordering(left, right); }));
+        ASSERT_EQ(Entries(list), Entries(expected)) << int(ordering.Number());
+    }
+    // After a search that kept them all, as before.
+    list.Filter([](const TListedSoft &) { return true; });
+    list.Sort(CompareGenre);
+    expected.Sort(TSoftCompare(CompareGenre));
+    EXPECT_EQ(Entries(list), Entries(expected));
+}
+
+// A list as long as the catalog that is not every title once (an entry set
+// twice, one dropped by a search and the list filled up again) sorts as
+// the comparison does, never writing past a class's places.
+TEST(TSoftList, AListAsLongAsTheCatalogWithATitleTwiceSortsAsTheComparisonDoes)
+{
+    const TSofts catalog = CatalogOfPlatforms({3, 1, 2, 1, 3});
+    TSoftList list(catalog);
+    list.SetIndexAt(1, 0);
+    list.Sort(ComparePlatform);
+    EXPECT_EQ(Entries(list), (std::vector<int>{3, 2, 0, 0, 4}));
 }
 
 // An entry outside the catalog, or a date without a class, in the last part
@@ -468,16 +511,16 @@ TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
 
     std::vector<int32_t> entries = start;
     entries.back() = 3;
-    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
+    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, false, classOf, sorted), std::out_of_range);
     EXPECT_EQ(entries.back(), 3);
     EXPECT_EQ(entries.front(), 0);
 
     entries = start;
     entries.back() = 2;
-    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
+    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, false, classOf, sorted));
     EXPECT_EQ(entries.back(), 2);
     EXPECT_EQ(entries.front(), 0);
-    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted));
+    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, false, classOf, sorted));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "tests/shell/ShellTestDiscs.h"
 #include "tests/support/TestImage.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -107,6 +109,25 @@ TEST_F(DiscOpeningTest, ADiscThatDoesNotOpenIsToldAndNotRemembered)
         EXPECT_TRUE(reports[0].contains(PathText(path / "DBFile"))) << reports[0].toStdString();
     }
     EXPECT_TRUE(RecentDiscs().isEmpty());
+}
+
+// At the program's start the titles are read while the window shows: the
+// disc is remembered once they are read, and a disc whose titles turn out
+// broken is not.
+TEST_F(DiscOpeningTest, ADiscReadWhileShowingIsRememberedOnlyWhenItsTitlesAreRead)
+{
+    const fs::path good = WriteDisc(folder, "good", {"一", "二"});
+    TRecordFields badGenre;
+    badGenre.Genre = 20;  // no genre text and no table entry
+    folder.Write("broken/DBFile", BuildCatalog({TRecordFields{}, badGenre}));
+
+    for (const fs::path &path : {good, folder / "broken"}) {
+        const std::optional<TOpenedDisc> disc = OpenDiscAt(path, TTitleReading::WhileShowing);
+        ASSERT_TRUE(disc) << path;
+        EXPECT_EQ(disc->Catalog.WaitForListing(), path == good) << path;
+        QCoreApplication::processEvents();  // the end of the reading is told on this thread
+    }
+    EXPECT_EQ(RecentDiscs(), QStringList({PathText(good)}));
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ TEST_F(StartingDiscTest, ADiscNamedOrTheOneInTheWorkingDirectoryOpensWithoutAski
         EXPECT_EQ(start.Disc->Catalog.Count(), 2);
         EXPECT_EQ(fs::canonical(start.Disc->Disc->Location()), disc);
         EXPECT_EQ(start.ExitStatus, 0);
+        // Remembered once its titles are read.
+        EXPECT_TRUE(start.Disc->Catalog.WaitForListing());
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(RecentDiscs(), QStringList({PathText(disc)}));
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
@@ -121,8 +124,8 @@ TEST_F(StartingDiscTest, ADiscToStartOnThatDoesNotOpenEndsTheStartWithStatusOne)
         ASSERT_EQ(reports.size(), 1) << c.Catalog;
         EXPECT_TRUE(reports[0].contains(PathText(c.Catalog))) << reports[0].toStdString();
     }
-    // A disc whose titles failed was opened, and so is a recent one.
-    EXPECT_EQ(RecentDiscs(), QStringList({PathText(folder / "broken")}));
+    // A disc whose titles failed is not offered again.
+    EXPECT_TRUE(RecentDiscs().isEmpty());
 }
 
 // The desktop's menu entry starts the program in the home folder with no
