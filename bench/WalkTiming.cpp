@@ -165,7 +165,7 @@ int main(int argc, char **argv)
         MainForm->ShowPage(ListPageNumber);
         QCoreApplication::processEvents();
         detail.push_back(TimeToPaint(form.DetailPage()->Panel()->BackBox(),
-                                     [list, row] { list->OnSelectTitle(list, list->SoftIndexOfRow(row)); }));
+                                     [list, row] { list->OnSelectTitle(list, list->TitleIndexOfRow(row)); }));
         package.push_back(TimeToPaint(form.BMPPage()->Panel()->BackBox(),
                                       [&form] { QTest::mouseClick(form.NextButton(), Qt::LeftButton); }));
     }

@@ -26,11 +26,11 @@
 
 TSofts Softs;
 
-TRecordReadError::TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo,
+TRecordReadError::TRecordReadError(TProblem problem, const std::filesystem::path &path, int titleIndex,
                                    const std::string &reason, int error)
-    : std::runtime_error("cannot read title " + std::to_string(softNo) + " again from catalog file " + path.string()
+    : std::runtime_error("cannot read title " + std::to_string(titleIndex) + " again from catalog file " + path.string()
                          + ": " + reason),
-      Problem(problem), Path(path), SoftNo(softNo), Error(error)
+      Problem(problem), Path(path), TitleIndex(titleIndex), Error(error)
 {
 }
 

@@ -30,12 +30,12 @@ class TRecordReadError : public std::runtime_error {
 public:
     enum TProblem { Unreadable, Changed };
 
-    TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo, const std::string &reason,
+    TRecordReadError(TProblem problem, const std::filesystem::path &path, int titleIndex, const std::string &reason,
                      int error = 0);
 
     TProblem Problem;
     std::filesystem::path Path;
-    int SoftNo;
+    int TitleIndex;
     int Error;
 };
 
@@ -81,12 +81,12 @@ public:
 
     // Searches a catalog file without keeping it, in two parts at once: the
     // titles before the middle of the file on the calling thread, the others
-    // on a second thread. visit(part, softNo, title) sees each title of part
+    // on a second thread. visit(part, titleIndex, title) sees each title of part
     // 0 or 1 that keep accepts, with its catalog index, in file order within
     // its part; the title's texts live until visit returns. keep and visit
     // are called from both threads at once. Fails as LoadFromFile does; a
     // failure in part 0 is told first.
-    using TTitleVisit = std::function<void(int part, int32_t softNo, const TListedSoft &title)>;
+    using TTitleVisit = std::function<void(int part, int32_t titleIndex, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
     static void ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit);
 

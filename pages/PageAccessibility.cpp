@@ -92,17 +92,17 @@ public:
 
     TAccessibleItem Item(int row) const override
     {
-        const int32_t softIndex = page_->SoftIndexOfRow(row);
-        const TListedSoft soft = page_->Catalog().Listed(softIndex);
+        const int32_t titleIndex = page_->TitleIndexOfRow(row);
+        const TListedSoft soft = page_->Catalog().Listed(titleIndex);
         TSoftListPage *page = page_;
         TAccessibleItem item{QAccessible::ListItem,
                              Cp932ToQString(soft.Title),
                              SpokenRowDetails(soft),
                              page_->TitleRectOfRow(row),
                              row == page_->HotRow(),
-                             [page, softIndex] {
+                             [page, titleIndex] {
                                  if (page->OnSelectTitle)
-                                     page->OnSelectTitle(page, softIndex);
+                                     page->OnSelectTitle(page, titleIndex);
                              }};
         item.Selected = page_->RowSelected(row);
         return item;

@@ -137,9 +137,9 @@ void TSoftListPage::SetList(const TSoftList &list)
     RowsChanged();
 }
 
-void TSoftListPage::SetRows(std::vector<int32_t> softIndices)
+void TSoftListPage::SetRows(std::vector<int32_t> titleIndices)
 {
-    rows_ = std::move(softIndices);
+    rows_ = std::move(titleIndices);
     RowsChanged();
 }
 
@@ -160,7 +160,7 @@ void TSoftListPage::RowsChanged()
         PointerMoved(rowsBox_->mapFromGlobal(pointer));
 }
 
-int32_t TSoftListPage::SoftIndexOfRow(int row) const
+int32_t TSoftListPage::TitleIndexOfRow(int row) const
 {
     return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)] : -1;
 }
@@ -256,8 +256,8 @@ void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
 void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowTop(row);
-    const int32_t softIndex = rows_[static_cast<size_t>(row)];
-    const TListedSoft soft = softs_.Listed(softIndex);
+    const int32_t titleIndex = rows_[static_cast<size_t>(row)];
+    const TListedSoft soft = softs_.Listed(titleIndex);
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -397,9 +397,9 @@ bool TSoftListPage::RowSelected(int row) const
     return row >= 0 && row == currentRow_ && (cursorShown_ || row == hotRow_);
 }
 
-void TSoftListPage::SetCurrentTitle(int32_t softIndex)
+void TSoftListPage::SetCurrentTitle(int32_t titleIndex)
 {
-    const auto found = std::find(rows_.begin(), rows_.end(), softIndex);
+    const auto found = std::find(rows_.begin(), rows_.end(), titleIndex);
     if (found == rows_.end())
         return;
     const int row = static_cast<int>(found - rows_.begin());

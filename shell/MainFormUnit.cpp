@@ -198,8 +198,8 @@ void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDi
 
     SoftListPage = Kept(Pages[ListPageNumber], std::make_unique<TSoftListPage>(PageArea, softs));
     SoftListPage->SetList(*WorkList);
-    SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
-        DetailPage->SetSoftNo(softIndex);
+    SoftListPage->OnSelectTitle = [this](QObject *, int32_t titleIndex) {
+        DetailPage->SetSoftNo(titleIndex);
         ShowPage(DetailPageNumber);
     };
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
@@ -411,7 +411,7 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
+    const int32_t current = SoftListPage->TitleIndexOfRow(SoftListPage->CurrentRow());
     WorkList->Sort(ordering);
     SoftListPage->SetList(*WorkList);
     // The row cursor stays with its title.

@@ -101,11 +101,11 @@ bool TProgram::Search(const QString &keyword) const
     return Probe().PageIndex() == 2;
 }
 
-bool TProgram::Select(int softIndex) const
+bool TProgram::Select(int titleIndex) const
 {
     TSoftListPage &page = *Probe().SoftListPage();
     int index = 0;
-    while (index < page.RowCount() && page.SoftIndexOfRow(index) != softIndex)
+    while (index < page.RowCount() && page.TitleIndexOfRow(index) != titleIndex)
         ++index;
     if (index == page.RowCount())
         return false;
@@ -122,7 +122,7 @@ bool TProgram::Select(int softIndex) const
     QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(rowsBox, &move);
     QTest::mouseClick(rowsBox, Qt::LeftButton, {}, point);
-    return Probe().PageIndex() == 3 && ShownTitle() == softIndex;
+    return Probe().PageIndex() == 3 && ShownTitle() == titleIndex;
 }
 
 std::vector<int> TProgram::ListedTitles() const
@@ -130,7 +130,7 @@ std::vector<int> TProgram::ListedTitles() const
     const TSoftListPage &page = *Probe().SoftListPage();
     std::vector<int> titles;
     for (int row = 0; row < page.RowCount(); ++row)
-        titles.push_back(page.SoftIndexOfRow(row));
+        titles.push_back(page.TitleIndexOfRow(row));
     return titles;
 }
 

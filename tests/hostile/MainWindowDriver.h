@@ -68,7 +68,7 @@ public:
     bool Search(const QString &keyword) const;
     // On the list page: points at the title's row and clicks it. True when
     // the detail page shows the title afterwards.
-    bool Select(int softIndex) const;
+    bool Select(int titleIndex) const;
     // Catalog indices of the list page's rows, in order.
     std::vector<int> ListedTitles() const;
     // The detail page's labels.

@@ -136,9 +136,9 @@ protected:
 
     using TNamedFile = std::pair<std::string, TOutcome>;
 
-    TNamedFile TitlePicture(int softNo) const
+    TNamedFile TitlePicture(int titleIndex) const
     {
-        const std::string &name = Softs.Items(softNo).TitlePictureFile;
+        const std::string &name = Softs.Items(titleIndex).TitlePictureFile;
         const auto found = pictures.find(name);
         return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsBitmap};
     }
@@ -147,8 +147,8 @@ protected:
         const auto found = pictures.find(name);
         return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsJpeg};
     }
-    TNamedFile CoverFile(int softNo) const { return Cover(Softs.Items(softNo).CoverFile); }
-    TNamedFile BackCoverFile(int softNo) const { return Cover(Softs.Items(softNo).BackCoverFile); }
+    TNamedFile CoverFile(int titleIndex) const { return Cover(Softs.Items(titleIndex).CoverFile); }
+    TNamedFile BackCoverFile(int titleIndex) const { return Cover(Softs.Items(titleIndex).BackCoverFile); }
     TNamedFile MediaFile(const std::string &name) const
     {
         const auto found = media.find(name);
@@ -230,11 +230,11 @@ protected:
     // or reports the covers that do not decode and stays.
     void VisitPackage()
     {
-        const int softNo = program->ShownTitle();
-        SCOPED_TRACE("covers of title " + std::to_string(softNo));
+        const int titleIndex = program->ShownTitle();
+        SCOPED_TRACE("covers of title " + std::to_string(titleIndex));
         program->NextPage();
         const std::vector<QString> errors = log.TakeNew();
-        CheckErrors(errors, {CoverFile(softNo), BackCoverFile(softNo)});
+        CheckErrors(errors, {CoverFile(titleIndex), BackCoverFile(titleIndex)});
         if (!errors.empty()) {
             EXPECT_EQ(program->Probe().PageIndex(), 3);
             return;
@@ -242,8 +242,8 @@ protected:
         ASSERT_EQ(program->Probe().PageIndex(), 4);
         program->Form().repaint();
         const TBMPPanel &panel = *program->Probe().BMPPage()->Panel();
-        for (const auto &[cover, picture] : {std::pair{CoverFile(softNo), &panel.FrontPicture},
-                                             std::pair{BackCoverFile(softNo), &panel.BackPicture}}) {
+        for (const auto &[cover, picture] : {std::pair{CoverFile(titleIndex), &panel.FrontPicture},
+                                             std::pair{BackCoverFile(titleIndex), &panel.BackPicture}}) {
             if (cover.second == TOutcome::Works) {
                 EXPECT_FALSE(picture->isNull()) << cover.first;
             } else if (cover.second == TOutcome::Absent) {
@@ -300,12 +300,12 @@ protected:
 
     // From the list page: the title's sheet, its package page, its play
     // tags, the titles before and after it, and back to the list.
-    void VisitTitle(int softNo, bool everything)
+    void VisitTitle(int titleIndex, bool everything)
     {
-        SCOPED_TRACE("visiting title " + std::to_string(softNo));
+        SCOPED_TRACE("visiting title " + std::to_string(titleIndex));
         // Each page is painted with the title's texts, badges and pictures.
         program->Form().repaint();
-        ASSERT_TRUE(program->Select(softNo));
+        ASSERT_TRUE(program->Select(titleIndex));
         program->Form().repaint();
         CheckShownTitle();
         if (everything) {
@@ -337,29 +337,29 @@ protected:
         program->NextPage();
         ASSERT_EQ(program->Probe().PageIndex(), 2);
         ExpectWholeCatalogListed();
-        for (int softNo = 0; softNo < Softs.Count(); ++softNo)
-            VisitTitle(softNo, /*everything=*/true);
+        for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex)
+            VisitTitle(titleIndex, /*everything=*/true);
 
         for (QAction *sort :
              {program->Probe().N1(), program->Probe().N2(), program->Probe().N3(), program->Probe().N4()}) {
             SCOPED_TRACE(sort->text().toStdString());
             sort->trigger();
             ExpectWholeCatalogListed();
-            for (int softNo = 0; softNo < Softs.Count(); ++softNo)
-                VisitTitle(softNo, /*everything=*/false);
+            for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex)
+                VisitTitle(titleIndex, /*everything=*/false);
         }
 
-        for (int softNo = 0; softNo < Softs.Count(); ++softNo) {
-            const TSoft &soft = Softs.Items(softNo);
+        for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex) {
+            const TSoft &soft = Softs.Items(titleIndex);
             const QString keyword = KeywordOf(soft.Title);
-            SCOPED_TRACE("search for title " + std::to_string(softNo) + " by \"" + keyword.toStdString() + "\"");
+            SCOPED_TRACE("search for title " + std::to_string(titleIndex) + " by \"" + keyword.toStdString() + "\"");
             ASSERT_TRUE(program->Search(keyword));
             EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
             const std::vector<int> listed = program->ListedTitles();
-            const bool found = std::find(listed.begin(), listed.end(), softNo) != listed.end();
+            const bool found = std::find(listed.begin(), listed.end(), titleIndex) != listed.end();
             EXPECT_EQ(found, Findable(soft));
             if (found)
-                VisitTitle(softNo, /*everything=*/false);
+                VisitTitle(titleIndex, /*everything=*/false);
         }
     }
 

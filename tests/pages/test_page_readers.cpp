@@ -124,7 +124,7 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 
     // Pressing a row opens its title.
     int32_t opened = -1;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { opened = softIndex; };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { opened = titleIndex; };
     rows->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, 2);
 

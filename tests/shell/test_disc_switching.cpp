@@ -90,7 +90,7 @@ protected:
     {
         std::vector<int> titles;
         for (int row = 0; row < Probe().SoftListPage()->RowCount(); ++row)
-            titles.push_back(Probe().SoftListPage()->SoftIndexOfRow(row));
+            titles.push_back(Probe().SoftListPage()->TitleIndexOfRow(row));
         return titles;
     }
 

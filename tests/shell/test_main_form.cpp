@@ -83,7 +83,7 @@ protected:
     {
         std::vector<int> titles;
         for (int row = 0; row < probe.SoftListPage()->RowCount(); ++row)
-            titles.push_back(probe.SoftListPage()->SoftIndexOfRow(row));
+            titles.push_back(probe.SoftListPage()->TitleIndexOfRow(row));
         return titles;
     }
 
@@ -859,7 +859,7 @@ TEST_F(MainFormKeyboardTest, RowCursorFollowsItsTitle)
     form.ShowPage(ListPageNumber);
     Type(Qt::Key_Down);
     Type(Qt::Key_Down);
-    ASSERT_EQ(probe.SoftListPage()->SoftIndexOfRow(probe.SoftListPage()->CurrentRow()), 2);
+    ASSERT_EQ(probe.SoftListPage()->TitleIndexOfRow(probe.SoftListPage()->CurrentRow()), 2);
     probe.N3()->trigger();  // by price: 0, 2, 3, 5, 1, 4
     EXPECT_EQ(probe.SoftListPage()->CurrentRow(), 1);
 

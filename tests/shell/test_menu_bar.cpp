@@ -219,7 +219,7 @@ TEST_F(MenuBarTest, ViewItemsCarryMnemonicsAndARadioMarkForTheOrder)
     ASSERT_EQ(OpenMenu(), probe.ViewMenu());
     QTest::keyClick(probe.ViewMenu(), Qt::Key_R);
     EXPECT_TRUE(probe.N3()->isChecked());
-    EXPECT_EQ(probe.SoftListPage()->SoftIndexOfRow(0), 1);  // by price: A, C, B
+    EXPECT_EQ(probe.SoftListPage()->TitleIndexOfRow(0), 1);  // by price: A, C, B
 }
 
 TEST_F(MenuBarTest, CtrlQEndsTheProgram)
