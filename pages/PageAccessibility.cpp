@@ -98,7 +98,7 @@ public:
         TAccessibleItem item{QAccessible::ListItem,
                              Cp932ToQString(soft.Title),
                              SpokenRowDetails(soft),
-                             page_->TitleRectOfRow(row),
+                             page_->TitleRectInRowsBox(row),
                              row == page_->HotRow(),
                              [page, titleIndex] {
                                  if (page->OnSelectTitle)
@@ -117,14 +117,14 @@ public:
         int found = -1;
         while (low <= high) {
             const int middle = low + (high - low) / 2;
-            if (page_->TitleRectOfRow(middle).top() <= point.y()) {
+            if (page_->TitleRectInRowsBox(middle).top() <= point.y()) {
                 found = middle;
                 low = middle + 1;
             } else {
                 high = middle - 1;
             }
         }
-        return found >= 0 && page_->TitleRectOfRow(found).contains(point) ? found : -1;
+        return found >= 0 && page_->TitleRectInRowsBox(found).contains(point) ? found : -1;
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }

@@ -180,7 +180,7 @@ int TSoftListPage::RowTop(int row) const
     return RowHeight * row - RowsScroll();
 }
 
-QRect TSoftListPage::TitleRectInRows(int row) const
+QRect TSoftListPage::UnscrolledTitleRect(int row) const
 {
     QFont font = rowsBox_->font();
     SetFontSize(font, TitlePoints);
@@ -188,11 +188,11 @@ QRect TSoftListPage::TitleRectInRows(int row) const
                  titleSizes_.SizeOf(rows_[static_cast<size_t>(row)], font));
 }
 
-QRect TSoftListPage::TitleRectOfRow(int row) const
+QRect TSoftListPage::TitleRectInRowsBox(int row) const
 {
     if (row < 0 || row >= RowCount())
         return QRect();
-    return TitleRectInRows(row).translated(0, -RowsScroll());
+    return UnscrolledTitleRect(row).translated(0, -RowsScroll());
 }
 
 // Exact as the lowest row whose title contains the point, looking only at
@@ -212,7 +212,7 @@ int TSoftListPage::RowAt(QPoint point) const
         const int top = RowHeight * i + TitleTop;
         if (top + LinesBound(softs_.Listed(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
             continue;
-        if (TitleRectInRows(i).contains(inRows))
+        if (UnscrolledTitleRect(i).contains(inRows))
             return i;
     }
     return -1;
@@ -321,7 +321,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
     if (row < 0 || row >= RowCount())
         return;
     SetCanvasFontSize(canvas, TitlePoints);
-    const QRect rect = TitleRectOfRow(row);
+    const QRect rect = TitleRectInRowsBox(row);
     DrawShadowText(canvas, Cp932ToQString(softs_.Listed(rows_[static_cast<size_t>(row)]).Title), rect,
                    hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
@@ -346,7 +346,7 @@ QRegion TSoftListPage::HotArea(int row) const
 {
     if (row < 0 || row >= RowCount())
         return QRegion();
-    const QRect rect = TitleRectOfRow(row);
+    const QRect rect = TitleRectInRowsBox(row);
     return QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
 }
 

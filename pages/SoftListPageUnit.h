@@ -58,7 +58,7 @@ public:
     // Where the row's title lies in RowsBox() coordinates (measured on
     // first need); empty for an empty title, a null rectangle outside the
     // rows.
-    QRect TitleRectOfRow(int row) const;
+    QRect TitleRectInRowsBox(int row) const;
     // The lowest row whose title contains the point of the rows box; -1 for none.
     int RowAt(QPoint point) const;
     // Scrolls the page just enough to show the row's 50-pixel band.
@@ -95,7 +95,9 @@ private:
     int RowsScroll() const;
     // Row coordinates (row i at y 50·i) to RowsBox() coordinates.
     int RowTop(int row) const;
-    QRect TitleRectInRows(int row) const;
+    // Where the row's title lies in row coordinates, before the page's
+    // scroll: TitleRectInRowsBox without the scroll and the check of the row.
+    QRect UnscrolledTitleRect(int row) const;
 
     void PaintRows(QPainter &canvas, const QRect &clip) const;
     void DrawRow(QPainter &canvas, int row) const;

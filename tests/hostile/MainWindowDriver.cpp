@@ -112,7 +112,7 @@ bool TProgram::Select(int titleIndex) const
     page.ScrollRowIntoView(index);
     // A point of the title that no taller title of an earlier row covers:
     // there the earlier row is the hot one.
-    const QRect title = page.TitleRectOfRow(index);
+    const QRect title = page.TitleRectInRowsBox(index);
     QPoint point(title.left() + 2, title.top());
     while (point.y() <= title.bottom() && page.RowAt(point) != index)
         point.ry()++;

@@ -114,7 +114,7 @@ protected:
     }
 
     QWidget *RowsBox() const { return page->RowsBox(); }
-    QRect TitleRect(int i) const { return page->TitleRectOfRow(i); }
+    QRect TitleRect(int i) const { return page->TitleRectInRowsBox(i); }
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
 
     bool loaded = LoadTitles();

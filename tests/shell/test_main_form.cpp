@@ -335,13 +335,13 @@ TEST_F(MainFormTest, ATitleThatCannotBeReadAgainIsReportedAndTheListStays)
     SetErrorReportSink([&](const QString &message) { reported << message; });
 
     QWidget *rows = discProbe.SoftListPage()->RowsBox();
-    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectOfRow(1).center());
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectInRowsBox(1).center());
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].startsWith(MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())})))
         << reported[0].toStdString();
     EXPECT_EQ(discProbe.PageIndex(), ListPageNumber);
 
-    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectOfRow(0).center());
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectInRowsBox(0).center());
     SetErrorReportSink({});
     EXPECT_EQ(discProbe.PageIndex(), DetailPageNumber);
     EXPECT_EQ(discProbe.DetailPage()->SoftNo(), 0);

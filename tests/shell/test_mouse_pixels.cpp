@@ -115,7 +115,7 @@ TEST_F(MousePixelsTest, DetailPictureAndPackageLinkShowNoMark)
 {
     Click(probe.TitlePage()->StartLabel);
     Click(probe.SearchPage()->Panel()->RunButton);
-    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectOfRow(0).center());
+    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectInRowsBox(0).center());
     ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
 
     // The picture shows its own pixels, without a frame of any kind.
@@ -179,7 +179,7 @@ TEST_F(MousePixelsTest, PageComingBackKeepsItsScrollPosition)
 {
     Click(probe.TitlePage()->StartLabel);
     Click(probe.SearchPage()->Panel()->RunButton);
-    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectOfRow(0).center());
+    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectInRowsBox(0).center());
     ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
     QScrollBar *bar = probe.DetailPage()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
