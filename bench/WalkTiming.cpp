@@ -31,6 +31,7 @@
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
 #include "tests/hostile/Soak.h"
+#include "tests/support/MainFormProbe.h"
 #include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ProgramStart.h"
 
@@ -137,8 +138,9 @@ int main(int argc, char **argv)
     start.CreateDataModule();
     TMediaPlayer::SetNullAudio(true);  // the same for every run, whatever sound the machine has
     MainForm = new TMainForm(Softs, opened);
+    const TMainFormProbe form(*MainForm);
     {
-        TPaintWait firstPage(MainForm->TitlePage->BackBox());
+        TPaintWait firstPage(form.TitlePage()->BackBox());
         MainForm->show();
         firstPage.Wait();
     }
@@ -150,22 +152,22 @@ int main(int argc, char **argv)
 
     MainForm->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
-    TSoftListPage *list = MainForm->SoftListPage;
-    std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [] {
-                    QTest::mouseClick(MainForm->SearchPage->Panel()->RunButton, Qt::LeftButton);
+    TSoftListPage *list = form.SoftListPage();
+    std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [&form] {
+                    QTest::mouseClick(form.SearchPage()->Panel()->RunButton, Qt::LeftButton);
                 }));
     int n = 1;
-    for (QAction *order : {MainForm->N1, MainForm->N2, MainForm->N3, MainForm->N4})
+    for (QAction *order : {form.N1(), form.N2(), form.N3(), form.N4()})
         std::printf("sort-N%d %.1f\n", n++, TimeToPaint(list->RowsBox(), [order] { order->trigger(); }));
 
     std::vector<double> detail, package;
     for (int row = 0; row < std::min(TitlesOpened, list->RowCount()); ++row) {
         MainForm->ShowPage(ListPageNumber);
         QCoreApplication::processEvents();
-        detail.push_back(TimeToPaint(MainForm->DetailPage->Panel()->BackBox(),
-                                     [list, row] { list->OnSelectTitle(list, list->SoftIndexOfRow(row)); }));
-        package.push_back(TimeToPaint(MainForm->BMPPage->Panel()->BackBox(),
-                                      [] { QTest::mouseClick(MainForm->NextButton, Qt::LeftButton); }));
+        detail.push_back(TimeToPaint(form.DetailPage()->Panel()->BackBox(),
+                                     [list, row] { list->OnSelectTitle(list, list->TitleIndexOfRow(row)); }));
+        package.push_back(TimeToPaint(form.BMPPage()->Panel()->BackBox(),
+                                      [&form] { QTest::mouseClick(form.NextButton(), Qt::LeftButton); }));
     }
     if (!detail.empty()) {
         std::printf("detail-page %.2f\n", Median(detail));
@@ -173,10 +175,10 @@ int main(int argc, char **argv)
     }
 
     if (const auto [title, tag] = FirstMovie(); title >= 0) {
-        MainForm->DetailPage->SetSoftNo(title);
+        form.DetailPage()->SetSoftNo(title);
         MainForm->ShowPage(DetailPageNumber);
         QCoreApplication::processEvents();
-        TMediaPanel &media = *MainForm->DetailPage->Panel()->MediaPanel();
+        TMediaPanel &media = *form.DetailPage()->Panel()->MediaPanel();
         const Clock::time_point begin = Clock::now();
         QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
         while (!FrameOnShow(*media.Player()))

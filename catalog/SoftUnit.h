@@ -6,6 +6,8 @@
 // title what a search, the orderings and the list's rows read; the whole
 // title is read again from its record when a page asks for it.
 
+#include "Soft.h"
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -14,78 +16,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class TByteSource;
 class TTitleListing;
-
-// One catalog title, whole. Texts are CP932 byte strings exactly as on the
-// disc.
-struct TSoft {
-    std::string Title;
-    int32_t Platform = -1;
-    double ReleaseDate = 0;
-    int32_t Price = -1;
-    int32_t PriceTax = -1;
-    int32_t Genre = -1;
-    std::string GenreName;
-    int32_t PrevPrice = -1;
-    int32_t PrevPriceTax = -1;
-    std::string RomInfo;
-    std::string Description;
-    std::string MediaFiles;
-    std::string TitlePictureFile;
-    std::string CoverFile;
-    std::string BackCoverFile;
-    bool HasCM = false;
-    bool HasDemo = false;
-    bool HasGraph = false;
-
-    static constexpr int RecordSize = 1508;
-
-    // Reads the next record of the stream into this title; throws when fewer
-    // than RecordSize bytes can be read, or as DecodeRecord does.
-    void ReadRecord(std::istream &stream);
-    // Fills this title from the RecordSize bytes of one record; throws when
-    // an empty GenreName meets a Genre outside the genre table.
-    void DecodeRecord(const unsigned char *record);
-};
-
-// What the catalog keeps of a title: what a search, the orderings and a row
-// of the title list read. The texts view the catalog's memory (or the
-// record a scan holds), valid until the catalog is loaded again.
-struct TListedSoft {
-    std::string_view Title;
-    // NormalizeKeyword(Title): what a keyword is looked for in.
-    std::string_view NormalizedTitle;
-    // An empty one of the record is the genre table's entry.
-    std::string_view GenreName;
-    int32_t Platform = -1;
-    double ReleaseDate = 0;
-    int32_t Price = -1;
-    // 1 when the price includes tax; the record's other codes are kept as 0,
-    // which the price's texts read alike (FormatPrice).
-    int32_t PriceTax = -1;
-    int32_t Genre = -1;
-    bool HasCM = false;
-    bool HasDemo = false;
-    bool HasGraph = false;
-};
-
-// True when the first byte of a non-empty name is above the digit 9.
-bool StartsWithLetter(std::string_view name);
-
-// The lines of a media list, blank ones included: a line ends at CR, LF or
-// CR LF, and a line end at the very end starts no line.
-std::vector<std::string> MediaLines(const std::string &mediaFiles);
-// The file names of a media list: its lines but the blank ones, which name
-// no file.
-std::vector<std::string> MediaFileNames(const std::string &mediaFiles);
-
-// True when the name's last characters, ASCII letters upper-cased, are the
-// given upper-case extension (".AVI", ".BMP").
-bool HasExtension(std::string_view name, std::string_view upperExtension);
 
 using TSoftPredicate = std::function<bool(const TListedSoft &title)>;
 
@@ -97,12 +30,12 @@ class TRecordReadError : public std::runtime_error {
 public:
     enum TProblem { Unreadable, Changed };
 
-    TRecordReadError(TProblem problem, const std::filesystem::path &path, int softNo, const std::string &reason,
+    TRecordReadError(TProblem problem, const std::filesystem::path &path, int titleIndex, const std::string &reason,
                      int error = 0);
 
     TProblem Problem;
     std::filesystem::path Path;
-    int SoftNo;
+    int TitleIndex;
     int Error;
 };
 
@@ -148,12 +81,12 @@ public:
 
     // Searches a catalog file without keeping it, in two parts at once: the
     // titles before the middle of the file on the calling thread, the others
-    // on a second thread. visit(part, softNo, title) sees each title of part
+    // on a second thread. visit(part, titleIndex, title) sees each title of part
     // 0 or 1 that keep accepts, with its catalog index, in file order within
     // its part; the title's texts live until visit returns. keep and visit
     // are called from both threads at once. Fails as LoadFromFile does; a
     // failure in part 0 is told first.
-    using TTitleVisit = std::function<void(int part, int32_t softNo, const TListedSoft &title)>;
+    using TTitleVisit = std::function<void(int part, int32_t titleIndex, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
     static void ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit);
 

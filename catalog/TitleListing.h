@@ -5,9 +5,9 @@
 // bytes per title in one array, and the titles' texts packed into a few
 // large blocks. A search, a re-sort and the list's rows read these alone.
 
-#include "SoftUnit.h"
+#include "Soft.h"
+#include "SoftOrdering.h"
 #include "Tables.h"
-#include "TitleSort.h"
 
 #include <array>
 #include <cstddef>

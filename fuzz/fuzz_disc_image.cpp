@@ -4,6 +4,7 @@
 // reading the catalog and every file found ends with a disc or an error,
 // never a crash, a hang or memory beyond the image's size.
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -157,7 +157,7 @@ void TBMPPage::LoadSoft(int index)
 {
     // An empty catalog is an empty encyclopedia: the sheet has no covers.
     const TSoft soft = softs_.Count() == 0 ? TSoft() : ReadShownTitle(softs_, index);
-    softNo_ = index;
+    titleIndex_ = index;
     QStringList texts, reasons;
 
     int bottom = CoversTop;
@@ -195,7 +195,8 @@ void TBMPPage::ViewCover(TCoverSide side)
         return;
     if (!viewer_)
         viewer_ = new TCoverViewer(this);
-    viewer_->ShowCover(picture, Cp932ToQString(softs_.Listed(softNo_).Title) + QStringLiteral(" - ") + Caption(side));
+    viewer_->ShowCover(picture,
+                       Cp932ToQString(softs_.Listed(titleIndex_).Title) + QStringLiteral(" - ") + Caption(side));
 }
 
 TExGraphicControl *TBMPPage::CoverStop(TCoverSide side) const

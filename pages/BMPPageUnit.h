@@ -79,7 +79,7 @@ private:
     const TSofts &softs_;
     std::shared_ptr<const TDisc> disc_;
     TBMPPanel *panel_ = nullptr;
-    int softNo_ = 0;
+    int titleIndex_ = 0;
     bool coverHot_ = false;
     TCoverViewer *viewer_ = nullptr;
     TExGraphicControl *coverStops_[2] = {};

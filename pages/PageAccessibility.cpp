@@ -11,6 +11,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/TextCodec.h"
 #include "toolkit/AccessibleUnit.h"
+#include "toolkit/ControlAccessibility.h"
 
 #include <QAccessibleActionInterface>
 #include <QStringList>
@@ -91,17 +92,17 @@ public:
 
     TAccessibleItem Item(int row) const override
     {
-        const int32_t softIndex = page_->SoftIndexOfRow(row);
-        const TListedSoft soft = page_->Catalog().Listed(softIndex);
+        const int32_t titleIndex = page_->TitleIndexOfRow(row);
+        const TListedSoft soft = page_->Catalog().Listed(titleIndex);
         TSoftListPage *page = page_;
         TAccessibleItem item{QAccessible::ListItem,
                              Cp932ToQString(soft.Title),
                              SpokenRowDetails(soft),
-                             page_->TitleRectOfRow(row),
+                             page_->TitleRectInRowsBox(row),
                              row == page_->HotRow(),
-                             [page, softIndex] {
+                             [page, titleIndex] {
                                  if (page->OnSelectTitle)
-                                     page->OnSelectTitle(page, softIndex);
+                                     page->OnSelectTitle(page, titleIndex);
                              }};
         item.Selected = page_->RowSelected(row);
         return item;
@@ -116,14 +117,14 @@ public:
         int found = -1;
         while (low <= high) {
             const int middle = low + (high - low) / 2;
-            if (page_->TitleRectOfRow(middle).top() <= point.y()) {
+            if (page_->TitleRectInRowsBox(middle).top() <= point.y()) {
                 found = middle;
                 low = middle + 1;
             } else {
                 high = middle - 1;
             }
         }
-        return found >= 0 && page_->TitleRectOfRow(found).contains(point) ? found : -1;
+        return found >= 0 && page_->TitleRectInRowsBox(found).contains(point) ? found : -1;
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }

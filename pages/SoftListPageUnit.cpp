@@ -137,9 +137,9 @@ void TSoftListPage::SetList(const TSoftList &list)
     RowsChanged();
 }
 
-void TSoftListPage::SetRows(std::vector<int32_t> softIndices)
+void TSoftListPage::SetRows(std::vector<int32_t> titleIndices)
 {
-    rows_ = std::move(softIndices);
+    rows_ = std::move(titleIndices);
     RowsChanged();
 }
 
@@ -160,7 +160,7 @@ void TSoftListPage::RowsChanged()
         PointerMoved(rowsBox_->mapFromGlobal(pointer));
 }
 
-int32_t TSoftListPage::SoftIndexOfRow(int row) const
+int32_t TSoftListPage::TitleIndexOfRow(int row) const
 {
     return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)] : -1;
 }
@@ -180,7 +180,7 @@ int TSoftListPage::RowTop(int row) const
     return RowHeight * row - RowsScroll();
 }
 
-QRect TSoftListPage::TitleRectInRows(int row) const
+QRect TSoftListPage::UnscrolledTitleRect(int row) const
 {
     QFont font = rowsBox_->font();
     SetFontSize(font, TitlePoints);
@@ -188,11 +188,11 @@ QRect TSoftListPage::TitleRectInRows(int row) const
                  titleSizes_.SizeOf(rows_[static_cast<size_t>(row)], font));
 }
 
-QRect TSoftListPage::TitleRectOfRow(int row) const
+QRect TSoftListPage::TitleRectInRowsBox(int row) const
 {
     if (row < 0 || row >= RowCount())
         return QRect();
-    return TitleRectInRows(row).translated(0, -RowsScroll());
+    return UnscrolledTitleRect(row).translated(0, -RowsScroll());
 }
 
 // Exact as the lowest row whose title contains the point, looking only at
@@ -212,7 +212,7 @@ int TSoftListPage::RowAt(QPoint point) const
         const int top = RowHeight * i + TitleTop;
         if (top + LinesBound(softs_.Listed(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
             continue;
-        if (TitleRectInRows(i).contains(inRows))
+        if (UnscrolledTitleRect(i).contains(inRows))
             return i;
     }
     return -1;
@@ -256,8 +256,8 @@ void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
 void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowTop(row);
-    const int32_t softIndex = rows_[static_cast<size_t>(row)];
-    const TListedSoft soft = softs_.Listed(softIndex);
+    const int32_t titleIndex = rows_[static_cast<size_t>(row)];
+    const TListedSoft soft = softs_.Listed(titleIndex);
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -321,7 +321,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
     if (row < 0 || row >= RowCount())
         return;
     SetCanvasFontSize(canvas, TitlePoints);
-    const QRect rect = TitleRectOfRow(row);
+    const QRect rect = TitleRectInRowsBox(row);
     DrawShadowText(canvas, Cp932ToQString(softs_.Listed(rows_[static_cast<size_t>(row)]).Title), rect,
                    hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
@@ -346,7 +346,7 @@ QRegion TSoftListPage::HotArea(int row) const
 {
     if (row < 0 || row >= RowCount())
         return QRegion();
-    const QRect rect = TitleRectOfRow(row);
+    const QRect rect = TitleRectInRowsBox(row);
     return QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
 }
 
@@ -397,9 +397,9 @@ bool TSoftListPage::RowSelected(int row) const
     return row >= 0 && row == currentRow_ && (cursorShown_ || row == hotRow_);
 }
 
-void TSoftListPage::SetCurrentTitle(int32_t softIndex)
+void TSoftListPage::SetCurrentTitle(int32_t titleIndex)
 {
-    const auto found = std::find(rows_.begin(), rows_.end(), softIndex);
+    const auto found = std::find(rows_.begin(), rows_.end(), titleIndex);
     if (found == rows_.end())
         return;
     const int row = static_cast<int>(found - rows_.begin());

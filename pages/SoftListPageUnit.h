@@ -18,7 +18,7 @@
 class TExLabel;
 class TRowsBox;
 
-using TSelectTitleEvent = std::function<void(QObject *sender, int32_t softIndex)>;
+using TSelectTitleEvent = std::function<void(QObject *sender, int32_t titleIndex)>;
 
 // The rows can outgrow the tallest widget Qt allows (a million titles make
 // 50,000,000 pixels), so the rows box is only as tall as the view: the page's
@@ -34,12 +34,12 @@ public:
     // the title under the pointer, or none, and the row cursor row 0.
     void SetList(const TSoftList &list);
     // The same from catalog indices, which may repeat.
-    void SetRows(std::vector<int32_t> softIndices);
+    void SetRows(std::vector<int32_t> titleIndices);
 
     const TSofts &Catalog() const { return softs_; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // The catalog index of the row's title; -1 outside the rows.
-    int32_t SoftIndexOfRow(int row) const;
+    int32_t TitleIndexOfRow(int row) const;
     int HotRow() const { return hotRow_; }
     // The row cursor: the row the keys move from and Enter opens, the
     // pointer's hot row while there is one; -1 in an empty list. It starts
@@ -47,7 +47,7 @@ public:
     int CurrentRow() const { return currentRow_; }
     // The row cursor onto the first row of the title, when it is listed;
     // scrolled into view while the keyboard is in use.
-    void SetCurrentTitle(int32_t softIndex);
+    void SetCurrentTitle(int32_t titleIndex);
     // The row cursor is the chosen row: a key has shown it, or the pointer.
     bool RowSelected(int row) const;
     // Moves the row cursor as the keys do: shown hot, scrolled into view and
@@ -58,7 +58,7 @@ public:
     // Where the row's title lies in RowsBox() coordinates (measured on
     // first need); empty for an empty title, a null rectangle outside the
     // rows.
-    QRect TitleRectOfRow(int row) const;
+    QRect TitleRectInRowsBox(int row) const;
     // The lowest row whose title contains the point of the rows box; -1 for none.
     int RowAt(QPoint point) const;
     // Scrolls the page just enough to show the row's 50-pixel band.
@@ -95,7 +95,9 @@ private:
     int RowsScroll() const;
     // Row coordinates (row i at y 50·i) to RowsBox() coordinates.
     int RowTop(int row) const;
-    QRect TitleRectInRows(int row) const;
+    // Where the row's title lies in row coordinates, before the page's
+    // scroll: TitleRectInRowsBox without the scroll and the check of the row.
+    QRect UnscrolledTitleRect(int row) const;
 
     void PaintRows(QPainter &canvas, const QRect &clip) const;
     void DrawRow(QPainter &canvas, int row) const;

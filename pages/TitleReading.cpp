@@ -4,10 +4,10 @@
 
 #include "platform/Messages.h"
 
-TSoft ReadShownTitle(const TSofts &softs, int softNo)
+TSoft ReadShownTitle(const TSofts &softs, int titleIndex)
 {
     try {
-        return softs.Items(softNo);
+        return softs.Items(titleIndex);
     } catch (const TRecordReadError &error) {
         throw TitleFailure(error);
     }

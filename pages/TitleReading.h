@@ -5,8 +5,8 @@
 
 #include "catalog/SoftUnit.h"
 
-// Catalog title softNo, whole. A record that cannot be read as the load
+// Catalog title titleIndex, whole. A record that cannot be read as the load
 // read it (the disc went away, the file changed) throws TUserError saying so
 // in the user's words; an index outside the catalog throws
 // std::out_of_range.
-TSoft ReadShownTitle(const TSofts &softs, int softNo);
+TSoft ReadShownTitle(const TSofts &softs, int titleIndex);

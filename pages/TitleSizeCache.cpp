@@ -13,19 +13,19 @@ TTitleSizeCache::TTitleSizeCache(const TSofts &catalog)
 {
 }
 
-QSize TTitleSizeCache::SizeOf(int32_t softIndex, const QFont &font)
+QSize TTitleSizeCache::SizeOf(int32_t titleIndex, const QFont &font)
 {
-    const TListedSoft soft = catalog_.Listed(softIndex);  // throws for an index outside the catalog
+    const TListedSoft soft = catalog_.Listed(titleIndex);  // throws for an index outside the catalog
     // A catalog loaded anew holds other titles under the same indices.
     if (loadOfSizes_ != catalog_.LoadNumber()) {
         runs_.clear();
         loadOfSizes_ = catalog_.LoadNumber();
     }
     runs_.resize((static_cast<size_t>(catalog_.Count()) + SizesPerRun - 1) / SizesPerRun);
-    std::unique_ptr<TRun> &run = runs_[static_cast<size_t>(softIndex) / SizesPerRun];
+    std::unique_ptr<TRun> &run = runs_[static_cast<size_t>(titleIndex) / SizesPerRun];
     if (!run)
         run = std::make_unique<TRun>();
-    QSize &size = (*run)[static_cast<size_t>(softIndex) % SizesPerRun];
+    QSize &size = (*run)[static_cast<size_t>(titleIndex) % SizesPerRun];
     if (!size.isValid()) {
         QPainter canvas(&scratch_);
         canvas.setFont(font);

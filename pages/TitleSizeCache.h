@@ -25,7 +25,7 @@ public:
     // The extent of the title laid out from a corner in the font (empty for
     // an empty title); measured on the first call for the title. The font is
     // the page's title font, the same for the life of the cache.
-    QSize SizeOf(int32_t softIndex, const QFont &font);
+    QSize SizeOf(int32_t titleIndex, const QFont &font);
     // How many titles have been measured so far.
     int Measurements() const { return measurements_; }
 

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "platform/PictureDecoder.h"
 
 #include <QLocale>

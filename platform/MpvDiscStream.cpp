@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -22,22 +23,39 @@ constexpr uint64_t KeptAddresses = 4;
 }  // namespace
 
 // What the player's threads share with the program's: the files of the last
-// addresses and the first read failure since the last.
+// addresses and the first failure since the last.
 struct TMpvDiscStreams::TState {
     mutable std::mutex Lock;
     uint64_t Last = 0;  // the number of the last address
     std::map<uint64_t, std::shared_ptr<const TByteSource>> Files;
-    std::optional<TFileError> Failure;
+    std::exception_ptr Failure;
 
-    void Fail(const TFileError &error)
+    // Keeps the exception being handled, unless a failure came first.
+    void Fail()
     {
+        std::exception_ptr failure = std::current_exception();
         const std::lock_guard lock(Lock);
         if (!Failure)
-            Failure = error;
+            Failure = std::move(failure);
     }
 };
 
 namespace {
+
+// Runs a callback of libmpv's, which is C: an exception must not unwind
+// into it. What the callback throws, whatever it is, is kept for the
+// program's thread, and libmpv is given `failed`, its code for a failed
+// call.
+template <typename Result, typename Callback>
+Result Keeping(TMpvDiscStreams::TState &state, Result failed, Callback &&callback) noexcept
+{
+    try {
+        return callback();
+    } catch (...) {
+        state.Fail();
+    }
+    return failed;
+}
 
 // One opening of a file by libmpv, on its threads.
 struct TStream {
@@ -49,28 +67,29 @@ struct TStream {
 int64_t Read(void *cookie, char *buffer, uint64_t size)
 {
     auto &stream = *static_cast<TStream *>(cookie);
-    try {
+    return Keeping(*stream.State, int64_t{-1}, [&] {
         const size_t read = stream.File->ReadAt(stream.Position, buffer, static_cast<size_t>(size));
         stream.Position += read;
         return static_cast<int64_t>(read);
-    } catch (const TFileError &error) {
-        stream.State->Fail(error);
-        return -1;
-    }
+    });
 }
 
 int64_t Seek(void *cookie, int64_t offset)
 {
     auto &stream = *static_cast<TStream *>(cookie);
-    if (offset < 0 || static_cast<uint64_t>(offset) > stream.File->Size())
-        return MPV_ERROR_GENERIC;
-    stream.Position = static_cast<uint64_t>(offset);
-    return offset;
+    return Keeping(*stream.State, int64_t{MPV_ERROR_GENERIC}, [&] {
+        if (offset < 0 || static_cast<uint64_t>(offset) > stream.File->Size())
+            return int64_t{MPV_ERROR_GENERIC};
+        stream.Position = static_cast<uint64_t>(offset);
+        return offset;
+    });
 }
 
 int64_t Size(void *cookie)
 {
-    return static_cast<int64_t>(static_cast<TStream *>(cookie)->File->Size());
+    auto &stream = *static_cast<TStream *>(cookie);
+    return Keeping(*stream.State, int64_t{MPV_ERROR_UNSUPPORTED},
+                   [&] { return static_cast<int64_t>(stream.File->Size()); });
 }
 
 void Close(void *cookie)
@@ -78,10 +97,10 @@ void Close(void *cookie)
     delete static_cast<TStream *>(cookie);
 }
 
-// Opens "sorvanto-disc://N/NAME": the file of address N, while it is kept.
-int Open(void *userData, char *uri, mpv_stream_cb_info *info)
+// Opens "sorvanto-disc://N/NAME": the file of address N, while it is kept;
+// MPV_ERROR_LOADING_FAILED for any other.
+int OpenKept(const std::shared_ptr<TMpvDiscStreams::TState> &state, const char *uri, mpv_stream_cb_info *info)
 {
-    auto &state = *static_cast<std::shared_ptr<TMpvDiscStreams::TState> *>(userData);
     const std::string address = uri;
     const std::string prefix = std::string(Protocol) + "://";
     if (address.compare(0, prefix.size(), prefix) != 0)
@@ -102,6 +121,12 @@ int Open(void *userData, char *uri, mpv_stream_cb_info *info)
     info->size_fn = Size;
     info->close_fn = Close;
     return 0;
+}
+
+int Open(void *userData, char *uri, mpv_stream_cb_info *info)
+{
+    auto &state = *static_cast<std::shared_ptr<TMpvDiscStreams::TState> *>(userData);
+    return Keeping(*state, int{MPV_ERROR_LOADING_FAILED}, [&] { return OpenKept(state, uri, info); });
 }
 
 // A name libmpv reads as nothing but a name: letters, digits and a few signs.
@@ -137,12 +162,22 @@ std::string TMpvDiscStreams::Address(std::shared_ptr<const TByteSource> file, co
     state_->Files.emplace(++state_->Last, std::move(file));
     if (state_->Files.size() > KeptAddresses)
         state_->Files.erase(state_->Files.begin());
-    state_->Failure.reset();
+    state_->Failure = nullptr;
     return std::string(Protocol) + "://" + std::to_string(state_->Last) + "/" + PlainName(name);
 }
 
 std::optional<TFileError> TMpvDiscStreams::ReadFailure() const
 {
-    const std::lock_guard lock(state_->Lock);
-    return state_->Failure;
+    std::exception_ptr failure;
+    {
+        const std::lock_guard lock(state_->Lock);
+        failure = state_->Failure;
+    }
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TFileError &error) {
+        return error;
+    }
 }

@@ -30,6 +30,8 @@ public:
     std::string Address(std::shared_ptr<const TByteSource> file, const std::string &name);
     // The first failure of a read since the last Address: the file could not
     // be read while it was played (the disc went away, a damaged image).
+    // Whatever else the streams met on libmpv's threads (out of memory, say)
+    // was kept from libmpv, which knows no exceptions, and is thrown here.
     std::optional<TFileError> ReadFailure() const;
 
     struct TState;

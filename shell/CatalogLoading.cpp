@@ -7,6 +7,7 @@
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "platform/ScreenCursor.h"
 
 #include <QCoreApplication>

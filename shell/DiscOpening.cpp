@@ -3,6 +3,7 @@
 #include "shell/DiscOpening.h"
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "shell/CatalogLoading.h"
 #include "shell/RecentDiscs.h"
 

@@ -12,7 +12,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
-#include "shell/CreditFormUnit.h"
 #include "shell/DiscOpening.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
@@ -24,6 +23,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,6 +59,16 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
     return bevel;
 }
 
+// Keeps the page in its place of the window's pages and gives it back by
+// its own type.
+template <typename TPage>
+TPage *Kept(std::unique_ptr<TScrollPage> &place, std::unique_ptr<TPage> page)
+{
+    TPage *kept = page.get();
+    place = std::move(page);
+    return kept;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc) : catalog_(softs)
@@ -81,7 +91,6 @@ TMainForm::TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc) : catalog
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    FreePages();
 }
 
 void TMainForm::CreateComponents()
@@ -180,25 +189,22 @@ void TMainForm::CreateComponents()
 
 void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc)
 {
-    TitlePage = new TTitlePage(PageArea);
+    TitlePage = Kept(Pages[TitlePageNumber], std::make_unique<TTitlePage>(PageArea));
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
-    Pages[TitlePageNumber] = TitlePage;
 
-    SearchPage = new TSearchPage(PageArea);
+    SearchPage = Kept(Pages[SearchPageNumber], std::make_unique<TSearchPage>(PageArea));
     SearchPage->OnSearch = [this](QObject *) { RunSearch(); };
     SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(TitlePageNumber); };
-    Pages[SearchPageNumber] = SearchPage;
 
-    SoftListPage = new TSoftListPage(PageArea, softs);
+    SoftListPage = Kept(Pages[ListPageNumber], std::make_unique<TSoftListPage>(PageArea, softs));
     SoftListPage->SetList(*WorkList);
-    SoftListPage->OnSelectTitle = [this](QObject *, int32_t softIndex) {
-        DetailPage->SetSoftNo(softIndex);
+    SoftListPage->OnSelectTitle = [this](QObject *, int32_t titleIndex) {
+        DetailPage->SetSoftNo(titleIndex);
         ShowPage(DetailPageNumber);
     };
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
-    Pages[ListPageNumber] = SoftListPage;
 
-    DetailPage = new TDetailPage(PageArea, softs, *WorkList, disc);
+    DetailPage = Kept(Pages[DetailPageNumber], std::make_unique<TDetailPage>(PageArea, softs, *WorkList, disc));
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
     DetailPage->OnPrevTitle = [this](QObject *) {
         const int previous = WorkList->PrevOf(DetailPage->SoftNo());
@@ -218,27 +224,9 @@ void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDi
         BMPPage->LoadSoft(DetailPage->SoftNo());
         ShowPage(PackagePageNumber);
     };
-    Pages[DetailPageNumber] = DetailPage;
 
-    BMPPage = new TBMPPage(PageArea, softs, disc);
+    BMPPage = Kept(Pages[PackagePageNumber], std::make_unique<TBMPPage>(PageArea, softs, disc));
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
-    Pages[PackagePageNumber] = BMPPage;
-}
-
-void TMainForm::FreePages()
-{
-    delete SoftListPage;
-    SoftListPage = nullptr;
-    Pages[ListPageNumber] = nullptr;
-    WorkList.reset();
-    for (TScrollPage *&page : Pages) {
-        delete page;
-        page = nullptr;
-    }
-    TitlePage = nullptr;
-    SearchPage = nullptr;
-    DetailPage = nullptr;
-    BMPPage = nullptr;
 }
 
 void TMainForm::CreateShortcuts()
@@ -286,7 +274,7 @@ void TMainForm::ShowPage(TPageNumber n)
 {
     if (n >= ListPageNumber && !WaitForCatalog())
         return;
-    TScrollPage *page = Pages.at(n);
+    TScrollPage *page = Pages.at(n).get();
     // Back on the list, the row cursor stands on the title viewed last.
     if (n == ListPageNumber && PageIndex == DetailPageNumber)
         SoftListPage->SetCurrentTitle(DetailPage->SoftNo());
@@ -298,8 +286,8 @@ void TMainForm::ShowPage(TPageNumber n)
     page->show();
     page->raise();
     page->TakeFocus();
-    for (TScrollPage *other : Pages)
-        if (other != page)
+    for (const std::unique_ptr<TScrollPage> &other : Pages)
+        if (other.get() != page)
             other->hide();
 
     PrevButton->setEnabled(n != TitlePageNumber);
@@ -381,7 +369,7 @@ void TMainForm::ShowDisc(TOpenedDisc disc)
     // The new pages are made and the title page brought up before the
     // window paints again: no frame shows the window empty.
     setUpdatesEnabled(false);
-    FreePages();
+    Pages = {};  // they read the catalog and the working list replaced here
     catalog_ = std::move(disc.Catalog);
     Criteria = TFilterRec();
     WorkList = std::make_unique<TSoftList>(catalog_);
@@ -423,7 +411,7 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    const int32_t current = SoftListPage->SoftIndexOfRow(SoftListPage->CurrentRow());
+    const int32_t current = SoftListPage->TitleIndexOfRow(SoftListPage->CurrentRow());
     WorkList->Sort(ordering);
     SoftListPage->SetList(*WorkList);
     // The row cursor stays with its title.
@@ -455,8 +443,13 @@ void TMainForm::N4Click()
 
 void TMainForm::N5Click()
 {
-    if (CreditForm)
-        CreditForm->exec();
+    if (versionWindow_)
+        versionWindow_->exec();
+}
+
+void TMainForm::SetVersionWindow(QDialog *window)
+{
+    versionWindow_ = window;
 }
 
 void TMainForm::FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta)

@@ -7,6 +7,7 @@
 #include "catalog/FilterRec.h"
 #include "catalog/SoftList.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QMenu;
 class TBMPPage;
@@ -38,6 +40,65 @@ public:
     // which replaces it with the catalog of another disc opened.
     TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc);
     ~TMainForm() override;
+
+    // The only place where the page in front changes; the focus goes to
+    // the page that comes to the front. The pages from the title list on
+    // wait for a catalog still being read, as a search does.
+    void ShowPage(TPageNumber n);
+    void RunSearch();
+    TScrollPage *FrontPage() const;
+    // Opens the disc at path and shows it as a fresh start would; a disc
+    // that does not open leaves the shown one as it is, and says why.
+    void OpenDisc(const std::filesystem::path &path);
+    // Shows the disc in place of the one shown: its catalog replaces the
+    // window's, and the pages, the working list and the criteria start
+    // afresh on the title page. The window keeps its place and size.
+    void ShowDisc(TOpenedDisc disc);
+    // The version window that N5 shows modally; without one N5 does
+    // nothing.
+    void SetVersionWindow(QDialog *window);
+
+    void PrevButtonClick();
+    void NextButtonClick();
+    void SearchButtonClick();
+    void Open1Click();
+    void Exit1Click();
+    void Undo1Click();
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+
+protected:
+    // The wheel over any widget of this window scrolls the page in front.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The window's parts as tests, the soak and the walk timing see them
+    // (tests/support/MainFormProbe.h).
+    friend class TMainFormProbe;
+
+    void CreateComponents();
+    void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
+    void CreateShortcuts();
+    // Centres the window's outer frame on the screen.
+    void FormCreate();
+    void FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
+    void SortWorkList(TSoftOrdering ordering);
+    // The outer size (780 × 540 at creation, at least 600 × 400) includes
+    // the window manager's frame, which is known only after the window shows.
+    void FollowFrame();
+
+    // Waits, with the busy cursor, for the titles a load still reads; false
+    // when their reading failed (the program then says why and ends).
+    bool WaitForCatalog() const;
 
     // Components, by the names the handlers use.
     QFrame *ToolPanel = nullptr;
@@ -91,63 +152,12 @@ public:
     TTitlePage *TitlePage = nullptr;
     TBMPPage *BMPPage = nullptr;
     TPageNumber PageIndex = TitlePageNumber;
-    std::array<TScrollPage *, 5> Pages{};
-
-    // The only place where the page in front changes; the focus goes to
-    // the page that comes to the front. The pages from the title list on
-    // wait for a catalog still being read, as a search does.
-    void ShowPage(TPageNumber n);
-    void RunSearch();
-    TScrollPage *FrontPage() const;
-    // Opens the disc at path and shows it as a fresh start would; a disc
-    // that does not open leaves the shown one as it is, and says why.
-    void OpenDisc(const std::filesystem::path &path);
-    // Shows the disc in place of the one shown: its catalog replaces the
-    // window's, and the pages, the working list and the criteria start
-    // afresh on the title page. The window keeps its place and size.
-    void ShowDisc(TOpenedDisc disc);
-
-    void PrevButtonClick();
-    void NextButtonClick();
-    void SearchButtonClick();
-    void Open1Click();
-    void Exit1Click();
-    void Undo1Click();
-    void Copy1Click();
-    void Cut1Click();
-    void Paste1Click();
-    void N1Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N5Click();
-
-protected:
-    // The wheel over any widget of this window scrolls the page in front.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void CreateComponents();
-    void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
-    // The list page first, then the working list it shows, then the others.
-    void FreePages();
-    void CreateShortcuts();
-    // Centres the window's outer frame on the screen.
-    void FormCreate();
-    void FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
-    void SortWorkList(TSoftOrdering ordering);
-    // The outer size (780 × 540 at creation, at least 600 × 400) includes
-    // the window manager's frame, which is known only after the window shows.
-    void FollowFrame();
-
-    // Waits, with the busy cursor, for the titles a load still reads; false
-    // when their reading failed (the program then says why and ends).
-    bool WaitForCatalog() const;
+    // The five pages, owned here rather than by their parent: declared after
+    // the working list they read, they go before it.
+    std::array<std::unique_ptr<TScrollPage>, 5> Pages;
 
     TSofts &catalog_;
+    QPointer<QDialog> versionWindow_;
     QSize frame_;  // outer size minus client size
     bool outerSizeApplied_ = false;
 };

@@ -12,6 +12,7 @@ TProgramWindows::TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> dis
 {
     MainForm = new TMainForm(softs, std::move(disc));
     CreditForm = new TCreditForm(MainForm);
+    MainForm->SetVersionWindow(CreditForm);
     MainForm->show();
     // Keys go to it at once, also when it follows the open dialog.
     MainForm->activateWindow();

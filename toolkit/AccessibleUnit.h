@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Screen readers: the painted controls and the painted texts and pictures
-// of the pages, told to Qt's accessibility layer (exported over AT-SPI on
-// Linux) with their role, their Japanese text as the screen shows it, their
-// state and the press action; texts also as text, to be read by word and
-// line.
+// Screen readers: the painted texts and pictures of the pages and controls,
+// told to Qt's accessibility layer (exported over AT-SPI on Linux) with
+// their role, their Japanese text as the screen shows it, their state and
+// the press action; texts also as text, to be read by word and line.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -46,10 +45,9 @@ TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QStr
 // A picture of `size` drawn at `at`.
 TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name);
 
-// Installs the interfaces of the toolkit's controls (hover labels, pictures,
-// play buttons, paint boxes, choice boxes and their open lists, plain
-// windows). Safe to call more than once.
-void InstallToolkitAccessibility();
+// Runs a reader's press of an item or a control as its click runs,
+// reporting what it throws; an empty press does nothing.
+void RunPress(const std::function<void()> &press);
 
 // What a host's items do, told to readers as Qt's item views tell theirs:
 // item `index` of host became the focus; became selected or not.
@@ -57,6 +55,32 @@ void NotifyItemFocus(QWidget *host, int index);
 void NotifyItemSelected(QWidget *host, int index, bool selected);
 // The host's items are new (a new list), and so may be its name.
 void NotifyItemsReset(QWidget *host);
+
+// A text as readers read it: by character, word and line (lines end at
+// "\n"), with where each character lies. It cannot be selected or edited.
+class TReadOnlyText : public QAccessibleTextInterface {
+public:
+    // The text, and where and in which font its first line starts on the
+    // screen; further lines follow one line height below.
+    virtual QString Text() const = 0;
+    virtual QPoint TextOrigin() const = 0;
+    virtual QFont TextFont() const = 0;
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    QString attributes(int, int *startOffset, int *endOffset) const override;
+};
 
 // A widget whose accessible children are painted items, made on demand and
 // kept while they stand for the same thing, so that a list of any length

@@ -4,7 +4,6 @@
 
 #include "catalog/Formatting.h"
 #include "catalog/MemorySource.h"
-#include "catalog/RecordLayout.h"
 #include "catalog/RegularFile.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
@@ -288,7 +287,7 @@ TEST(TitleReading, AFileThatChangedOrShrankGivesAnErrorNotAnotherTitle)
     RewriteRecord(file, 2, sameTitle);
     const TRecordReadError changed = ReadError([&] { catalog.Items(1); });
     EXPECT_EQ(changed.Problem, TRecordReadError::Changed);
-    EXPECT_EQ(changed.SoftNo, 1);
+    EXPECT_EQ(changed.TitleIndex, 1);
     EXPECT_EQ(changed.Path, file);
     EXPECT_NE(std::string(changed.what()).find(file.string()), std::string::npos) << changed.what();
     EXPECT_EQ(catalog.Items(2).Description, "rewritten") << "the same title, read as it is now";
@@ -310,7 +309,7 @@ TEST(TitleReading, ADiscThatCannotBeReadGivesAnErrorWithTheSystemsReason)
     const TRecordReadError unreadable = ReadError([&] { catalog.Items(1); });
     EXPECT_EQ(unreadable.Problem, TRecordReadError::Unreadable);
     EXPECT_EQ(unreadable.Error, EIO);
-    EXPECT_EQ(unreadable.SoftNo, 1);
+    EXPECT_EQ(unreadable.TitleIndex, 1);
     EXPECT_EQ(catalog.Listed(1).Title, "B");
     source->Failing = false;
     EXPECT_EQ(catalog.Items(1).Description, "about B");

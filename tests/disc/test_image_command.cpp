@@ -4,6 +4,7 @@
 // same disc gives the same bytes, and what is no disc gives no image.
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/ToolRun.h"

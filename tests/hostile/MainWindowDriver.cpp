@@ -10,10 +10,12 @@
 #include "pages/SoftListPageUnit.h"
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
+#include "platform/OpenDisc.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ProgramWindows.h"
 #include "shell/ToolbarButton.h"
+#include "tests/support/MainFormProbe.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PlayButtonUnit.h"
@@ -67,6 +69,11 @@ TMainForm &TProgram::Form() const
     return *MainForm;
 }
 
+TMainFormProbe TProgram::Probe() const
+{
+    return TMainFormProbe(*MainForm);
+}
+
 void TProgram::Click(QWidget *widget) const
 {
     QTest::mouseClick(widget, Qt::LeftButton);
@@ -74,38 +81,38 @@ void TProgram::Click(QWidget *widget) const
 
 void TProgram::PrevPage() const
 {
-    Click(Form().PrevButton);
+    Click(Probe().PrevButton());
 }
 
 void TProgram::NextPage() const
 {
-    Click(Form().NextButton);
+    Click(Probe().NextButton());
 }
 
 bool TProgram::Search(const QString &keyword) const
 {
-    Click(Form().SearchButton);
-    if (Form().PageIndex != 1)
+    Click(Probe().SearchButton());
+    if (Probe().PageIndex() != 1)
         return false;
-    TSearchPanel *panel = Form().SearchPage->Panel();
+    TSearchPanel *panel = Probe().SearchPage()->Panel();
     panel->KeywordEdit->setText(keyword);
     panel->KeywordEdit->RefreshFace();
     Click(panel->RunButton);
-    return Form().PageIndex == 2;
+    return Probe().PageIndex() == 2;
 }
 
-bool TProgram::Select(int softIndex) const
+bool TProgram::Select(int titleIndex) const
 {
-    TSoftListPage &page = *Form().SoftListPage;
+    TSoftListPage &page = *Probe().SoftListPage();
     int index = 0;
-    while (index < page.RowCount() && page.SoftIndexOfRow(index) != softIndex)
+    while (index < page.RowCount() && page.TitleIndexOfRow(index) != titleIndex)
         ++index;
     if (index == page.RowCount())
         return false;
     page.ScrollRowIntoView(index);
     // A point of the title that no taller title of an earlier row covers:
     // there the earlier row is the hot one.
-    const QRect title = page.TitleRectOfRow(index);
+    const QRect title = page.TitleRectInRowsBox(index);
     QPoint point(title.left() + 2, title.top());
     while (point.y() <= title.bottom() && page.RowAt(point) != index)
         point.ry()++;
@@ -115,41 +122,41 @@ bool TProgram::Select(int softIndex) const
     QMouseEvent move(QEvent::MouseMove, point, rowsBox->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(rowsBox, &move);
     QTest::mouseClick(rowsBox, Qt::LeftButton, {}, point);
-    return Form().PageIndex == 3 && ShownTitle() == softIndex;
+    return Probe().PageIndex() == 3 && ShownTitle() == titleIndex;
 }
 
 std::vector<int> TProgram::ListedTitles() const
 {
-    const TSoftListPage &page = *Form().SoftListPage;
+    const TSoftListPage &page = *Probe().SoftListPage();
     std::vector<int> titles;
     for (int row = 0; row < page.RowCount(); ++row)
-        titles.push_back(page.SoftIndexOfRow(row));
+        titles.push_back(page.TitleIndexOfRow(row));
     return titles;
 }
 
 void TProgram::PrevTitle() const
 {
-    Click(Form().DetailPage->PrevLabel());
+    Click(Probe().DetailPage()->PrevLabel());
 }
 
 void TProgram::NextTitle() const
 {
-    Click(Form().DetailPage->NextLabel());
+    Click(Probe().DetailPage()->NextLabel());
 }
 
 void TProgram::BackToList() const
 {
-    Click(Form().DetailPage->ListLabel());
+    Click(Probe().DetailPage()->ListLabel());
 }
 
 int TProgram::ShownTitle() const
 {
-    return Form().DetailPage->SoftNo();
+    return Probe().DetailPage()->SoftNo();
 }
 
 TMediaPanel &TProgram::Media() const
 {
-    return *Form().DetailPage->Panel()->MediaPanel();
+    return *Probe().DetailPage()->Panel()->MediaPanel();
 }
 
 TPlayButton &TProgram::PlayButton(int k) const

@@ -19,6 +19,7 @@
 class QWidget;
 class TCreditForm;
 class TMainForm;
+class TMainFormProbe;
 class TMediaPanel;
 class TPlayButton;
 class TProgramWindows;
@@ -56,6 +57,7 @@ public:
     ~TProgram();
 
     TMainForm &Form() const;
+    TMainFormProbe Probe() const;
 
     void Click(QWidget *widget) const;
     // Toolbar buttons.
@@ -66,7 +68,7 @@ public:
     bool Search(const QString &keyword) const;
     // On the list page: points at the title's row and clicks it. True when
     // the detail page shows the title afterwards.
-    bool Select(int softIndex) const;
+    bool Select(int titleIndex) const;
     // Catalog indices of the list page's rows, in order.
     std::vector<int> ListedTitles() const;
     // The detail page's labels.

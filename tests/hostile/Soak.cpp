@@ -9,6 +9,7 @@
 #include "pages/DetailPageUnit.h"
 #include "pages/MediaPanelUnit.h"
 #include "shell/MainFormUnit.h"
+#include "tests/support/MainFormProbe.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PlayButtonUnit.h"
 
@@ -37,7 +38,7 @@ public:
 
     void Step()
     {
-        switch (program_.Form().PageIndex) {
+        switch (program_.Probe().PageIndex()) {
         case 0: PageChange([&] { program_.NextPage(); }); break;
         case 1:
             // Mostly a search that lists every title; sometimes the toolbar.
@@ -47,7 +48,7 @@ public:
         case 3: OnDetailPage(); break;
         case 4:
             PageChange([&] {
-                Chance(2) ? program_.PrevPage() : program_.Click(program_.Form().BMPPage->Panel()->GameInfoLabel());
+                Chance(2) ? program_.PrevPage() : program_.Click(program_.Probe().BMPPage()->Panel()->GameInfoLabel());
             });
             break;
         }
@@ -87,9 +88,9 @@ private:
             program_.Click(button);
         } else if (choice < 6) {
             // Forward until the list ends, then back.
-            if (forward_ && !program_.Form().DetailPage->NextLabel()->HoverEnabled())
+            if (forward_ && !program_.Probe().DetailPage()->NextLabel()->HoverEnabled())
                 forward_ = false;
-            else if (!forward_ && !program_.Form().DetailPage->PrevLabel()->HoverEnabled())
+            else if (!forward_ && !program_.Probe().DetailPage()->PrevLabel()->HoverEnabled())
                 forward_ = true;
             forward_ ? program_.NextTitle() : program_.PrevTitle();
             ++report_.TitleChanges;

@@ -21,6 +21,7 @@
 #include "platform/TextCodec.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/MediaClips.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TestImage.h"
@@ -135,9 +136,9 @@ protected:
 
     using TNamedFile = std::pair<std::string, TOutcome>;
 
-    TNamedFile TitlePicture(int softNo) const
+    TNamedFile TitlePicture(int titleIndex) const
     {
-        const std::string &name = Softs.Items(softNo).TitlePictureFile;
+        const std::string &name = Softs.Items(titleIndex).TitlePictureFile;
         const auto found = pictures.find(name);
         return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsBitmap};
     }
@@ -146,8 +147,8 @@ protected:
         const auto found = pictures.find(name);
         return {name, found == pictures.end() ? TOutcome::Absent : found->second.AsJpeg};
     }
-    TNamedFile CoverFile(int softNo) const { return Cover(Softs.Items(softNo).CoverFile); }
-    TNamedFile BackCoverFile(int softNo) const { return Cover(Softs.Items(softNo).BackCoverFile); }
+    TNamedFile CoverFile(int titleIndex) const { return Cover(Softs.Items(titleIndex).CoverFile); }
+    TNamedFile BackCoverFile(int titleIndex) const { return Cover(Softs.Items(titleIndex).BackCoverFile); }
     TNamedFile MediaFile(const std::string &name) const
     {
         const auto found = media.find(name);
@@ -197,7 +198,7 @@ protected:
         SCOPED_TRACE("title " + std::to_string(shown));
         CheckErrors(log.TakeNew(), {TitlePicture(shown)});
         const TOutcome outcome = TitlePicture(shown).second;
-        const bool hasPicture = !program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull();
+        const bool hasPicture = !program->Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull();
         if (outcome == TOutcome::Works) {
             EXPECT_TRUE(hasPicture);
         } else if (outcome != TOutcome::Either) {
@@ -229,20 +230,20 @@ protected:
     // or reports the covers that do not decode and stays.
     void VisitPackage()
     {
-        const int softNo = program->ShownTitle();
-        SCOPED_TRACE("covers of title " + std::to_string(softNo));
+        const int titleIndex = program->ShownTitle();
+        SCOPED_TRACE("covers of title " + std::to_string(titleIndex));
         program->NextPage();
         const std::vector<QString> errors = log.TakeNew();
-        CheckErrors(errors, {CoverFile(softNo), BackCoverFile(softNo)});
+        CheckErrors(errors, {CoverFile(titleIndex), BackCoverFile(titleIndex)});
         if (!errors.empty()) {
-            EXPECT_EQ(program->Form().PageIndex, 3);
+            EXPECT_EQ(program->Probe().PageIndex(), 3);
             return;
         }
-        ASSERT_EQ(program->Form().PageIndex, 4);
+        ASSERT_EQ(program->Probe().PageIndex(), 4);
         program->Form().repaint();
-        const TBMPPanel &panel = *program->Form().BMPPage->Panel();
-        for (const auto &[cover, picture] : {std::pair{CoverFile(softNo), &panel.FrontPicture},
-                                             std::pair{BackCoverFile(softNo), &panel.BackPicture}}) {
+        const TBMPPanel &panel = *program->Probe().BMPPage()->Panel();
+        for (const auto &[cover, picture] : {std::pair{CoverFile(titleIndex), &panel.FrontPicture},
+                                             std::pair{BackCoverFile(titleIndex), &panel.BackPicture}}) {
             if (cover.second == TOutcome::Works) {
                 EXPECT_FALSE(picture->isNull()) << cover.first;
             } else if (cover.second == TOutcome::Absent) {
@@ -250,7 +251,7 @@ protected:
             }
         }
         program->PrevPage();
-        EXPECT_EQ(program->Form().PageIndex, 3);
+        EXPECT_EQ(program->Probe().PageIndex(), 3);
     }
 
     // Every play tag of the title in turn, then the one still down again.
@@ -299,12 +300,12 @@ protected:
 
     // From the list page: the title's sheet, its package page, its play
     // tags, the titles before and after it, and back to the list.
-    void VisitTitle(int softNo, bool everything)
+    void VisitTitle(int titleIndex, bool everything)
     {
-        SCOPED_TRACE("visiting title " + std::to_string(softNo));
+        SCOPED_TRACE("visiting title " + std::to_string(titleIndex));
         // Each page is painted with the title's texts, badges and pictures.
         program->Form().repaint();
-        ASSERT_TRUE(program->Select(softNo));
+        ASSERT_TRUE(program->Select(titleIndex));
         program->Form().repaint();
         CheckShownTitle();
         if (everything) {
@@ -314,7 +315,7 @@ protected:
         for (bool forward : {false, true, true, false})
             StepTitle(forward);
         program->BackToList();
-        EXPECT_EQ(program->Form().PageIndex, 2);
+        EXPECT_EQ(program->Probe().PageIndex(), 2);
         EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
     }
 
@@ -334,30 +335,31 @@ protected:
     {
         program->NextPage();
         program->NextPage();
-        ASSERT_EQ(program->Form().PageIndex, 2);
+        ASSERT_EQ(program->Probe().PageIndex(), 2);
         ExpectWholeCatalogListed();
-        for (int softNo = 0; softNo < Softs.Count(); ++softNo)
-            VisitTitle(softNo, /*everything=*/true);
+        for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex)
+            VisitTitle(titleIndex, /*everything=*/true);
 
-        for (QAction *sort : {program->Form().N1, program->Form().N2, program->Form().N3, program->Form().N4}) {
+        for (QAction *sort :
+             {program->Probe().N1(), program->Probe().N2(), program->Probe().N3(), program->Probe().N4()}) {
             SCOPED_TRACE(sort->text().toStdString());
             sort->trigger();
             ExpectWholeCatalogListed();
-            for (int softNo = 0; softNo < Softs.Count(); ++softNo)
-                VisitTitle(softNo, /*everything=*/false);
+            for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex)
+                VisitTitle(titleIndex, /*everything=*/false);
         }
 
-        for (int softNo = 0; softNo < Softs.Count(); ++softNo) {
-            const TSoft &soft = Softs.Items(softNo);
+        for (int titleIndex = 0; titleIndex < Softs.Count(); ++titleIndex) {
+            const TSoft &soft = Softs.Items(titleIndex);
             const QString keyword = KeywordOf(soft.Title);
-            SCOPED_TRACE("search for title " + std::to_string(softNo) + " by \"" + keyword.toStdString() + "\"");
+            SCOPED_TRACE("search for title " + std::to_string(titleIndex) + " by \"" + keyword.toStdString() + "\"");
             ASSERT_TRUE(program->Search(keyword));
             EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
             const std::vector<int> listed = program->ListedTitles();
-            const bool found = std::find(listed.begin(), listed.end(), softNo) != listed.end();
+            const bool found = std::find(listed.begin(), listed.end(), titleIndex) != listed.end();
             EXPECT_EQ(found, Findable(soft));
             if (found)
-                VisitTitle(softNo, /*everything=*/false);
+                VisitTitle(titleIndex, /*everything=*/false);
         }
     }
 
@@ -571,16 +573,16 @@ TEST_F(HostileDiscTest, EveryTitleOfAHostileDiscCanBeBrowsed)
     ASSERT_TRUE(program->Search(QStringLiteral("hx11")));
     EXPECT_EQ(program->ListedTitles(), std::vector<int>{ordinary});
     ASSERT_TRUE(program->Select(ordinary));
-    EXPECT_FALSE(program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    EXPECT_FALSE(program->Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
     program->Click(&program->PlayButton(0));
     EXPECT_EQ(program->Media().Player()->Mode(), TMediaMode::Playing);
     program->NextPage();
-    EXPECT_EQ(program->Form().PageIndex, 4);
+    EXPECT_EQ(program->Probe().PageIndex(), 4);
     EXPECT_NE(program->Media().Player()->Mode(), TMediaMode::Playing);
-    EXPECT_FALSE(program->Form().BMPPage->Panel()->FrontPicture.isNull());
-    EXPECT_FALSE(program->Form().BMPPage->Panel()->BackPicture.isNull());
+    EXPECT_FALSE(program->Probe().BMPPage()->Panel()->FrontPicture.isNull());
+    EXPECT_FALSE(program->Probe().BMPPage()->Panel()->BackPicture.isNull());
     program->PrevPage();
-    EXPECT_EQ(program->Form().PageIndex, 3);
+    EXPECT_EQ(program->Probe().PageIndex(), 3);
     EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
 }
 
@@ -617,7 +619,7 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
     EXPECT_EQ(program->ListedTitles(), (std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(program->Select(2));
     program->NextPage();
-    EXPECT_EQ(program->Form().PageIndex, 4);
+    EXPECT_EQ(program->Probe().PageIndex(), 4);
     EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
 }
 
@@ -637,7 +639,7 @@ TEST_F(HostileDiscTest, PictureAndMediaFoldersThatLeadOutOfTheDiscAreMissing)
     fs::create_symlink("/", disc.Root() / "avi");
 
     Open(disc);  // no picture, and no error about one
-    EXPECT_TRUE(program->Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    EXPECT_TRUE(program->Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
     BrowseEveryTitle();  // the media file is missing, and said so
 }
 
@@ -651,6 +653,7 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
         EXPECT_EQ(Softs.Count(), 0);
 
         TMainForm &form = program->Form();
+        const TMainFormProbe probe(form);
         const auto walk = [&](auto step) {
             for (int i = 0; i < 4; ++i) {
                 step();
@@ -658,25 +661,25 @@ TEST_F(HostileDiscTest, AnEmptyCatalogIsAnEmptyEncyclopedia)
             }
         };
         walk([&] { program->NextPage(); });  // every page up to the package page
-        EXPECT_EQ(form.PageIndex, 4);
-        EXPECT_TRUE(form.BMPPage->Panel()->FrontPicture.isNull());
+        EXPECT_EQ(probe.PageIndex(), 4);
+        EXPECT_TRUE(probe.BMPPage()->Panel()->FrontPicture.isNull());
         walk([&] { program->PrevPage(); });
-        EXPECT_EQ(form.PageIndex, 0);
-        for (QAction *sort : {form.N1, form.N2, form.N3, form.N4})
+        EXPECT_EQ(probe.PageIndex(), 0);
+        for (QAction *sort : {probe.N1(), probe.N2(), probe.N3(), probe.N4()})
             sort->trigger();
         for (const QString &keyword : {QString(), QStringLiteral("RPG")}) {
             ASSERT_TRUE(program->Search(keyword));
             EXPECT_TRUE(program->ListedTitles().empty());
         }
         program->NextPage();
-        EXPECT_EQ(form.PageIndex, 3);
+        EXPECT_EQ(probe.PageIndex(), 3);
         program->PrevTitle();
         program->NextTitle();
-        form.DetailPage->Panel()->TitlePicture()->OnClick(form.DetailPage->Panel()->TitlePicture());
-        EXPECT_EQ(form.PageIndex, 4);
+        probe.DetailPage()->Panel()->TitlePicture()->OnClick(probe.DetailPage()->Panel()->TitlePicture());
+        EXPECT_EQ(probe.PageIndex(), 4);
         program->PrevPage();
         program->BackToList();
-        EXPECT_EQ(form.PageIndex, 2);
+        EXPECT_EQ(probe.PageIndex(), 2);
         form.repaint();
         EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
         program.reset();
@@ -924,10 +927,10 @@ TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
             ASSERT_TRUE(program.Select(0));
             if (c.Picture) {
                 EXPECT_EQ(OnlyReport(), MessageText(c.Message, {picture}));
-                EXPECT_TRUE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+                EXPECT_TRUE(program.Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
             } else {
                 EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
-                EXPECT_FALSE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+                EXPECT_FALSE(program.Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
             }
             program.Click(&program.PlayButton(0));
             if (!c.Picture) {
@@ -939,7 +942,7 @@ TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
             }
             // The catalog stays, and the covers of an undamaged folder show.
             program.NextPage();
-            EXPECT_EQ(program.Form().PageIndex, c.Picture ? 3 : 4);
+            EXPECT_EQ(program.Probe().PageIndex(), c.Picture ? 3 : 4);
             log.TakeNew();
             ASSERT_TRUE(program.Search(QStringLiteral("IMAGE")));
             EXPECT_EQ(program.ListedTitles(), std::vector<int>{0});
@@ -966,7 +969,7 @@ TEST_P(DiscGoneTest, TheNextReadSaysTheDiscWentAwayAndTheCatalogStays)
     EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
     ASSERT_TRUE(program.Search(QString()));
     ASSERT_TRUE(program.Select(0));
-    EXPECT_FALSE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    EXPECT_FALSE(program.Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
     EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
 
     // Renamed as a folder is when its drive goes, removed as an image is.
@@ -979,7 +982,7 @@ TEST_P(DiscGoneTest, TheNextReadSaysTheDiscWentAwayAndTheCatalogStays)
     ASSERT_TRUE(program.Select(0));
     EXPECT_EQ(OnlyReport(), MessageText(TMessage::PictureDiscGone,
                                         {QString::fromStdString(DiscFileName(TDiscFolder::Bitmaps, "T.BMP"))}));
-    EXPECT_TRUE(program.Form().DetailPage->Panel()->TitlePicture()->Bitmap().isNull());
+    EXPECT_TRUE(program.Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
     program.Click(&program.PlayButton(0));
     EXPECT_EQ(OnlyReport(), MessageText(TMessage::MediaDiscGone,
                                         {QString::fromStdString(DiscFileName(TDiscFolder::Media, "01CM.AVI"))}));
@@ -992,10 +995,10 @@ TEST_P(DiscGoneTest, TheNextReadSaysTheDiscWentAwayAndTheCatalogStays)
     // The catalog in memory: searched, listed, its title's sheet shown.
     ASSERT_TRUE(program.Search(QStringLiteral("IMAGE")));
     EXPECT_EQ(program.ListedTitles(), std::vector<int>{0});
-    for (QAction *sort : {program.Form().N1, program.Form().N3})
+    for (QAction *sort : {program.Probe().N1(), program.Probe().N3()})
         sort->trigger();
     ASSERT_TRUE(program.Select(0));
-    EXPECT_EQ(program.Form().DetailPage->SoftNo(), 0);
+    EXPECT_EQ(program.Probe().DetailPage()->SoftNo(), 0);
     log.TakeNew();
 }
 

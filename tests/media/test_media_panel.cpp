@@ -7,6 +7,7 @@
 #include "pages/MediaPanelUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/OpenDisc.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/PlayButtonUnit.h"
 

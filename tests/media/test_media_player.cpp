@@ -7,6 +7,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/MpvSetup.h"
+#include "platform/OpenDisc.h"
 
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -226,12 +228,24 @@ TEST_F(MediaPlayerTest, FileLibmpvCannotPlayReportsItsReasonAndEndsThePlay)
 }
 
 // A disc whose drive can be pulled: from then on its files' reads fail as a
-// removed drive's do.
+// removed drive's do, or throw what the test asks for.
 class TPulledDisc : public TDisc {
 public:
+    using TFailure = std::function<void(const std::filesystem::path &path)>;
+
     explicit TPulledDisc(std::shared_ptr<const TDisc> disc) : disc_(std::move(disc)) {}
 
-    void Pull() { pulled_->store(true); }
+    void Pull()
+    {
+        PullThrowing([](const std::filesystem::path &path) {
+            throw TFileError(TFileError::Unreadable, path, TFileKind::Regular, ENODEV);
+        });
+    }
+    void PullThrowing(TFailure failure)
+    {
+        pull_->Failure = std::move(failure);
+        pull_->Pulled.store(true);
+    }
 
     TDiscKind Kind() const override { return disc_->Kind(); }
     const std::filesystem::path &Location() const override { return disc_->Location(); }
@@ -240,59 +254,90 @@ public:
     {
         TDiscFile file = disc_->Open(folder, name);
         if (file.Source)
-            file.Source = std::make_shared<const TPulledFile>(file.Source, pulled_);
+            file.Source = std::make_shared<const TPulledFile>(file.Source, pull_);
         return file;
     }
 
 private:
+    // The failure is set before Pulled, which the reads look at first.
+    struct TPull {
+        std::atomic<bool> Pulled{false};
+        TFailure Failure;
+    };
+
     class TPulledFile : public TByteSource {
     public:
-        TPulledFile(std::shared_ptr<const TByteSource> file, std::shared_ptr<std::atomic<bool>> pulled)
-            : file_(std::move(file)), pulled_(std::move(pulled))
+        TPulledFile(std::shared_ptr<const TByteSource> file, std::shared_ptr<const TPull> pull)
+            : file_(std::move(file)), pull_(std::move(pull))
         {
         }
         uint64_t Size() const override { return file_->Size(); }
         const std::filesystem::path &Path() const override { return file_->Path(); }
         size_t ReadAt(uint64_t offset, void *buffer, size_t size) const override
         {
-            if (pulled_->load())
-                throw TFileError(TFileError::Unreadable, Path(), TFileKind::Regular, ENODEV);
+            if (pull_->Pulled.load())
+                pull_->Failure(Path());
             return file_->ReadAt(offset, buffer, size);
         }
 
     private:
         std::shared_ptr<const TByteSource> file_;
-        std::shared_ptr<std::atomic<bool>> pulled_;
+        std::shared_ptr<const TPull> pull_;
     };
 
     std::shared_ptr<const TDisc> disc_;
-    std::shared_ptr<std::atomic<bool>> pulled_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<TPull> pull_ = std::make_shared<TPull>();
 };
 
 // The drive is pulled after the movie was opened: libmpv's reads of it fail
 // on its own threads, the play ends and the user is told the disc went
-// away; the player plays again once the disc is back.
+// away; the player plays again once the disc is back. Anything else a read
+// throws there (here the standard library's own failure) ends the play too,
+// and is reported as it is.
 TEST_F(MediaPlayerTest, ADiscPulledWhileAMovieLoadsEndsThePlayWithTheReason)
 {
-    const auto disc = std::make_shared<TPulledDisc>(OpenDisc(MediaDiscRoot()));
-    TMediaPlayer pulled(nullptr, disc);
-    int ends = 0;
-    pulled.OnNotify = [&](QObject *) { ++ends; };
-    pulled.FileName = ".\\avi\\" + ClipName(TClip::Cinepak);
-    pulled.Open();
-    disc->Pull();
-    pulled.Play(true);
-    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
-    EXPECT_EQ(ends, 1);
-    ASSERT_EQ(errors.size(), 1u);
     const QString shown = QStringLiteral("avi/") + QString::fromStdString(ClipName(TClip::Cinepak));
-    EXPECT_EQ(errors[0].section(QLatin1Char('\n'), 0, 0), MessageText(TMessage::MediaDiscGone, {shown}));
-    EXPECT_NE(pulled.Mode(), TMediaMode::Playing);
-    EXPECT_TRUE(DrawnRect(pulled).isEmpty());
+    const struct {
+        const char *Named;
+        std::function<void(TPulledDisc &disc)> Pull;
+        std::function<void(const QString &error)> Check;
+    } cases[] = {
+        {"the drive removed", [](TPulledDisc &disc) { disc.Pull(); },
+         [&](const QString &error) {
+             EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0), MessageText(TMessage::MediaDiscGone, {shown}));
+         }},
+        {"a read that fails otherwise",
+         [](TPulledDisc &disc) {
+             disc.PullThrowing(
+                 [](const std::filesystem::path &) { throw std::length_error("the read buffer overflowed"); });
+         },
+         [](const QString &error) {
+             EXPECT_TRUE(error.contains(QStringLiteral("the read buffer overflowed"))) << error.toStdString();
+         }},
+    };
+    int told = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Named);
+        const auto disc = std::make_shared<TPulledDisc>(OpenDisc(MediaDiscRoot()));
+        TMediaPlayer pulled(nullptr, disc);
+        int ends = 0;
+        pulled.OnNotify = [&](QObject *) { ++ends; };
+        pulled.FileName = ".\\avi\\" + ClipName(TClip::Cinepak);
+        pulled.Open();
+        c.Pull(*disc);
+        pulled.Play(true);
+        ASSERT_TRUE(WaitUntil([&] { return errors.size() > static_cast<size_t>(told); }));
+        EXPECT_EQ(ends, 1);
+        ASSERT_EQ(errors.size(), static_cast<size_t>(told) + 1);
+        c.Check(errors.back());
+        EXPECT_NE(pulled.Mode(), TMediaMode::Playing);
+        EXPECT_TRUE(DrawnRect(pulled).isEmpty());
 
-    // Another player of the disc that stays goes on playing.
-    ASSERT_TRUE(PlaysOn(1));
-    EXPECT_EQ(errors.size(), 1u);
+        // Another player of the disc that stays goes on playing.
+        ++told;
+        ASSERT_TRUE(PlaysOn(told));
+        EXPECT_EQ(errors.size(), static_cast<size_t>(told));
+    }
 }
 
 TEST_F(MediaPlayerTest, AHandlerThatThrowsIsReportedAndNeverReachesQt)

@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 
 #include <gtest/gtest.h>
 

@@ -213,10 +213,10 @@ TEST_F(DetailPage, CodesWithoutBadgesAndEmptyTexts)
     // An empty ROM text still draws the ROM badge.
     EXPECT_TRUE(ShowsIcon(face, DM->ImageGenre.Image(13), {357, infoTop + 68}));
 
-    for (int softNo : {1, 2}) {
-        page.SetSoftNo(softNo);
+    for (int titleIndex : {1, 2}) {
+        page.SetSoftNo(titleIndex);
         face = Face(page);
-        EXPECT_TRUE(AllWhite(face, QRect(0, infoTop + 8, 400, 14))) << softNo;
+        EXPECT_TRUE(AllWhite(face, QRect(0, infoTop + 8, 400, 14))) << titleIndex;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/ExLabelUnit.h"
@@ -105,8 +106,8 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
     EXPECT_EQ(rows->child(2)->text(QAccessible::Description),
               Cp932ToQString(PlatformNames[7]) + QStringLiteral("、") + Cp932ToQString(GenreNames[13])
                   + QStringLiteral("、12,800円（税別）、1995年12月24日発売"));
-    EXPECT_EQ(first->rect(),
-              QRect(page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).topLeft()), page->TitleRectOfRow(0).size()));
+    EXPECT_EQ(first->rect(), QRect(page->RowsBox()->mapToGlobal(page->TitleRectInRowsBox(0).topLeft()),
+                                   page->TitleRectInRowsBox(0).size()));
     const QPoint onSecond = rows->child(1)->rect().center();
     EXPECT_EQ(rows->childAt(onSecond.x(), onSecond.y()), rows->child(1));
     const QPoint besideTitle = page->RowsBox()->mapToGlobal(QPoint(20, 60));
@@ -114,8 +115,8 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 
     // The hot row reads as selected.
     EXPECT_FALSE(first->state().selected);
-    QMouseEvent move(QEvent::MouseMove, page->TitleRectOfRow(0).center(),
-                     page->RowsBox()->mapToGlobal(page->TitleRectOfRow(0).center()), Qt::NoButton, Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, page->TitleRectInRowsBox(0).center(),
+                     page->RowsBox()->mapToGlobal(page->TitleRectInRowsBox(0).center()), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(page->RowsBox(), &move);
     ASSERT_EQ(page->HotRow(), 0);
@@ -123,7 +124,7 @@ TEST_F(PageReadersTest, ListRowsReadAsListItemsMadeOnDemand)
 
     // Pressing a row opens its title.
     int32_t opened = -1;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { opened = softIndex; };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { opened = titleIndex; };
     rows->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, 2);
 

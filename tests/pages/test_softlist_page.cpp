@@ -114,7 +114,7 @@ protected:
     }
 
     QWidget *RowsBox() const { return page->RowsBox(); }
-    QRect TitleRect(int i) const { return page->TitleRectOfRow(i); }
+    QRect TitleRect(int i) const { return page->TitleRectInRowsBox(i); }
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
 
     bool loaded = LoadTitles();
@@ -149,13 +149,13 @@ TEST_F(SoftListPageTest, TitlesAreMeasuredIntoTheirRows)
     QPainter canvas(&scratch);
     canvas.setFont(SizedFont(12));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(page->SoftIndexOfRow(i), list.IndexAt(i));
+        EXPECT_EQ(page->TitleIndexOfRow(i), list.IndexAt(i));
         QRect expected(100, 50 * i + 3, 500, 200);
         MeasureText(canvas, Cp932ToQString(Softs.Items(list.IndexAt(i)).Title), expected);
         EXPECT_EQ(TitleRect(i), expected);
     }
     // The empty title of catalog index 2, now at position 1.
-    EXPECT_EQ(page->SoftIndexOfRow(1), 2);
+    EXPECT_EQ(page->TitleIndexOfRow(1), 2);
     EXPECT_TRUE(TitleRect(1).isEmpty());
     EXPECT_EQ(TitleRect(1).topLeft(), QPoint(100, 53));
 }
@@ -274,7 +274,7 @@ TEST_F(SoftListPageTest, ClickSelectsTheHotTitleOnly)
 {
     Show(list);
     std::vector<std::pair<QObject *, int32_t>> selected;
-    page->OnSelectTitle = [&](QObject *sender, int32_t softIndex) { selected.emplace_back(sender, softIndex); };
+    page->OnSelectTitle = [&](QObject *sender, int32_t titleIndex) { selected.emplace_back(sender, titleIndex); };
 
     // Right of the title, in the gap before the marks: nothing is hot.
     const QPoint gap(TitleRect(3).left() + TitleRect(3).width() + 20, TitleRect(3).center().y());
@@ -352,7 +352,7 @@ TEST_F(SoftListPageTest, NewListMakesTheTitleUnderThePointerHot)
 
     // A click opens the title under the pointer, whatever was hot before.
     std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
     QCursor::setPos(host.mapToGlobal(QPoint(0, 0)) - QPoint(500, 500));
     MoveTo(TitleRect(2).center());
     list.Reset();  // catalog 0, 1, 2, 3
@@ -482,7 +482,7 @@ TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
     EXPECT_FALSE(InkBounds(rows4, title, NotWhite).isEmpty());
 
     std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
     MoveTo(title.center());
     EXPECT_EQ(page->HotRow(), last);
     QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, title.center());
@@ -505,7 +505,7 @@ TEST_F(SoftListPageTest, KeysMoveTheHotRowAndEnterOpensIt)
     list.Sort(ComparePlatform);
     Show(list);
     std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { selected.push_back(softIndex); };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
     QScrollBar *bar = page->verticalScrollBar();
     const int view = page->viewport()->height();
     const int pageRows = view / 50;
@@ -601,7 +601,7 @@ TEST_F(SoftListPageTest, NewListPutsAnUnseenRowCursorOnRowZero)
     list.Sort(ComparePlatform);
     Show(list);
     std::vector<int32_t> opened;
-    page->OnSelectTitle = [&](QObject *, int32_t softIndex) { opened.push_back(softIndex); };
+    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { opened.push_back(titleIndex); };
     const auto red = [](QColor c) { return c == Qt::red; };
     EXPECT_EQ(page->CurrentRow(), 0);
     EXPECT_EQ(page->HotRow(), -1);
@@ -614,13 +614,13 @@ TEST_F(SoftListPageTest, NewListPutsAnUnseenRowCursorOnRowZero)
     list.Sort(CompareGenre);
     Show(list);
     page->SetCurrentTitle(title);
-    ASSERT_EQ(page->SoftIndexOfRow(page->CurrentRow()), title);
+    ASSERT_EQ(page->TitleIndexOfRow(page->CurrentRow()), title);
     EXPECT_TRUE(InkBounds(GrabRows(), GrabRows().rect(), red).isEmpty());
     QTest::keyClick(RowsBox(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(opened.back(), title);
     // A title not listed leaves the cursor where it is.
     page->SetCurrentTitle(999);
-    EXPECT_EQ(page->SoftIndexOfRow(page->CurrentRow()), title);
+    EXPECT_EQ(page->TitleIndexOfRow(page->CurrentRow()), title);
 
     // The first key shows the cursor where it stands; the next moves it.
     const int current = page->CurrentRow();
@@ -716,8 +716,8 @@ TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
     QStringList reports;
     SetErrorReportSink([&](const QString &message) { reports << message; });
     Show(list);
-    page->OnSelectTitle = [](QObject *, int32_t softIndex) {
-        throw std::runtime_error("cannot open title " + std::to_string(softIndex));
+    page->OnSelectTitle = [](QObject *, int32_t titleIndex) {
+        throw std::runtime_error("cannot open title " + std::to_string(titleIndex));
     };
     const struct {
         const char *what;

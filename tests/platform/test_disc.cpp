@@ -6,6 +6,7 @@
 // answers every lookup and read alike.
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestImage.h"
 

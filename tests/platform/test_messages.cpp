@@ -12,6 +12,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "shell/CatalogLoading.h"
 #include "tests/support/PageTestSupport.h"
 #include "tests/support/PictureBytes.h"

@@ -15,6 +15,7 @@
 #include "shell/CommandLine.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ProgramWindows.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/PageTestSupport.h"
 #include "tests/support/RecordBuilder.h"
 #include "toolkit/ExLabelUnit.h"
@@ -102,13 +103,13 @@ TEST_F(DiscFolderTest, RelativeFolderIsReadFromAnotherWorkingDirectory)
     ASSERT_EQ(Softs.Count(), 1);
     const TProgramWindows windows(Softs, disc);
 
-    TDetailPage &detail = *MainForm->DetailPage;
+    TDetailPage &detail = *TMainFormProbe(*MainForm).DetailPage();
     EXPECT_EQ(detail.Panel()->TitlePicture()->Bitmap().size(), QSize(100, 80));
     EXPECT_TRUE(detail.Panel()->PictureError().isEmpty()) << detail.Panel()->PictureError().toStdString();
 
-    MainForm->BMPPage->LoadSoft(0);
-    EXPECT_EQ(MainForm->BMPPage->Panel()->FrontPicture.size(), QSize(300, 200));
-    EXPECT_EQ(MainForm->BMPPage->Panel()->BackPicture.size(), QSize(300, 150));
+    TMainFormProbe(*MainForm).BMPPage()->LoadSoft(0);
+    EXPECT_EQ(TMainFormProbe(*MainForm).BMPPage()->Panel()->FrontPicture.size(), QSize(300, 200));
+    EXPECT_EQ(TMainFormProbe(*MainForm).BMPPage()->Panel()->BackPicture.size(), QSize(300, 150));
 
     TMediaPlayer &player = *detail.Panel()->MediaPanel()->Player();
     player.FileName = detail.Panel()->MediaPanel()->MediaList().at(0);

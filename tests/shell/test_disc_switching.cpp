@@ -16,11 +16,13 @@
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "shell/DiscOpening.h"
 #include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
 #include "tests/shell/ShellTestDiscs.h"
 #include "tests/support/GatedSource.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/MediaClips.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/WaitUntil.h"
@@ -87,8 +89,8 @@ protected:
     std::vector<int> ListedTitles() const
     {
         std::vector<int> titles;
-        for (int row = 0; row < form->SoftListPage->RowCount(); ++row)
-            titles.push_back(form->SoftListPage->SoftIndexOfRow(row));
+        for (int row = 0; row < Probe().SoftListPage()->RowCount(); ++row)
+            titles.push_back(Probe().SoftListPage()->TitleIndexOfRow(row));
         return titles;
     }
 
@@ -96,21 +98,21 @@ protected:
     // covers loaded: state of the first disc on every page.
     void UseTheFirstDisc()
     {
-        TSearchPanel &search = *form->SearchPage->Panel();
+        TSearchPanel &search = *Probe().SearchPage()->Panel();
         search.KeywordEdit->setText(QStringLiteral("テニス"));
         search.PlatformBox->setCurrentIndex(1);
         search.VideoCheck->setChecked(true);
         search.VideoCheck->setChecked(false);
         form->RunSearch();
-        form->N3->trigger();
+        Probe().N3()->trigger();
         ASSERT_EQ(ListedTitles(), (std::vector<int>{0, 2}));
-        form->SoftListPage->OnSelectTitle(form->SoftListPage, 0);
-        TMediaPanel &media = *form->DetailPage->Panel()->MediaPanel();
+        Probe().SoftListPage()->OnSelectTitle(Probe().SoftListPage(), 0);
+        TMediaPanel &media = *Probe().DetailPage()->Panel()->MediaPanel();
         ASSERT_EQ(media.Buttons().size(), 1u);
         media.Buttons()[0]->Click();
         ASSERT_TRUE(WaitUntil([&] { return media.Player()->Mode() == TMediaMode::Playing; }));
-        form->BMPPage->LoadSoft(0);
-        ASSERT_EQ(form->PageIndex, DetailPageNumber);
+        Probe().BMPPage()->LoadSoft(0);
+        ASSERT_EQ(Probe().PageIndex(), DetailPageNumber);
     }
 
     // The window shows the second disc as it would right after a start on it.
@@ -120,33 +122,33 @@ protected:
     {
         ASSERT_EQ(Softs.Count(), 3);
         EXPECT_EQ(Softs.Items(2).Title, Sjis("三"));
-        EXPECT_EQ(form->PageIndex, TitlePageNumber);
-        const TScrollPage *const byNumber[] = {form->TitlePage, form->SearchPage, form->SoftListPage, form->DetailPage,
-                                               form->BMPPage};
+        EXPECT_EQ(Probe().PageIndex(), TitlePageNumber);
+        const TScrollPage *const byNumber[] = {Probe().TitlePage(), Probe().SearchPage(), Probe().SoftListPage(),
+                                               Probe().DetailPage(), Probe().BMPPage()};
         for (int n = 0; n < 5; ++n) {
-            EXPECT_EQ(form->Pages[n], byNumber[n]) << n;
-            EXPECT_EQ(form->Pages[n]->parentWidget(), form->PageArea) << n;
-            EXPECT_EQ(form->Pages[n]->geometry(), form->PageArea->rect()) << n;
-            EXPECT_EQ(form->Pages[n]->isVisible(), n == 0) << n;
+            EXPECT_EQ(Probe().Pages()[n], byNumber[n]) << n;
+            EXPECT_EQ(Probe().Pages()[n]->parentWidget(), Probe().PageArea()) << n;
+            EXPECT_EQ(Probe().Pages()[n]->geometry(), Probe().PageArea()->rect()) << n;
+            EXPECT_EQ(Probe().Pages()[n]->isVisible(), n == 0) << n;
         }
-        EXPECT_EQ(form->FrontPage(), form->TitlePage);
+        EXPECT_EQ(form->FrontPage(), Probe().TitlePage());
         // The old pages are gone, not hidden.
-        EXPECT_EQ(form->PageArea->findChildren<TScrollPage *>(Qt::FindDirectChildrenOnly).size(), 5);
-        EXPECT_FALSE(form->PrevButton->isEnabled());
-        EXPECT_FALSE(form->ViewButton->isEnabled());
-        EXPECT_FALSE(form->EditButton->isEnabled());
+        EXPECT_EQ(Probe().PageArea()->findChildren<TScrollPage *>(Qt::FindDirectChildrenOnly).size(), 5);
+        EXPECT_FALSE(Probe().PrevButton()->isEnabled());
+        EXPECT_FALSE(Probe().ViewButton()->isEnabled());
+        EXPECT_FALSE(Probe().EditButton()->isEnabled());
 
-        EXPECT_TRUE(form->Criteria.Keyword.empty());
-        EXPECT_EQ(form->Criteria.PlatformFilter, 0);
+        EXPECT_TRUE(Probe().Criteria().Keyword.empty());
+        EXPECT_EQ(Probe().Criteria().PlatformFilter, 0);
         EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2}));
-        TSearchPanel &search = *form->SearchPage->Panel();
+        TSearchPanel &search = *Probe().SearchPage()->Panel();
         EXPECT_TRUE(search.KeywordEdit->text().isEmpty());
         EXPECT_EQ(search.PlatformBox->currentIndex(), 0);
         EXPECT_FALSE(search.VideoCheck->isChecked());
-        EXPECT_EQ(form->DetailPage->SoftNo(), 0);
-        EXPECT_NE(form->DetailPage->Panel()->MediaPanel()->Player()->Mode(), TMediaMode::Playing);
-        EXPECT_TRUE(form->BMPPage->Panel()->FrontPicture.isNull());
-        EXPECT_EQ(form->SoftListPage->TitleMeasurements(), 0);
+        EXPECT_EQ(Probe().DetailPage()->SoftNo(), 0);
+        EXPECT_NE(Probe().DetailPage()->Panel()->MediaPanel()->Player()->Mode(), TMediaMode::Playing);
+        EXPECT_TRUE(Probe().BMPPage()->Panel()->FrontPicture.isNull());
+        EXPECT_EQ(Probe().SoftListPage()->TitleMeasurements(), 0);
 
         // The window did not move or change its size.
         EXPECT_TRUE(form->isVisible());
@@ -155,12 +157,12 @@ protected:
         // Every path of the window leads to the new pages: Enter starts a
         // search, and the list measures the new disc's titles.
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*form));
-        QTest::keyClick(form->TitlePage, Qt::Key_Return);
-        EXPECT_EQ(form->PageIndex, SearchPageNumber);
-        form->NextButton->click();
-        EXPECT_EQ(form->PageIndex, ListPageNumber);
-        form->SoftListPage->Content()->repaint();
-        EXPECT_EQ(form->SoftListPage->TitleMeasurements(), 3);
+        QTest::keyClick(Probe().TitlePage(), Qt::Key_Return);
+        EXPECT_EQ(Probe().PageIndex(), SearchPageNumber);
+        Probe().NextButton()->click();
+        EXPECT_EQ(Probe().PageIndex(), ListPageNumber);
+        Probe().SoftListPage()->Content()->repaint();
+        EXPECT_EQ(Probe().SoftListPage()->TitleMeasurements(), 3);
 
         EXPECT_EQ(RecentDiscs().front(), PathText(opened));
     }
@@ -170,6 +172,7 @@ protected:
     std::weak_ptr<const TDisc> firstDisc;
     QStringList reports;
     std::optional<TMainForm> form;
+    TMainFormProbe Probe() const { return TMainFormProbe(*form); }
 };
 
 TEST_F(DiscSwitchingTest, OpenFromTheMenuReplacesEverythingAsAFreshStartWould)
@@ -181,14 +184,14 @@ TEST_F(DiscSwitchingTest, OpenFromTheMenuReplacesEverythingAsAFreshStartWould)
         dialog.RecentList->setFocus();
         QTest::keyClick(dialog.RecentList, Qt::Key_Return);  // the newest: the first disc
     });
-    form->Open1->trigger();
+    Probe().Open1()->trigger();
     EXPECT_EQ(Softs.Count(), 4);  // the same disc opened again starts afresh too
-    EXPECT_EQ(form->PageIndex, TitlePageNumber);
+    EXPECT_EQ(Probe().PageIndex(), TitlePageNumber);
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3}));
 
     UseTheFirstDisc();
     WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) { TypeInFileDialog(dialog, second); });
-    form->Open1->trigger();
+    Probe().Open1()->trigger();
     ExpectAFreshStartOnTheSecondDisc(place);
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
 }
@@ -203,7 +206,7 @@ TEST_F(DiscSwitchingTest, AnImageOpensFromTheMenuAndTheDiscBeforeIsLetGo)
     WriteTestImage(second, image);
     ASSERT_FALSE(firstDisc.expired());
     WhenOpenDiscDialogShows([&](TOpenDiscDialog &dialog) { TypeInFileDialog(dialog, image); });
-    form->Open1->trigger();
+    Probe().Open1()->trigger();
     ExpectAFreshStartOnTheSecondDisc(place, image);
     EXPECT_TRUE(firstDisc.expired());
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
@@ -215,8 +218,8 @@ TEST_F(DiscSwitchingTest, ARecentDiscOpensFromTheSubmenu)
     const QRect place = form->geometry();
     TRecentDiscs().Add(second);
     TRecentDiscs().Add(first());
-    form->FileMenu->aboutToShow();  // lists the discs as the menu opens
-    const QList<QAction *> discs = form->RecentMenu->actions();
+    Probe().FileMenu()->aboutToShow();  // lists the discs as the menu opens
+    const QList<QAction *> discs = Probe().RecentMenu()->actions();
     ASSERT_EQ(discs.size(), 2);
     discs[1]->trigger();
     ExpectAFreshStartOnTheSecondDisc(place);
@@ -226,7 +229,7 @@ TEST_F(DiscSwitchingTest, ADiscThatFailsLeavesTheShownOneAsItIs)
 {
     UseTheFirstDisc();
     form->ShowPage(ListPageNumber);
-    const std::array<TScrollPage *, 5> pages = form->Pages;
+    const std::array<TScrollPage *, 5> pages = Probe().Pages();
     const QStringList recent = RecentDiscs();
     folder.Write("broken/DBFile", std::string(100, '\0'));
     fs::create_directories(folder / "no disc");
@@ -240,11 +243,11 @@ TEST_F(DiscSwitchingTest, ADiscThatFailsLeavesTheShownOneAsItIs)
         ASSERT_EQ(reports.size(), 1) << name;
         EXPECT_TRUE(reports[0].contains(PathText(folder / name / "DBFile"))) << reports[0].toStdString();
         EXPECT_EQ(Softs.Count(), 4) << name;
-        EXPECT_EQ(form->Pages, pages) << name;
-        EXPECT_EQ(form->PageIndex, ListPageNumber) << name;
-        EXPECT_EQ(form->Criteria.Keyword, Sjis("テニス")) << name;
+        EXPECT_EQ(Probe().Pages(), pages) << name;
+        EXPECT_EQ(Probe().PageIndex(), ListPageNumber) << name;
+        EXPECT_EQ(Probe().Criteria().Keyword, Sjis("テニス")) << name;
         EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 2})) << name;
-        EXPECT_EQ(form->DetailPage->SoftNo(), 0) << name;
+        EXPECT_EQ(Probe().DetailPage()->SoftNo(), 0) << name;
         EXPECT_EQ(RecentDiscs(), recent) << name;
     }
     // An empty catalog is a disc of no titles, and opens.
@@ -286,14 +289,14 @@ TEST_F(DiscSwitchingTest, ADiscOpenedWhileTheStartingDiscIsReadReplacesItAlone)
 TEST_F(DiscSwitchingTest, TheFileMenuOpensDiscsFromTheKeyboardAndIsNamedForReaders)
 {
     // Before 終了 (the captions are checked with the other menus').
-    ASSERT_EQ(form->FileMenu->actions().size(), 4);
-    EXPECT_EQ(form->FileMenu->actions()[0], form->Open1);
-    EXPECT_EQ(form->FileMenu->actions()[1], form->RecentMenu->menuAction());
-    EXPECT_TRUE(form->FileMenu->actions()[2]->isSeparator());
-    EXPECT_EQ(form->FileMenu->actions()[3], form->Exit1);
-    EXPECT_EQ(form->Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    ASSERT_EQ(Probe().FileMenu()->actions().size(), 4);
+    EXPECT_EQ(Probe().FileMenu()->actions()[0], Probe().Open1());
+    EXPECT_EQ(Probe().FileMenu()->actions()[1], Probe().RecentMenu()->menuAction());
+    EXPECT_TRUE(Probe().FileMenu()->actions()[2]->isSeparator());
+    EXPECT_EQ(Probe().FileMenu()->actions()[3], Probe().Exit1());
+    EXPECT_EQ(Probe().Open1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 
-    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(form->FileMenu);
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(Probe().FileMenu());
     ASSERT_TRUE(menu);
     ASSERT_GE(menu->childCount(), 2);
     EXPECT_EQ(menu->child(0)->text(QAccessible::Name), QStringLiteral("開く…"));

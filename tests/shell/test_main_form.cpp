@@ -12,10 +12,12 @@
 #include "platform/Disc.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/OpenDisc.h"
 #include "shell/CreditFormUnit.h"
 #include "shell/NavigationIcons.h"
 #include "shell/ToolbarButton.h"
 #include "tests/support/GatedSource.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
@@ -80,17 +82,17 @@ protected:
     std::vector<int> ListedTitles() const
     {
         std::vector<int> titles;
-        for (int row = 0; row < form.SoftListPage->RowCount(); ++row)
-            titles.push_back(form.SoftListPage->SoftIndexOfRow(row));
+        for (int row = 0; row < probe.SoftListPage()->RowCount(); ++row)
+            titles.push_back(probe.SoftListPage()->TitleIndexOfRow(row));
         return titles;
     }
 
     // Page n is in front: the page of that number shows, every other is hidden.
     void ExpectFront(int n) const
     {
-        const TScrollPage *const byNumber[] = {form.TitlePage, form.SearchPage, form.SoftListPage, form.DetailPage,
-                                               form.BMPPage};
-        EXPECT_EQ(form.PageIndex, n);
+        const TScrollPage *const byNumber[] = {probe.TitlePage(), probe.SearchPage(), probe.SoftListPage(),
+                                               probe.DetailPage(), probe.BMPPage()};
+        EXPECT_EQ(probe.PageIndex(), n);
         EXPECT_EQ(form.FrontPage(), byNumber[n]);
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(!byNumber[k]->isHidden(), k == n) << "page " << k;
@@ -99,22 +101,23 @@ protected:
     bool loaded = LoadTitles();
     QTemporaryDir emptyDisc;  // no pictures, no media
     TMainForm form{Softs, OpenDisc(emptyDisc.path().toStdString())};
+    const TMainFormProbe probe{form};
 };
 
 TEST_F(MainFormTest, StartsOnTheTitlePage)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Sorvanto大百科"));
     ExpectFront(0);
-    EXPECT_FALSE(form.PrevButton->isEnabled());
-    EXPECT_TRUE(form.NextButton->isEnabled());
-    EXPECT_FALSE(form.EditButton->isEnabled());
-    EXPECT_FALSE(form.ViewButton->isEnabled());
-    EXPECT_TRUE(form.FileButton->isEnabled());
-    EXPECT_TRUE(form.HelpButton->isEnabled());
-    EXPECT_TRUE(form.SearchButton->isEnabled());
+    EXPECT_FALSE(probe.PrevButton()->isEnabled());
+    EXPECT_TRUE(probe.NextButton()->isEnabled());
+    EXPECT_FALSE(probe.EditButton()->isEnabled());
+    EXPECT_FALSE(probe.ViewButton()->isEnabled());
+    EXPECT_TRUE(probe.FileButton()->isEnabled());
+    EXPECT_TRUE(probe.HelpButton()->isEnabled());
+    EXPECT_TRUE(probe.SearchButton()->isEnabled());
 
-    for (TScrollPage *page : form.Pages)
-        EXPECT_EQ(page->parentWidget(), form.PageArea);
+    for (TScrollPage *page : probe.Pages())
+        EXPECT_EQ(page->parentWidget(), probe.PageArea());
     // Each page number brings its own page to the front.
     for (TPageNumber n : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber, TitlePageNumber}) {
         form.ShowPage(n);
@@ -122,7 +125,7 @@ TEST_F(MainFormTest, StartsOnTheTitlePage)
     }
     // Before any search the list page shows the whole catalog in file order.
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 0);
 }
 
 TEST_F(MainFormTest, WindowIsCentredAtItsOuterSizeAndStopsAtTheMinimum)
@@ -151,8 +154,8 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const int width = form.width();
-    for (TScrollPage *page : form.Pages)
-        EXPECT_EQ(page->geometry(), form.PageArea->rect());
+    for (TScrollPage *page : probe.Pages())
+        EXPECT_EQ(page->geometry(), probe.PageArea()->rect());
 
     // The window's components as its form definition places them; the bars
     // span the window, the pages fill what is left below them.
@@ -164,22 +167,22 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
         QString caption;  // of a button
         QMenu *menu;
     } components[] = {
-        {"ToolPanel", form.ToolPanel, &form, QRect(0, 0, width, 24), {}, nullptr},
-        {"Panel1", form.Panel1, &form, QRect(0, 24, width, 44), {}, nullptr},
-        {"PageArea", form.PageArea, &form, QRect(0, 68, width, form.height() - 68), {}, nullptr},
-        {"ToolBevel", form.ToolBevel, form.ToolPanel, QRect(3, 3, 3, 18), {}, nullptr},
-        {"Bevel1", form.Bevel1, form.Panel1, QRect(3, 3, 3, 38), {}, nullptr},
-        {"FileButton", form.FileButton, form.ToolPanel, QRect(8, 2, 65, 20), QStringLiteral("ファイル(&F)"),
-         form.FileMenu},
-        {"EditButton", form.EditButton, form.ToolPanel, QRect(73, 2, 50, 20), QStringLiteral("編集(&E)"),
-         form.EditMenu},
-        {"ViewButton", form.ViewButton, form.ToolPanel, QRect(121, 2, 50, 20), QStringLiteral("表示(&V)"),
-         form.ViewMenu},
-        {"HelpButton", form.HelpButton, form.ToolPanel, QRect(171, 2, 62, 20), QStringLiteral("ヘルプ(&H)"),
-         form.HelpMenu},
-        {"PrevButton", form.PrevButton, form.Panel1, QRect(8, 2, 50, 40), QStringLiteral("前へ"), nullptr},
-        {"NextButton", form.NextButton, form.Panel1, QRect(58, 2, 50, 40), QStringLiteral("次へ"), nullptr},
-        {"SearchButton", form.SearchButton, form.Panel1, QRect(108, 2, 50, 40), QStringLiteral("検索"), nullptr},
+        {"ToolPanel", probe.ToolPanel(), &form, QRect(0, 0, width, 24), {}, nullptr},
+        {"Panel1", probe.Panel1(), &form, QRect(0, 24, width, 44), {}, nullptr},
+        {"PageArea", probe.PageArea(), &form, QRect(0, 68, width, form.height() - 68), {}, nullptr},
+        {"ToolBevel", probe.ToolBevel(), probe.ToolPanel(), QRect(3, 3, 3, 18), {}, nullptr},
+        {"Bevel1", probe.Bevel1(), probe.Panel1(), QRect(3, 3, 3, 38), {}, nullptr},
+        {"FileButton", probe.FileButton(), probe.ToolPanel(), QRect(8, 2, 65, 20), QStringLiteral("ファイル(&F)"),
+         probe.FileMenu()},
+        {"EditButton", probe.EditButton(), probe.ToolPanel(), QRect(73, 2, 50, 20), QStringLiteral("編集(&E)"),
+         probe.EditMenu()},
+        {"ViewButton", probe.ViewButton(), probe.ToolPanel(), QRect(121, 2, 50, 20), QStringLiteral("表示(&V)"),
+         probe.ViewMenu()},
+        {"HelpButton", probe.HelpButton(), probe.ToolPanel(), QRect(171, 2, 62, 20), QStringLiteral("ヘルプ(&H)"),
+         probe.HelpMenu()},
+        {"PrevButton", probe.PrevButton(), probe.Panel1(), QRect(8, 2, 50, 40), QStringLiteral("前へ"), nullptr},
+        {"NextButton", probe.NextButton(), probe.Panel1(), QRect(58, 2, 50, 40), QStringLiteral("次へ"), nullptr},
+        {"SearchButton", probe.SearchButton(), probe.Panel1(), QRect(108, 2, 50, 40), QStringLiteral("検索"), nullptr},
     };
     for (const auto &entry : components) {
         EXPECT_EQ(entry.widget->parentWidget(), entry.parent) << entry.name;
@@ -203,15 +206,16 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
             texts << action->text();
         return texts;
     };
-    EXPECT_EQ(captions(form.FileMenu), QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
-                                                    QString(), QStringLiteral("終了")}));
-    EXPECT_EQ(captions(form.EditMenu), QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"),
-                                                    QStringLiteral("切り取り(&T)"), QStringLiteral("貼り付け(&P)")}));
+    EXPECT_EQ(captions(probe.FileMenu()), QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
+                                                       QString(), QStringLiteral("終了")}));
+    EXPECT_EQ(captions(probe.EditMenu()),
+              QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"), QStringLiteral("切り取り(&T)"),
+                           QStringLiteral("貼り付け(&P)")}));
     // The View items carry their mnemonics as the Edit items do.
-    EXPECT_EQ(captions(form.ViewMenu),
+    EXPECT_EQ(captions(probe.ViewMenu()),
               QStringList({QStringLiteral("機種順に並べ替え(&P)"), QStringLiteral("発売順に並べ替え(&D)"),
                            QStringLiteral("価格順に並べ替え(&R)"), QStringLiteral("ジャンル順に並べ替え(&G)")}));
-    EXPECT_EQ(captions(form.HelpMenu), QStringList({QStringLiteral("バージョン情報")}));
+    EXPECT_EQ(captions(probe.HelpMenu()), QStringList({QStringLiteral("バージョン情報")}));
 }
 
 TEST_F(MainFormTest, NavigationPicturesAreGrayAtRestAndColouredUnderThePointer)
@@ -259,17 +263,17 @@ protected:
     void Cause(TCause cause)
     {
         switch (cause) {
-        case TCause::Prev: QTest::mouseClick(form.PrevButton, Qt::LeftButton); break;
-        case TCause::Next: QTest::mouseClick(form.NextButton, Qt::LeftButton); break;
-        case TCause::Search: QTest::mouseClick(form.SearchButton, Qt::LeftButton); break;
-        case TCause::StartSearch: QTest::mouseClick(form.TitlePage->StartLabel, Qt::LeftButton); break;
-        case TCause::BackToTitle: QTest::mouseClick(form.SearchPage->BackLabel, Qt::LeftButton); break;
-        case TCause::RunSearch: QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton); break;
-        case TCause::Research: QTest::mouseClick(form.SoftListPage->ResearchLabel, Qt::LeftButton); break;
-        case TCause::SelectTitle: form.SoftListPage->OnSelectTitle(form.SoftListPage, 4); break;
-        case TCause::BackToList: Raise(form.DetailPage->OnBackToList, form.DetailPage); break;
-        case TCause::PackageInfo: Raise(form.DetailPage->OnPackageInfo, form.DetailPage); break;
-        case TCause::BackToDetail: Raise(form.BMPPage->OnBackToDetail, form.BMPPage); break;
+        case TCause::Prev: QTest::mouseClick(probe.PrevButton(), Qt::LeftButton); break;
+        case TCause::Next: QTest::mouseClick(probe.NextButton(), Qt::LeftButton); break;
+        case TCause::Search: QTest::mouseClick(probe.SearchButton(), Qt::LeftButton); break;
+        case TCause::StartSearch: QTest::mouseClick(probe.TitlePage()->StartLabel, Qt::LeftButton); break;
+        case TCause::BackToTitle: QTest::mouseClick(probe.SearchPage()->BackLabel, Qt::LeftButton); break;
+        case TCause::RunSearch: QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton); break;
+        case TCause::Research: QTest::mouseClick(probe.SoftListPage()->ResearchLabel, Qt::LeftButton); break;
+        case TCause::SelectTitle: probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 4); break;
+        case TCause::BackToList: Raise(probe.DetailPage()->OnBackToList, probe.DetailPage()); break;
+        case TCause::PackageInfo: Raise(probe.DetailPage()->OnPackageInfo, probe.DetailPage()); break;
+        case TCause::BackToDetail: Raise(probe.BMPPage()->OnBackToDetail, probe.BMPPage()); break;
         }
     }
 };
@@ -283,13 +287,13 @@ TEST_P(MainFormTransitionTest, ShowsThePageOfTheStateTable)
 
     const int n = GetParam().to;
     ExpectFront(n);
-    EXPECT_EQ(form.PrevButton->isEnabled(), n != 0);
-    EXPECT_EQ(form.NextButton->isEnabled(), n != 4);
-    EXPECT_EQ(form.EditButton->isEnabled(), n == 1);
-    EXPECT_EQ(form.ViewButton->isEnabled(), n == 2);
-    EXPECT_TRUE(form.FileButton->isEnabled());
-    EXPECT_TRUE(form.HelpButton->isEnabled());
-    EXPECT_TRUE(form.SearchButton->isEnabled());
+    EXPECT_EQ(probe.PrevButton()->isEnabled(), n != 0);
+    EXPECT_EQ(probe.NextButton()->isEnabled(), n != 4);
+    EXPECT_EQ(probe.EditButton()->isEnabled(), n == 1);
+    EXPECT_EQ(probe.ViewButton()->isEnabled(), n == 2);
+    EXPECT_TRUE(probe.FileButton()->isEnabled());
+    EXPECT_TRUE(probe.HelpButton()->isEnabled());
+    EXPECT_TRUE(probe.SearchButton()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainFormTest, SelectingATitleShowsItOnTheDetailPage)
 {
     form.ShowPage(ListPageNumber);
-    form.SoftListPage->OnSelectTitle(form.SoftListPage, 4);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 4);
+    probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 4);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 4);
     ExpectFront(3);
 }
 
@@ -323,29 +327,30 @@ TEST_F(MainFormTest, ATitleThatCannotBeReadAgainIsReportedAndTheListStays)
     WriteCatalogFile(file, {Title("テニス物語", 0, 4800), Title("ゴルフ", 0, 4800)});
     Softs.LoadFromFile(file.string());
     TMainForm discForm(Softs, OpenDisc(emptyDisc.path().toStdString()));
+    const TMainFormProbe discProbe(discForm);
     discForm.show();
     discForm.ShowPage(ListPageNumber);
     RewriteRecord(file, 1, Title("野球", 0, 4800));
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
 
-    QWidget *rows = discForm.SoftListPage->RowsBox();
-    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(1).center());
+    QWidget *rows = discProbe.SoftListPage()->RowsBox();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectInRowsBox(1).center());
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].startsWith(MessageText(TMessage::TitleChanged, {QString::fromStdString(file.string())})))
         << reported[0].toStdString();
-    EXPECT_EQ(discForm.PageIndex, ListPageNumber);
+    EXPECT_EQ(discProbe.PageIndex(), ListPageNumber);
 
-    QTest::mouseClick(rows, Qt::LeftButton, {}, discForm.SoftListPage->TitleRectOfRow(0).center());
+    QTest::mouseClick(rows, Qt::LeftButton, {}, discProbe.SoftListPage()->TitleRectInRowsBox(0).center());
     SetErrorReportSink({});
-    EXPECT_EQ(discForm.PageIndex, DetailPageNumber);
-    EXPECT_EQ(discForm.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(discProbe.PageIndex(), DetailPageNumber);
+    EXPECT_EQ(discProbe.DetailPage()->SoftNo(), 0);
     EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
 {
-    TSearchPanel *panel = form.SearchPage->Panel();
+    TSearchPanel *panel = probe.SearchPage()->Panel();
     form.ShowPage(SearchPageNumber);
     panel->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
     panel->YearFromBox->setCurrentIndex(8);   // 1990年
@@ -358,13 +363,13 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
 
     ExpectFront(2);
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(form.WorkList->Count(), 2);
-    EXPECT_EQ(form.Criteria.Keyword, "\xC3\xC6\xBD");
-    EXPECT_EQ(form.Criteria.YearFrom, 1990);
-    EXPECT_EQ(form.Criteria.YearTo, 1991);
-    EXPECT_EQ(form.Criteria.PriceFrom, 4000);
-    EXPECT_EQ(form.Criteria.PriceTo, 6000);
-    EXPECT_TRUE(form.Criteria.VideoOnly);
+    EXPECT_EQ(probe.WorkList().Count(), 2);
+    EXPECT_EQ(probe.Criteria().Keyword, "\xC3\xC6\xBD");
+    EXPECT_EQ(probe.Criteria().YearFrom, 1990);
+    EXPECT_EQ(probe.Criteria().YearTo, 1991);
+    EXPECT_EQ(probe.Criteria().PriceFrom, 4000);
+    EXPECT_EQ(probe.Criteria().PriceTo, 6000);
+    EXPECT_TRUE(probe.Criteria().VideoOnly);
 
     // The count band reads "検索結果 2 件", centred right of the strip.
     form.show();
@@ -372,7 +377,7 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
     // The page's back is 772 wide (the window's client area inside the
     // page's frame); the text, 99 pixels wide in IPAPGothic at 16 pixels,
     // starts at (772 - 80 - 99) / 2 + 80 = 376.
-    const QImage back = Grab(form.SoftListPage->BackBox());
+    const QImage back = Grab(probe.SoftListPage()->BackBox());
     ASSERT_EQ(back.width(), 772);
     const QRect band(QPoint(150, 65), QPoint(701, 84));
     QImage expected(band.size(), QImage::Format_RGB32);
@@ -397,16 +402,16 @@ TEST_F(MainFormTest, ViewMenuShowsTheNewOrderAtOnce)
     form.ShowPage(ListPageNumber);
     QCoreApplication::processEvents();
 
-    form.N3->trigger();
+    probe.N3()->trigger();
     // What the screen shows, without waiting for any queued paint, is the
     // rows of the new order.
-    QWidget *rows = form.SoftListPage->RowsBox();
+    QWidget *rows = probe.SoftListPage()->RowsBox();
     const QRect shown(rows->mapTo(&form, QPoint(0, 0)), QSize(rows->width(), 150));
     const QImage screen = form.screen()
                               ->grabWindow(form.winId(), shown.x(), shown.y(), shown.width(), shown.height())
                               .toImage()
                               .convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(screen, Grab(form.SoftListPage->Content(), QRect(rows->pos(), shown.size())));
+    EXPECT_EQ(screen, Grab(probe.SoftListPage()->Content(), QRect(rows->pos(), shown.size())));
 }
 
 // Records the screen cursor whenever the watched widget gets the event.
@@ -441,15 +446,15 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.ShowPage(SearchPageNumber);
     {
-        TCursorAtEvent listShown(form.SoftListPage, QEvent::Show);
-        QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+        TCursorAtEvent listShown(probe.SoftListPage(), QEvent::Show);
+        QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton);
         ExpectFront(2);
         EXPECT_EQ(listShown.Shapes, std::vector<Qt::CursorShape>{Qt::WaitCursor});
         EXPECT_EQ(shown(), Qt::ArrowCursor);
     }
     {
-        TCursorAtEvent rowsPainted(form.SoftListPage->Content(), QEvent::Paint);
-        form.N3->trigger();
+        TCursorAtEvent rowsPainted(probe.SoftListPage()->Content(), QEvent::Paint);
+        probe.N3()->trigger();
         ASSERT_FALSE(rowsPainted.Shapes.empty());
         EXPECT_EQ(rowsPainted.Shapes[0], Qt::WaitCursor);
         EXPECT_EQ(shown(), Qt::ArrowCursor);
@@ -458,8 +463,8 @@ TEST_F(MainFormTest, BusyCursorWhileSearchingAndSorting)
     std::vector<Qt::CursorShape> atReport;
     SetErrorReportSink([&](const QString &) { atReport.push_back(shown()); });
     form.ShowPage(SearchPageNumber);
-    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
-    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    probe.SearchPage()->KeywordEdit->setText(QStringLiteral("テニス🎾"));
+    QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton);
     EXPECT_EQ(atReport, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
     EXPECT_EQ(shown(), Qt::ArrowCursor);
 }
@@ -469,24 +474,24 @@ TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)
     QStringList reports;
     SetErrorReportSink([&](const QString &message) { reports << message; });
     form.ShowPage(ListPageNumber);
-    form.N3->trigger();
+    probe.N3()->trigger();
     const std::vector<int> listed = ListedTitles();
     form.ShowPage(SearchPageNumber);
 
-    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス🎾"));
-    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
+    probe.SearchPage()->KeywordEdit->setText(QStringLiteral("テニス🎾"));
+    QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton);
 
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("🎾")));
     ExpectFront(1);
     EXPECT_EQ(ListedTitles(), listed);
-    EXPECT_EQ(form.WorkList->Count(), 6);
+    EXPECT_EQ(probe.WorkList().Count(), 6);
 }
 
 TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
 {
     form.ShowPage(ListPageNumber);
-    form.N3->trigger();  // by price: 0, 2, 3, 5 (4800), 1 (5800), 4 (9800)
+    probe.N3()->trigger();  // by price: 0, 2, 3, 5 (4800), 1 (5800), 4 (9800)
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 2, 3, 5, 1, 4}));
     form.RunSearch();
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -495,37 +500,37 @@ TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
 TEST_F(MainFormTest, ResortKeepsTheDetailTitleAndStepsInTheNewOrder)
 {
     form.ShowPage(ListPageNumber);
-    form.SoftListPage->OnSelectTitle(form.SoftListPage, 2);
-    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
+    probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 2);
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 2);
 
-    form.N2->trigger();  // by date: 3, 0, 2, 4, 5 (same day, catalog order), 1
+    probe.N2()->trigger();  // by date: 3, 0, 2, 4, 5 (same day, catalog order), 1
     EXPECT_EQ(ListedTitles(), (std::vector<int>{3, 0, 2, 4, 5, 1}));
-    EXPECT_EQ(form.DetailPage->SoftNo(), 2);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 2);
     ExpectFront(3);
 
-    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
-    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 3);
-    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);  // first of the list: stays
-    EXPECT_EQ(form.DetailPage->SoftNo(), 3);
+    Raise(probe.DetailPage()->OnPrevTitle, probe.DetailPage());
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 0);
+    Raise(probe.DetailPage()->OnPrevTitle, probe.DetailPage());
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 3);
+    Raise(probe.DetailPage()->OnPrevTitle, probe.DetailPage());  // first of the list: stays
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 3);
     for (int next : {0, 2, 4, 5, 1, 1}) {
-        Raise(form.DetailPage->OnNextTitle, form.DetailPage);
-        EXPECT_EQ(form.DetailPage->SoftNo(), next);
+        Raise(probe.DetailPage()->OnNextTitle, probe.DetailPage());
+        EXPECT_EQ(probe.DetailPage()->SoftNo(), next);
     }
 }
 
 TEST_F(MainFormTest, DetailTitleOutsideTheNewResultStepsNowhere)
 {
-    form.SoftListPage->OnSelectTitle(form.SoftListPage, 5);
-    form.SearchPage->Panel()->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
+    probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 5);
+    probe.SearchPage()->Panel()->KeywordEdit->setText(QStringLiteral("ﾃﾆｽ"));
     form.RunSearch();
-    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    QTest::mouseClick(probe.NextButton(), Qt::LeftButton);
     ExpectFront(3);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
-    Raise(form.DetailPage->OnPrevTitle, form.DetailPage);
-    Raise(form.DetailPage->OnNextTitle, form.DetailPage);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 5);
+    Raise(probe.DetailPage()->OnPrevTitle, probe.DetailPage());
+    Raise(probe.DetailPage()->OnNextTitle, probe.DetailPage());
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 5);
 }
 
 TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
@@ -548,16 +553,17 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     withCover.CoverFile = "front.jpg";
     LoadCatalog({Title("表紙なし", 0, 1000), withCover});
     TMainForm discForm(Softs, OpenDisc(disc.path().toStdString()));
+    const TMainFormProbe discProbe(discForm);
 
-    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 1);
-    QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
-    EXPECT_EQ(discForm.PageIndex, 4);
-    EXPECT_EQ(discForm.BMPPage->Panel()->FrontPicture.size(), QSize(60, 40));
+    discProbe.SoftListPage()->OnSelectTitle(discProbe.SoftListPage(), 1);
+    QTest::mouseClick(discProbe.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(discProbe.PageIndex(), 4);
+    EXPECT_EQ(discProbe.BMPPage()->Panel()->FrontPicture.size(), QSize(60, 40));
 
     discForm.ShowPage(ListPageNumber);
-    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
-    QTest::mouseClick(discForm.NextButton, Qt::LeftButton);
-    EXPECT_TRUE(discForm.BMPPage->Panel()->FrontPicture.isNull());
+    discProbe.SoftListPage()->OnSelectTitle(discProbe.SoftListPage(), 0);
+    QTest::mouseClick(discProbe.NextButton(), Qt::LeftButton);
+    EXPECT_TRUE(discProbe.BMPPage()->Panel()->FrontPicture.isNull());
 
     // A cover that does not decode: the window reports it itself (the
     // exception never returns into Qt's button handling) and stays.
@@ -568,12 +574,12 @@ TEST(MainFormDiscTest, NextFromTheDetailPageLoadsThePackagePageOfItsTitle)
     QStringList reported;
     SetErrorReportSink([&](const QString &message) { reported << message; });
     discForm.ShowPage(ListPageNumber);
-    discForm.SoftListPage->OnSelectTitle(discForm.SoftListPage, 0);
-    EXPECT_NO_THROW(discForm.NextButton->click());
+    discProbe.SoftListPage()->OnSelectTitle(discProbe.SoftListPage(), 0);
+    EXPECT_NO_THROW(discProbe.NextButton()->click());
     SetErrorReportSink({});
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains(QStringLiteral("broken.jpg"))) << reported[0].toStdString();
-    EXPECT_EQ(discForm.PageIndex, 3);
+    EXPECT_EQ(discProbe.PageIndex(), 3);
 }
 
 TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
@@ -582,10 +588,10 @@ TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.resize(600, 400);  // the search page (400 high) no longer fits
     form.ShowPage(SearchPageNumber);
-    QScrollBar *bar = form.SearchPage->verticalScrollBar();
+    QScrollBar *bar = probe.SearchPage()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 16);
 
-    TExComboBox *genre = form.SearchPage->Panel()->GenreBox;
+    TExComboBox *genre = probe.SearchPage()->Panel()->GenreBox;
     const auto wheel = [](QWidget *widget, int delta) {
         const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
         QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -596,34 +602,34 @@ TEST_F(MainFormTest, WheelOverAnyWidgetScrollsTheFrontPageOnly)
     wheel(genre, -120);  // toward the user: two lines on
     EXPECT_EQ(bar->value(), 16);
     EXPECT_EQ(genre->currentIndex(), 0);  // the box did not step
-    wheel(form.SearchPage->viewport(), -120);
+    wheel(probe.SearchPage()->viewport(), -120);
     EXPECT_EQ(bar->value(), 32);
-    wheel(form.FileButton, 120);  // away from the user: three lines back
+    wheel(probe.FileButton(), 120);  // away from the user: three lines back
     EXPECT_EQ(bar->value(), 8);
-    wheel(form.SearchPage->Panel()->BackBox(), 120);
+    wheel(probe.SearchPage()->Panel()->BackBox(), 120);
     EXPECT_EQ(bar->value(), 0);
 
     // Pages behind the front page do not move.
-    EXPECT_EQ(form.TitlePage->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(probe.TitlePage()->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(MainFormTest, EditMenuWorksOnTheKeywordBox)
 {
-    TExEdit *keyword = form.SearchPage->KeywordEdit;
+    TExEdit *keyword = probe.SearchPage()->KeywordEdit;
     keyword->setText(QStringLiteral("テニス"));
     keyword->selectAll();
-    form.Cut1->trigger();
+    probe.Cut1()->trigger();
     EXPECT_TRUE(keyword->text().isEmpty());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("テニス"));
-    form.Undo1->trigger();
+    probe.Undo1()->trigger();
     EXPECT_EQ(keyword->text(), QStringLiteral("テニス"));
 
     QApplication::clipboard()->setText(QStringLiteral("ｺﾞﾙﾌ"));
     keyword->end(false);
-    form.Paste1->trigger();
+    probe.Paste1()->trigger();
     EXPECT_EQ(keyword->text(), QStringLiteral("テニスｺﾞﾙﾌ"));
     keyword->setSelection(0, 3);
-    form.Copy1->trigger();
+    probe.Copy1()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("テニス"));
 }
 
@@ -631,19 +637,18 @@ TEST_F(MainFormTest, HelpShowsTheVersionWindowModallyAndExitCloses)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    CreditForm = new TCreditForm(&form);
+    TCreditForm credit(&form);
+    form.SetVersionWindow(&credit);
     bool shownModal = false;
     QTimer::singleShot(0, [&] {
-        shownModal = CreditForm->isVisible() && QApplication::activeModalWidget() == CreditForm;
-        CreditForm->OKButton->click();
+        shownModal = credit.isVisible() && QApplication::activeModalWidget() == &credit;
+        credit.OKButton->click();
     });
-    form.N5->trigger();
+    probe.N5()->trigger();
     EXPECT_TRUE(shownModal);
-    EXPECT_FALSE(CreditForm->isVisible());
-    delete CreditForm;
-    CreditForm = nullptr;
+    EXPECT_FALSE(credit.isVisible());
 
-    form.Exit1->trigger();
+    probe.Exit1()->trigger();
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -657,25 +662,26 @@ TEST(MainFormWhileLoading, TheListAndTheSearchWaitForTheTitles)
     Softs.StartLoadFromSource(source, {});
     const QTemporaryDir disc;
     TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
+    const TMainFormProbe probe(form);
     form.show();
     form.ShowPage(SearchPageNumber);
-    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_EQ(probe.PageIndex(), SearchPageNumber);
     EXPECT_TRUE(Softs.Loading());
 
     std::thread opener([&source] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         source->Open();
     });
-    QTest::mouseClick(form.NextButton, Qt::LeftButton);
+    QTest::mouseClick(probe.NextButton(), Qt::LeftButton);
     opener.join();
-    EXPECT_EQ(form.PageIndex, ListPageNumber);
-    EXPECT_EQ(form.SoftListPage->RowCount(), 3);
+    EXPECT_EQ(probe.PageIndex(), ListPageNumber);
+    EXPECT_EQ(probe.SoftListPage()->RowCount(), 3);
 
     form.ShowPage(SearchPageNumber);
-    form.SearchPage->KeywordEdit->setText(QStringLiteral("テニス"));
-    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
-    EXPECT_EQ(form.PageIndex, ListPageNumber);
-    EXPECT_EQ(form.SoftListPage->RowCount(), 2);
+    probe.SearchPage()->KeywordEdit->setText(QStringLiteral("テニス"));
+    QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(probe.PageIndex(), ListPageNumber);
+    EXPECT_EQ(probe.SoftListPage()->RowCount(), 2);
 }
 
 // When the reading of the titles fails, the pages that need them are not
@@ -688,13 +694,14 @@ TEST(MainFormWhileLoading, AFailedReadingShowsNothingThatNeedsTheTitles)
     Softs.StartLoadFromSource(source, {});
     const QTemporaryDir disc;
     TMainForm form(Softs, OpenDisc(disc.path().toStdString()));
+    const TMainFormProbe probe(form);
     form.ShowPage(SearchPageNumber);
     source->Open();
 
-    QTest::mouseClick(form.NextButton, Qt::LeftButton);
-    EXPECT_EQ(form.PageIndex, SearchPageNumber);
-    QTest::mouseClick(form.SearchPage->Panel()->RunButton, Qt::LeftButton);
-    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    QTest::mouseClick(probe.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(probe.PageIndex(), SearchPageNumber);
+    QTest::mouseClick(probe.SearchPage()->Panel()->RunButton, Qt::LeftButton);
+    EXPECT_EQ(probe.PageIndex(), SearchPageNumber);
     EXPECT_FALSE(Softs.WaitForListing());
 }
 
@@ -738,9 +745,9 @@ TEST_F(MainFormKeyboardTest, ShortcutsAndMouseButtonsGoWhereTheButtonsGo)
         {DetailPageNumber, [&] { Type(Qt::Key_F, Qt::ControlModifier); }, SearchPageNumber},
         {TitlePageNumber, [&] { Type(Qt::Key_Return); }, SearchPageNumber},
         {TitlePageNumber, [&] { Type(Qt::Key_Enter, Qt::KeypadModifier); }, SearchPageNumber},
-        {ListPageNumber, [&] { PressMouse(Qt::BackButton, form.SoftListPage->viewport()); }, SearchPageNumber},
-        {ListPageNumber, [&] { PressMouse(Qt::ForwardButton, form.ToolPanel); }, DetailPageNumber},
-        {TitlePageNumber, [&] { PressMouse(Qt::BackButton, form.TitlePage->viewport()); }, TitlePageNumber},
+        {ListPageNumber, [&] { PressMouse(Qt::BackButton, probe.SoftListPage()->viewport()); }, SearchPageNumber},
+        {ListPageNumber, [&] { PressMouse(Qt::ForwardButton, probe.ToolPanel()); }, DetailPageNumber},
+        {TitlePageNumber, [&] { PressMouse(Qt::BackButton, probe.TitlePage()->viewport()); }, TitlePageNumber},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -754,7 +761,7 @@ TEST_F(MainFormKeyboardTest, EnterStartsOnlyOnTheTitlePageElsewhereItPressesTheF
 {
     for (TPageNumber page : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber}) {
         form.ShowPage(page);
-        EXPECT_FALSE(form.StartAction->isEnabled()) << int(page);
+        EXPECT_FALSE(probe.StartAction()->isEnabled()) << int(page);
     }
     // The detail page's first link, リストに戻る, has the focus.
     form.ShowPage(DetailPageNumber);
@@ -768,12 +775,12 @@ TEST_F(MainFormKeyboardTest, TheFocusGoesToThePageInFront)
         TPageNumber page;
         QWidget *focus;
     } cases[] = {
-        {SearchPageNumber, form.SearchPage->KeywordEdit},
-        {TitlePageNumber, form.TitlePage->StartLabel},
-        {ListPageNumber, form.SoftListPage->RowsBox()},
-        {DetailPageNumber, form.DetailPage->ListLabel()},
-        {PackagePageNumber, form.BMPPage->Panel()->GameInfoLabel()},
-        {SearchPageNumber, form.SearchPage->KeywordEdit},
+        {SearchPageNumber, probe.SearchPage()->KeywordEdit},
+        {TitlePageNumber, probe.TitlePage()->StartLabel},
+        {ListPageNumber, probe.SoftListPage()->RowsBox()},
+        {DetailPageNumber, probe.DetailPage()->ListLabel()},
+        {PackagePageNumber, probe.BMPPage()->Panel()->GameInfoLabel()},
+        {SearchPageNumber, probe.SearchPage()->KeywordEdit},
     };
     for (const auto &c : cases) {
         form.ShowPage(c.page);
@@ -781,17 +788,17 @@ TEST_F(MainFormKeyboardTest, TheFocusGoesToThePageInFront)
     }
     // Typing on arrival at the search page goes into the keyword box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("golf"));
-    EXPECT_EQ(form.SearchPage->KeywordEdit->text(), QStringLiteral("golf"));
+    EXPECT_EQ(probe.SearchPage()->KeywordEdit->text(), QStringLiteral("golf"));
 }
 
 TEST_F(MainFormKeyboardTest, DetailPageTabsThroughTheLinksAndStepsThroughTheList)
 {
     form.ShowPage(ListPageNumber);
-    form.SoftListPage->OnSelectTitle(form.SoftListPage, 0);  // title 0 has one movie
-    ASSERT_EQ(form.DetailPage->SoftNo(), 0);
+    probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 0);  // title 0 has one movie
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 0);
     const std::vector<QWidget *> stops = {
-        form.DetailPage->ListLabel(), form.DetailPage->PrevLabel(), form.DetailPage->NextLabel(),
-        form.DetailPage->Panel()->MediaPanel()->Buttons().at(0), form.DetailPage->ListLabel()};
+        probe.DetailPage()->ListLabel(), probe.DetailPage()->PrevLabel(), probe.DetailPage()->NextLabel(),
+        probe.DetailPage()->Panel()->MediaPanel()->Buttons().at(0), probe.DetailPage()->ListLabel()};
     for (size_t i = 1; i < stops.size(); ++i) {
         Type(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), stops[i]) << i;
@@ -799,50 +806,50 @@ TEST_F(MainFormKeyboardTest, DetailPageTabsThroughTheLinksAndStepsThroughTheList
     // Enter on the focused next link steps as its click does.
     Type(Qt::Key_Tab);
     Type(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form.DetailPage->NextLabel());
+    ASSERT_EQ(QApplication::focusWidget(), probe.DetailPage()->NextLabel());
     Type(Qt::Key_Return);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 1);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 1);
 
     Type(Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 2);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 2);
     Type(Qt::Key_PageUp, Qt::ControlModifier);
     Type(Qt::Key_PageUp, Qt::ControlModifier);
     Type(Qt::Key_PageUp, Qt::ControlModifier);  // at the first title: nowhere
-    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 0);
     ExpectFront(DetailPageNumber);
 
     // Only on the detail page.
     form.ShowPage(ListPageNumber);
     Type(Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 0);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 0);
 }
 
 TEST_F(MainFormKeyboardTest, KeysAFocusedLinkDoesNotTakeScrollThePage)
 {
     form.resize(600, 400);  // the search page (400 high) no longer fits
     form.ShowPage(SearchPageNumber);
-    QScrollBar *bar = form.SearchPage->verticalScrollBar();
+    QScrollBar *bar = probe.SearchPage()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 8);
-    form.SearchPage->Panel()->ClearLabel->setFocus(Qt::TabFocusReason);
+    probe.SearchPage()->Panel()->ClearLabel->setFocus(Qt::TabFocusReason);
     bar->setValue(0);
     Type(Qt::Key_PageDown);
     const int down = bar->value();
     EXPECT_GT(down, 0);
     Type(Qt::Key_Up);
     EXPECT_EQ(bar->value(), down - 8);  // one line
-    EXPECT_EQ(QApplication::focusWidget(), form.SearchPage->Panel()->ClearLabel);
+    EXPECT_EQ(QApplication::focusWidget(), probe.SearchPage()->Panel()->ClearLabel);
 }
 
 TEST_F(MainFormKeyboardTest, ShortcutsShowInTooltipsAndMenus)
 {
-    EXPECT_TRUE(form.PrevButton->toolTip().contains(QStringLiteral("Alt+←")))
-        << form.PrevButton->toolTip().toStdString();
-    EXPECT_TRUE(form.NextButton->toolTip().contains(QStringLiteral("Alt+→")));
-    EXPECT_TRUE(form.SearchButton->toolTip().contains(QStringLiteral("Ctrl+F")));
-    EXPECT_EQ(form.Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
-    EXPECT_EQ(form.Copy1->shortcut(), QKeySequence(QKeySequence::Copy));
-    EXPECT_EQ(form.Cut1->shortcut(), QKeySequence(QKeySequence::Cut));
-    EXPECT_EQ(form.Paste1->shortcut(), QKeySequence(QKeySequence::Paste));
+    EXPECT_TRUE(probe.PrevButton()->toolTip().contains(QStringLiteral("Alt+←")))
+        << probe.PrevButton()->toolTip().toStdString();
+    EXPECT_TRUE(probe.NextButton()->toolTip().contains(QStringLiteral("Alt+→")));
+    EXPECT_TRUE(probe.SearchButton()->toolTip().contains(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(probe.Undo1()->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(probe.Copy1()->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(probe.Cut1()->shortcut(), QKeySequence(QKeySequence::Cut));
+    EXPECT_EQ(probe.Paste1()->shortcut(), QKeySequence(QKeySequence::Paste));
 }
 
 // The row cursor stays with its title through a re-sort, and coming back
@@ -852,20 +859,20 @@ TEST_F(MainFormKeyboardTest, RowCursorFollowsItsTitle)
     form.ShowPage(ListPageNumber);
     Type(Qt::Key_Down);
     Type(Qt::Key_Down);
-    ASSERT_EQ(form.SoftListPage->SoftIndexOfRow(form.SoftListPage->CurrentRow()), 2);
-    form.N3->trigger();  // by price: 0, 2, 3, 5, 1, 4
-    EXPECT_EQ(form.SoftListPage->CurrentRow(), 1);
+    ASSERT_EQ(probe.SoftListPage()->TitleIndexOfRow(probe.SoftListPage()->CurrentRow()), 2);
+    probe.N3()->trigger();  // by price: 0, 2, 3, 5, 1, 4
+    EXPECT_EQ(probe.SoftListPage()->CurrentRow(), 1);
 
     Type(Qt::Key_Return);
-    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 2);
     Type(Qt::Key_PageDown, Qt::ControlModifier);
     Type(Qt::Key_PageDown, Qt::ControlModifier);
-    ASSERT_EQ(form.DetailPage->SoftNo(), 5);
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 5);
     Type(Qt::Key_Left, Qt::AltModifier);
     ExpectFront(ListPageNumber);
-    EXPECT_EQ(form.SoftListPage->CurrentRow(), 3);
+    EXPECT_EQ(probe.SoftListPage()->CurrentRow(), 3);
     Type(Qt::Key_Return);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 5);
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 5);
 }
 
 // Stepping through the list keeps the focus on the same control of the
@@ -874,23 +881,23 @@ TEST_F(MainFormKeyboardTest, RowCursorFollowsItsTitle)
 TEST_F(MainFormKeyboardTest, SteppingThroughTheListKeepsTheFocusedControl)
 {
     form.ShowPage(ListPageNumber);
-    form.SoftListPage->OnSelectTitle(form.SoftListPage, 0);
+    probe.SoftListPage()->OnSelectTitle(probe.SoftListPage(), 0);
     for (int tab = 0; tab < 3; ++tab)
         Type(Qt::Key_Tab);
-    const auto buttons = [this] { return form.DetailPage->Panel()->MediaPanel()->Buttons(); };
+    const auto buttons = [this] { return probe.DetailPage()->Panel()->MediaPanel()->Buttons(); };
     ASSERT_EQ(QApplication::focusWidget(), buttons().at(0));
 
     Type(Qt::Key_PageDown, Qt::ControlModifier);
-    ASSERT_EQ(form.DetailPage->SoftNo(), 1);
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 1);
     EXPECT_EQ(QApplication::focusWidget(), buttons().at(0));
     Type(Qt::Key_PageDown, Qt::ControlModifier);  // title 2 has no movie
-    ASSERT_EQ(form.DetailPage->SoftNo(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), form.DetailPage->ListLabel());
+    ASSERT_EQ(probe.DetailPage()->SoftNo(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), probe.DetailPage()->ListLabel());
 
-    form.DetailPage->NextLabel()->setFocus(Qt::TabFocusReason);
+    probe.DetailPage()->NextLabel()->setFocus(Qt::TabFocusReason);
     Type(Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(form.DetailPage->SoftNo(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), form.DetailPage->NextLabel());
+    EXPECT_EQ(probe.DetailPage()->SoftNo(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), probe.DetailPage()->NextLabel());
 }
 
 }  // namespace

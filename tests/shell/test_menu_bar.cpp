@@ -8,8 +8,10 @@
 #include "pages/PageAccessibility.h"
 #include "pages/SoftListPageUnit.h"
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/FocusCues.h"
 
@@ -58,7 +60,7 @@ protected:
 
     void TearDown() override
     {
-        for (QMenu *menu : {form.FileMenu, form.EditMenu, form.ViewMenu, form.HelpMenu})
+        for (QMenu *menu : {probe.FileMenu(), probe.EditMenu(), probe.ViewMenu(), probe.HelpMenu()})
             menu->hide();
     }
 
@@ -71,7 +73,7 @@ protected:
     // The open menu, and the item it is on.
     QMenu *OpenMenu() const
     {
-        for (QMenu *menu : {form.FileMenu, form.EditMenu, form.ViewMenu, form.HelpMenu})
+        for (QMenu *menu : {probe.FileMenu(), probe.EditMenu(), probe.ViewMenu(), probe.HelpMenu()})
             if (menu->isVisible())
                 return menu;
         return nullptr;
@@ -80,6 +82,7 @@ protected:
     bool loaded = LoadTitles();
     QTemporaryDir emptyDisc;
     TMainForm form{Softs, OpenDisc(emptyDisc.path().toStdString())};
+    const TMainFormProbe probe{form};
 };
 
 TEST_F(MenuBarTest, F10AndALoneAltOpenTheFirstMenuOnItsFirstItem)
@@ -88,18 +91,18 @@ TEST_F(MenuBarTest, F10AndALoneAltOpenTheFirstMenuOnItsFirstItem)
                              std::pair{Qt::Key_Alt, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
         SCOPED_TRACE(QKeySequence(open.first).toString().toStdString());
         Type(open.first, open.second);
-        ASSERT_EQ(OpenMenu(), form.FileMenu);
-        EXPECT_EQ(form.FileMenu->activeAction(), form.Open1);
-        EXPECT_TRUE(form.FileButton->isDown());
-        QTest::keyClick(form.FileMenu, Qt::Key_Escape);
+        ASSERT_EQ(OpenMenu(), probe.FileMenu());
+        EXPECT_EQ(probe.FileMenu()->activeAction(), probe.Open1());
+        EXPECT_TRUE(probe.FileButton()->isDown());
+        QTest::keyClick(probe.FileMenu(), Qt::Key_Escape);
         EXPECT_EQ(OpenMenu(), nullptr);
-        EXPECT_FALSE(form.FileButton->isDown());
+        EXPECT_FALSE(probe.FileButton()->isDown());
     }
 
     // Alt as part of a shortcut opens nothing: Alt+Right goes on a page.
     Type(Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(OpenMenu(), nullptr);
-    EXPECT_EQ(form.PageIndex, SearchPageNumber);
+    EXPECT_EQ(probe.PageIndex(), SearchPageNumber);
 }
 
 TEST_F(MenuBarTest, LeftAndRightGoFromMenuToMenuPastTheDisabledOnes)
@@ -109,7 +112,8 @@ TEST_F(MenuBarTest, LeftAndRightGoFromMenuToMenuPastTheDisabledOnes)
     const struct {
         Qt::Key key;
         QMenu *opens;
-    } steps[] = {{Qt::Key_Right, form.HelpMenu}, {Qt::Key_Right, form.FileMenu}, {Qt::Key_Left, form.HelpMenu}};
+    } steps[] = {
+        {Qt::Key_Right, probe.HelpMenu()}, {Qt::Key_Right, probe.FileMenu()}, {Qt::Key_Left, probe.HelpMenu()}};
     for (const auto &step : steps) {
         QTest::keyClick(OpenMenu(), step.key);
         QCoreApplication::processEvents();
@@ -123,7 +127,7 @@ TEST_F(MenuBarTest, LeftAndRightGoFromMenuToMenuPastTheDisabledOnes)
     Type(Qt::Key_F10);
     QTest::keyClick(OpenMenu(), Qt::Key_Right);
     QCoreApplication::processEvents();
-    EXPECT_EQ(OpenMenu(), form.ViewMenu);
+    EXPECT_EQ(OpenMenu(), probe.ViewMenu());
 }
 
 // Right on an item with a menu of its own opens that menu; on any other
@@ -172,17 +176,17 @@ TEST_F(MenuBarTest, AMenuTheMouseOpensStartsOnNoItem)
     // The button's own menu runs until it closes: it is looked at and
     // closed from within.
     bool shown = false;
-    QAction *active = form.Exit1;
+    QAction *active = probe.Exit1();
     QMetaObject::invokeMethod(
-        form.HelpMenu,
+        probe.HelpMenu(),
         [&] {
             QCoreApplication::processEvents();
-            shown = form.HelpMenu->isVisible();
-            active = form.HelpMenu->activeAction();
-            form.HelpMenu->hide();
+            shown = probe.HelpMenu()->isVisible();
+            active = probe.HelpMenu()->activeAction();
+            probe.HelpMenu()->hide();
         },
         Qt::QueuedConnection);
-    QTest::mouseClick(form.HelpButton, Qt::LeftButton);
+    QTest::mouseClick(probe.HelpButton(), Qt::LeftButton);
     EXPECT_TRUE(shown);
     EXPECT_EQ(active, nullptr);
     EXPECT_FALSE(FocusCuesShown());
@@ -191,36 +195,36 @@ TEST_F(MenuBarTest, AMenuTheMouseOpensStartsOnNoItem)
 TEST_F(MenuBarTest, ViewItemsCarryMnemonicsAndARadioMarkForTheOrder)
 {
     form.ShowPage(ListPageNumber);
-    for (QAction *order : {form.N1, form.N2, form.N3, form.N4}) {
+    for (QAction *order : {probe.N1(), probe.N2(), probe.N3(), probe.N4()}) {
         EXPECT_TRUE(order->isCheckable());
         EXPECT_FALSE(order->isChecked());
         EXPECT_FALSE(QKeySequence::mnemonic(order->text()).isEmpty()) << order->text().toStdString();
-        EXPECT_EQ(order->actionGroup(), form.N1->actionGroup());
+        EXPECT_EQ(order->actionGroup(), probe.N1()->actionGroup());
     }
-    EXPECT_TRUE(form.N1->actionGroup()->isExclusive());
+    EXPECT_TRUE(probe.N1()->actionGroup()->isExclusive());
 
-    form.N3->trigger();
-    EXPECT_TRUE(form.N3->isChecked());
-    form.N2->trigger();
-    EXPECT_TRUE(form.N2->isChecked());
-    EXPECT_FALSE(form.N3->isChecked());
+    probe.N3()->trigger();
+    EXPECT_TRUE(probe.N3()->isChecked());
+    probe.N2()->trigger();
+    EXPECT_TRUE(probe.N2()->isChecked());
+    EXPECT_FALSE(probe.N3()->isChecked());
     // A search's result comes in catalog order: no order is marked.
     form.RunSearch();
-    for (QAction *order : {form.N1, form.N2, form.N3, form.N4})
+    for (QAction *order : {probe.N1(), probe.N2(), probe.N3(), probe.N4()})
         EXPECT_FALSE(order->isChecked());
 
     // The mnemonic chooses the item in the open menu.
     Type(Qt::Key_F10);
     QTest::keyClick(OpenMenu(), Qt::Key_Right);  // past the disabled Edit menu
-    ASSERT_EQ(OpenMenu(), form.ViewMenu);
-    QTest::keyClick(form.ViewMenu, Qt::Key_R);
-    EXPECT_TRUE(form.N3->isChecked());
-    EXPECT_EQ(form.SoftListPage->SoftIndexOfRow(0), 1);  // by price: A, C, B
+    ASSERT_EQ(OpenMenu(), probe.ViewMenu());
+    QTest::keyClick(probe.ViewMenu(), Qt::Key_R);
+    EXPECT_TRUE(probe.N3()->isChecked());
+    EXPECT_EQ(probe.SoftListPage()->TitleIndexOfRow(0), 1);  // by price: A, C, B
 }
 
 TEST_F(MenuBarTest, CtrlQEndsTheProgram)
 {
-    EXPECT_EQ(form.Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(probe.Exit1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     Type(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
 }
@@ -231,7 +235,7 @@ TEST_F(MenuBarTest, ReadersFindAMenuBarOfMenusWithTheirShortcuts)
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Sorvanto大百科"));
 
-    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(form.ToolPanel);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(probe.ToolPanel());
     EXPECT_EQ(bar->role(), QAccessible::MenuBar);
     EXPECT_FALSE(bar->text(QAccessible::Name).isEmpty());
     ASSERT_EQ(bar->childCount(), 4);
@@ -239,10 +243,10 @@ TEST_F(MenuBarTest, ReadersFindAMenuBarOfMenusWithTheirShortcuts)
         QString name;
         QString shortcut;
         QMenu *menu;
-    } menus[] = {{QStringLiteral("ファイル(F)"), QStringLiteral("Alt+F"), form.FileMenu},
-                 {QStringLiteral("編集(E)"), QStringLiteral("Alt+E"), form.EditMenu},
-                 {QStringLiteral("表示(V)"), QStringLiteral("Alt+V"), form.ViewMenu},
-                 {QStringLiteral("ヘルプ(H)"), QStringLiteral("Alt+H"), form.HelpMenu}};
+    } menus[] = {{QStringLiteral("ファイル(F)"), QStringLiteral("Alt+F"), probe.FileMenu()},
+                 {QStringLiteral("編集(E)"), QStringLiteral("Alt+E"), probe.EditMenu()},
+                 {QStringLiteral("表示(V)"), QStringLiteral("Alt+V"), probe.ViewMenu()},
+                 {QStringLiteral("ヘルプ(H)"), QStringLiteral("Alt+H"), probe.HelpMenu()}};
     for (int i = 0; i < 4; ++i) {
         QAccessibleInterface *item = bar->child(i);
         EXPECT_EQ(item->role(), QAccessible::MenuItem);
@@ -264,7 +268,7 @@ TEST_F(MenuBarTest, ReadersFindAMenuBarOfMenusWithTheirShortcuts)
     EXPECT_TRUE(bar->child(1)->actionInterface()->actionNames().isEmpty());
     bar->child(3)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QCoreApplication::processEvents();
-    EXPECT_EQ(OpenMenu(), form.HelpMenu);
+    EXPECT_EQ(OpenMenu(), probe.HelpMenu());
     EXPECT_TRUE(bar->child(3)->state().expanded);
 }
 

@@ -10,6 +10,7 @@
 #include "pages/TitlePageUnit.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
+#include "tests/support/MainFormProbe.h"
 #include "tests/support/PageDisc.h"
 #include "tests/support/PageTestSupport.h"
 #include "toolkit/ExComboBoxUnit.h"
@@ -83,21 +84,22 @@ protected:
     TPageDisc disc;
     bool made = MakeDisc(disc);
     TMainForm form{Softs, disc.Opened()};
+    const TMainFormProbe probe{form};
 };
 
 TEST_F(MousePixelsTest, LinksGivenTheFocusByPageChangesShowNoMark)
 {
-    TExLabel *start = form.TitlePage->StartLabel;
+    TExLabel *start = probe.TitlePage()->StartLabel;
     // A click on the page's background.
-    Click(form.TitlePage->BackBox(), QPoint(40, 300));
+    Click(probe.TitlePage()->BackBox(), QPoint(40, 300));
     ExpectNoFocusMark(start);
 
     // Back to the title page by 前へ, and by タイトルに戻る.
-    Click(form.SearchButton);
-    Click(form.PrevButton);
+    Click(probe.SearchButton());
+    Click(probe.PrevButton());
     ExpectNoFocusMark(start);
-    Click(form.SearchButton);
-    Click(form.SearchPage->BackLabel);
+    Click(probe.SearchButton());
+    Click(probe.SearchPage()->BackLabel);
     ExpectNoFocusMark(start);
 
     // With the pointer on it, the underline is red from end to end.
@@ -111,14 +113,14 @@ TEST_F(MousePixelsTest, LinksGivenTheFocusByPageChangesShowNoMark)
 
 TEST_F(MousePixelsTest, DetailPictureAndPackageLinkShowNoMark)
 {
-    Click(form.TitlePage->StartLabel);
-    Click(form.SearchPage->Panel()->RunButton);
-    Click(form.SoftListPage->RowsBox(), form.SoftListPage->TitleRectOfRow(0).center());
-    ASSERT_EQ(form.PageIndex, DetailPageNumber);
+    Click(probe.TitlePage()->StartLabel);
+    Click(probe.SearchPage()->Panel()->RunButton);
+    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectInRowsBox(0).center());
+    ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
 
     // The picture shows its own pixels, without a frame of any kind.
-    TExImage *picture = form.DetailPage->Panel()->TitlePicture();
-    QTest::mouseMove(form.DetailPage->viewport(), QPoint(5, 5));
+    TExImage *picture = probe.DetailPage()->Panel()->TitlePicture();
+    QTest::mouseMove(probe.DetailPage()->viewport(), QPoint(5, 5));
     ASSERT_FALSE(picture->Hover());
     EXPECT_EQ(Grab(picture), picture->Bitmap().convertToFormat(QImage::Format_RGB32));
     auto *focused = dynamic_cast<TExGraphicControl *>(QApplication::focusWidget());
@@ -126,16 +128,16 @@ TEST_F(MousePixelsTest, DetailPictureAndPackageLinkShowNoMark)
     ExpectNoFocusMark(focused);
 
     Click(picture);
-    ASSERT_EQ(form.PageIndex, PackagePageNumber);
-    ExpectNoFocusMark(form.BMPPage->Panel()->GameInfoLabel());
+    ASSERT_EQ(probe.PageIndex(), PackagePageNumber);
+    ExpectNoFocusMark(probe.BMPPage()->Panel()->GameInfoLabel());
 }
 
 TEST_F(MousePixelsTest, SearchLeavesEveryRowAtRestUnlessThePointerIsOnIt)
 {
-    Click(form.TitlePage->StartLabel);
-    Click(form.SearchPage->Panel()->RunButton);
-    ASSERT_EQ(form.PageIndex, ListPageNumber);
-    TSoftListPage *list = form.SoftListPage;
+    Click(probe.TitlePage()->StartLabel);
+    Click(probe.SearchPage()->Panel()->RunButton);
+    ASSERT_EQ(probe.PageIndex(), ListPageNumber);
+    TSoftListPage *list = probe.SoftListPage();
     EXPECT_EQ(list->HotRow(), -1);
 
     // Row 0's band: no red title or underline, no dotted mark.
@@ -147,26 +149,26 @@ TEST_F(MousePixelsTest, SearchLeavesEveryRowAtRestUnlessThePointerIsOnIt)
     // The same after the pointer's search: Enter from the keyword box the
     // mouse opened.
     Click(list->ResearchLabel);
-    Click(form.SearchPage->KeywordEdit->FaceBox());
-    QTest::keyClick(form.SearchPage->KeywordEdit, Qt::Key_Return);
-    ASSERT_EQ(form.PageIndex, ListPageNumber);
+    Click(probe.SearchPage()->KeywordEdit->FaceBox());
+    QTest::keyClick(probe.SearchPage()->KeywordEdit, Qt::Key_Return);
+    ASSERT_EQ(probe.PageIndex(), ListPageNumber);
     EXPECT_EQ(Grab(list->RowsBox(), QRect(0, 0, list->RowsBox()->width(), 50)), rows);
 }
 
 TEST_F(MousePixelsTest, ResearchShowsTheKeywordBoxAtRest)
 {
-    TExEdit *keyword = form.SearchPage->KeywordEdit;
-    Click(form.TitlePage->StartLabel);
+    TExEdit *keyword = probe.SearchPage()->KeywordEdit;
+    Click(probe.TitlePage()->StartLabel);
     EXPECT_TRUE(keyword->isHidden());
     Click(keyword->FaceBox());
     QTest::keyClicks(keyword, QStringLiteral("First"));
-    Click(form.SearchPage->Panel()->RunButton);
-    Click(form.SoftListPage->ResearchLabel);
-    ASSERT_EQ(form.PageIndex, SearchPageNumber);
+    Click(probe.SearchPage()->Panel()->RunButton);
+    Click(probe.SoftListPage()->ResearchLabel);
+    ASSERT_EQ(probe.PageIndex(), SearchPageNumber);
 
     // The face with its text, no caret, nothing selected.
     EXPECT_TRUE(keyword->isHidden());
-    QWidget *panel = form.SearchPage->Panel();
+    QWidget *panel = probe.SearchPage()->Panel();
     const QRect face = keyword->FaceBox()->geometry();
     const QImage shown = Grab(panel, face);
     keyword->hide();
@@ -175,28 +177,28 @@ TEST_F(MousePixelsTest, ResearchShowsTheKeywordBoxAtRest)
 
 TEST_F(MousePixelsTest, PageComingBackKeepsItsScrollPosition)
 {
-    Click(form.TitlePage->StartLabel);
-    Click(form.SearchPage->Panel()->RunButton);
-    Click(form.SoftListPage->RowsBox(), form.SoftListPage->TitleRectOfRow(0).center());
-    ASSERT_EQ(form.PageIndex, DetailPageNumber);
-    QScrollBar *bar = form.DetailPage->verticalScrollBar();
+    Click(probe.TitlePage()->StartLabel);
+    Click(probe.SearchPage()->Panel()->RunButton);
+    Click(probe.SoftListPage()->RowsBox(), probe.SoftListPage()->TitleRectInRowsBox(0).center());
+    ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
+    QScrollBar *bar = probe.DetailPage()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     for (int notch = 0; notch < 60; ++notch)
-        Wheel(form.DetailPage->viewport(), -120);
+        Wheel(probe.DetailPage()->viewport(), -120);
     ASSERT_EQ(bar->value(), bar->maximum());
-    const QImage bottom = Grab(form.DetailPage->viewport());
+    const QImage bottom = Grab(probe.DetailPage()->viewport());
 
-    Click(form.NextButton);
-    Click(form.PrevButton);
-    ASSERT_EQ(form.PageIndex, DetailPageNumber);
+    Click(probe.NextButton());
+    Click(probe.PrevButton());
+    ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_EQ(Grab(form.DetailPage->viewport()), bottom);
+    EXPECT_EQ(Grab(probe.DetailPage()->viewport()), bottom);
 }
 
 TEST_F(MousePixelsTest, WheelScrollsAnOpenChoiceList)
 {
-    Click(form.TitlePage->StartLabel);
-    TExComboBox *genre = form.SearchPage->Panel()->GenreBox;
+    Click(probe.TitlePage()->StartLabel);
+    TExComboBox *genre = probe.SearchPage()->Panel()->GenreBox;
     Click(genre);
     QAbstractItemView *list = genre->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
@@ -207,7 +209,7 @@ TEST_F(MousePixelsTest, WheelScrollsAnOpenChoiceList)
     EXPECT_GT(list->indexAt(QPoint(5, 5)).row(), 0);
     EXPECT_NE(Grab(list->viewport()), top);
     // The page behind stays where it was.
-    EXPECT_EQ(form.SearchPage->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(probe.SearchPage()->verticalScrollBar()->value(), 0);
     genre->hidePopup();
 }
 

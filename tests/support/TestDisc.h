@@ -6,6 +6,7 @@
 // pictures of any content and media files.
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "tests/support/TempFolder.h"
 #include "tools/disc/RecordWriter.h"
 

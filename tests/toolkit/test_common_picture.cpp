@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 
 #include "platform/Disc.h"
+#include "platform/OpenDisc.h"
 #include "tests/support/PictureBytes.h"
 #include "toolkit/CommonUnit.h"
 

@@ -6,6 +6,7 @@
 #include "WidgetTestSupport.h"
 
 #include "toolkit/AccessibleUnit.h"
+#include "toolkit/ControlAccessibility.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/ExPanelUnit.h"

@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 #include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
+#include "toolkit/ControlAccessibility.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExPanelUnit.h"
 #include "toolkit/FocusCues.h"

@@ -5,6 +5,7 @@
 #include "catalog/RegularFile.h"
 #include "platform/Disc.h"
 #include "platform/ImageSectors.h"
+#include "platform/OpenDisc.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@ namespace {
 
 // The record fields by name in record order, the derived flags, then the
 // display texts. JSON has no NaN or infinities: such a date prints as null.
-nlohmann::ordered_json TitleToJson(const TSoft &soft, int softNo)
+nlohmann::ordered_json TitleToJson(const TSoft &soft, int titleIndex)
 {
     nlohmann::ordered_json title;
-    title["SoftNo"] = softNo;
+    title["SoftNo"] = titleIndex;
     title["Title"] = Cp932ToUtf8(soft.Title);
     title["Platform"] = soft.Platform;
     title["ReleaseDate"] = soft.ReleaseDate;

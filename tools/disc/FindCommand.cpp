@@ -22,7 +22,7 @@ namespace {
 // A title found: its catalog index and what the orderings read of it, its
 // numbers. A search of a large catalog holds little more than its result.
 struct TFoundTitle {
-    int32_t SoftNo;
+    int32_t TitleIndex;
     int32_t Platform;
     double ReleaseDate;
     int32_t Price;
@@ -136,9 +136,9 @@ int RunFind(const TCommandArgs &args)
     const TFindRequest request = ParseArguments(args);
     std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
     TSofts::ScanSource(*OpenCatalogArgument(request.Catalog), TFilterMatcher(request.Criteria),
-                       [&](int part, int32_t softNo, const TListedSoft &title) {
+                       [&](int part, int32_t titleIndex, const TListedSoft &title) {
                            parts[static_cast<size_t>(part)].push_back(
-                               {softNo, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+                               {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
                        });
     std::vector<const TFoundTitle *> listed;
     listed.reserve(parts[0].size() + parts[1].size());
@@ -150,7 +150,7 @@ int RunFind(const TCommandArgs &args)
 
     std::string lines;
     for (const TFoundTitle *title : listed)
-        lines.append(std::to_string(title->SoftNo)).push_back('\n');
+        lines.append(std::to_string(title->TitleIndex)).push_back('\n');
     std::cout << lines;
     FinishOutput();
     return 0;

@@ -4,8 +4,7 @@
 #pragma once
 // Writing catalog records: the inverse of TSoft::ReadRecord.
 
-#include "catalog/RecordLayout.h"
-#include "catalog/SoftUnit.h"
+#include "catalog/Soft.h"
 
 #include <array>
 #include <cstdint>

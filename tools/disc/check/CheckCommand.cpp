@@ -4,11 +4,11 @@
 #include "tools/disc/check/CheckCommand.h"
 
 #include "catalog/Cp932.h"
-#include "catalog/RecordLayout.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "platform/Disc.h"
 #include "platform/MediaProbe.h"
+#include "platform/OpenDisc.h"
 #include "platform/PictureDecoder.h"
 
 #include <unistd.h>
@@ -98,9 +98,9 @@ public:
     }
 
 private:
-    void Title(int softNo, const TSoft &soft)
+    void Title(int titleIndex, const TSoft &soft)
     {
-        softNo_ = softNo;
+        titleIndex_ = titleIndex;
         soft_ = &soft;
         for (const TRecordTextField &field : RecordTextFields)
             if (!IsValidCp932(soft.*field.Member))
@@ -123,8 +123,8 @@ private:
 
     void Report(const std::string &field, const std::string &problem)
     {
-        problems_.push_back("title " + std::to_string(softNo_) + " (\"" + Cp932ToUtf8(soft_->Title) + "\"), " + field
-                            + ": " + problem);
+        problems_.push_back("title " + std::to_string(titleIndex_) + " (\"" + Cp932ToUtf8(soft_->Title) + "\"), "
+                            + field + ": " + problem);
     }
 
     static std::string Quoted(const std::string &name) { return "\"" + Cp932ToUtf8(name) + "\""; }
@@ -197,7 +197,7 @@ private:
     }
 
     const TDisc &disc_;
-    int softNo_ = 0;
+    int titleIndex_ = 0;
     const TSoft *soft_ = nullptr;
     std::vector<std::string> problems_;
     // What each file checked so far came to: titles share files.
