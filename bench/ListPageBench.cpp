@@ -44,9 +44,12 @@ std::unique_ptr<QWidget> PageArea()
     return area;
 }
 
+// The synthetic titles the pages list.
+TSofts Catalog;
+
 TSoftList FirstTitles(int count)
 {
-    TSoftList list(Softs);
+    TSoftList list(Catalog);
     list.SetCount(count);
     return list;
 }
@@ -57,7 +60,7 @@ void ListPage_SetListAndPaint(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QWidget> area = PageArea();
-        auto *page = new TSoftListPage(area.get(), Softs);
+        auto *page = new TSoftListPage(area.get(), Catalog);
         page->show();
         state.ResumeTiming();
         page->SetList(list);
@@ -74,7 +77,7 @@ void ListPage_SetListAndRepaint(benchmark::State &state)
 {
     const TSoftList list = FirstTitles(static_cast<int>(state.range(0)));
     std::unique_ptr<QWidget> area = PageArea();
-    auto *page = new TSoftListPage(area.get(), Softs);
+    auto *page = new TSoftListPage(area.get(), Catalog);
     page->show();
     page->SetList(list);
     area->repaint();
@@ -92,7 +95,7 @@ void ListLimit_Filter(benchmark::State &state)
     untouched.YearTo = YearUpperBounds(0);
     untouched.PriceFrom = PriceLowerBounds(0);
     untouched.PriceTo = PriceUpperBounds(0);
-    TSoftList list(Softs);
+    TSoftList list(Catalog);
     for (auto _ : state) {
         list.Reset();
         list.SetCount(static_cast<int>(state.range(0)));
@@ -109,7 +112,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TProgramStart start(argc, argv, TScreen::Offscreen);
     std::istringstream catalog(SyntheticCatalog(CatalogCount, DemoDiscFileNames()));
-    Softs.LoadFromStream(catalog);
+    Catalog.LoadFromStream(catalog);
     start.CreateDataModule();
 
     benchmark::Initialize(&argc, argv);
