@@ -104,6 +104,23 @@ bool Findable(const TSoft &soft)
     return soft.Price >= 0 && soft.Price <= 99999 && year >= 0 && year <= 9999;
 }
 
+// A title of platform and genre 1 at 1000 yen naming the pictures and media
+// files given.
+TSoft PlainTitle(const std::string &title, const std::string &picture, const std::string &cover,
+                 const std::string &backCover, const std::string &media)
+{
+    TSoft soft;
+    soft.Title = title;
+    soft.Platform = 1;
+    soft.Genre = 1;
+    soft.Price = 1000;
+    soft.TitlePictureFile = picture;
+    soft.CoverFile = cover;
+    soft.BackCoverFile = backCover;
+    soft.MediaFiles = media;
+    return soft;
+}
+
 class HostileDiscTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
@@ -596,18 +613,8 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
         {"NB01", "sub\\DEEP.BMP", "", "..\\X.AVI\r\nS\\1.AVI"},
         {"NB02", "", "", ""},
     };
-    for (const auto &title : titles) {
-        TSoft soft;
-        soft.Title = title.Title;
-        soft.Platform = 1;
-        soft.Genre = 1;
-        soft.Price = 1000;
-        soft.TitlePictureFile = title.Picture;
-        soft.CoverFile = title.Cover;
-        soft.BackCoverFile = title.Cover;
-        soft.MediaFiles = title.Media;
-        records.push_back(WriteRecord(soft));
-    }
+    for (const auto &title : titles)
+        records.push_back(WriteRecord(PlainTitle(title.Title, title.Picture, title.Cover, title.Cover, title.Media)));
     disc.WriteCatalog(records);
     ASSERT_FALSE(fs::exists(disc.Root() / "bmp"));
     ASSERT_FALSE(fs::exists(disc.Root() / "avi"));
@@ -625,16 +632,8 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
 
 TEST_F(HostileDiscTest, PictureAndMediaFoldersThatLeadOutOfTheDiscAreMissing)
 {
-    TSoft soft;
-    soft.Title = "LINKED";
-    soft.Platform = 1;
-    soft.Genre = 1;
-    soft.Price = 1000;
-    soft.TitlePictureFile = "etc\\passwd";
-    soft.CoverFile = "etc\\passwd";
-    soft.BackCoverFile = "ETC\\HOSTNAME";
-    soft.MediaFiles = "etc\\passwd";
-    disc.WriteCatalog({WriteRecord(soft)});
+    disc.WriteCatalog(
+        {WriteRecord(PlainTitle("LINKED", "etc\\passwd", "etc\\passwd", "ETC\\HOSTNAME", "etc\\passwd"))});
     fs::create_symlink("/", disc.Root() / "bmp");
     fs::create_symlink("/", disc.Root() / "avi");
 
@@ -710,16 +709,7 @@ public:
     // One title with a picture, both covers and a movie.
     HostileImageTest()
     {
-        TSoft soft;
-        soft.Title = "IMAGE";
-        soft.Platform = 1;
-        soft.Genre = 1;
-        soft.Price = 1000;
-        soft.TitlePictureFile = "T.BMP";
-        soft.CoverFile = "F.JPG";
-        soft.BackCoverFile = "B.JPG";
-        soft.MediaFiles = "01CM.AVI";
-        disc.WriteCatalog({WriteRecord(soft)});
+        disc.WriteCatalog({WriteRecord(PlainTitle("IMAGE", "T.BMP", "F.JPG", "B.JPG", "01CM.AVI"))});
         disc.WritePicture("T.BMP", BitmapBytes(100, 80));
         disc.WritePicture("F.JPG", JpegBytes(300, 200));
         disc.WritePicture("B.JPG", JpegBytes(300, 150));
