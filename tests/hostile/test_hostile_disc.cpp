@@ -759,6 +759,15 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
         WriteCueSheet(test.scratch / "disc.cue", "disc.bin", mode, more);
         return test.scratch / "disc.cue";
     };
+    // The image with a field of the root folder's record (in the primary
+    // volume descriptor, sector 16) set to `value`, both byte orders.
+    const auto rootRecordWith = [](size_t field, uint32_t value) {
+        return [field, value](HostileImageTest &test) {
+            auto bytes = test.ImageBytes();
+            PutBothEndian(bytes, 16 * 2048 + 156 + field, value);
+            return test.Write("root.iso", bytes);
+        };
+    };
     const TStartCase cases[] = {
         {"cut before its volume",
          [](auto &test) {
@@ -776,20 +785,8 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
          },
          TMessage::CatalogBroken,
          [](const fs::path &opened) { return QString::fromStdString((opened / "DBFile").string()); }},
-        {"root folder past the end",
-         [](auto &test) {
-             auto bytes = test.ImageBytes();
-             PutBothEndian(bytes, 16 * 2048 + 156 + 2, 0x7FFFFFF0);
-             return test.Write("root.iso", bytes);
-         },
-         TMessage::DiscBroken, itself},
-        {"root folder of 2 GB",
-         [](auto &test) {
-             auto bytes = test.ImageBytes();
-             PutBothEndian(bytes, 16 * 2048 + 156 + 10, 0x7FFFF800);
-             return test.Write("root.iso", bytes);
-         },
-         TMessage::DiscBroken, itself},
+        {"root folder past the end", rootRecordWith(2, 0x7FFFFFF0), TMessage::DiscBroken, itself},
+        {"root folder of 2 GB", rootRecordWith(10, 0x7FFFF800), TMessage::DiscBroken, itself},
         {"no disc at all", [](auto &test) { return test.Write("picture.iso", JpegBytes(300, 200)); },
          TMessage::DiscUnknownFormat, itself},
         {"40 GB of nothing",
