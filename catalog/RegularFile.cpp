@@ -9,21 +9,18 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 TFileKind KindOfMode(unsigned mode)
 {
-    if (S_ISREG(mode))
-        return TFileKind::Regular;
-    if (S_ISDIR(mode))
-        return TFileKind::Folder;
-    if (S_ISFIFO(mode))
-        return TFileKind::Fifo;
-    if (S_ISSOCK(mode))
-        return TFileKind::Socket;
-    if (S_ISCHR(mode))
-        return TFileKind::CharacterDevice;
-    if (S_ISBLK(mode))
-        return TFileKind::BlockDevice;
+    static constexpr std::pair<unsigned, TFileKind> Kinds[] = {
+        {S_IFREG, TFileKind::Regular}, {S_IFDIR, TFileKind::Folder},          {S_IFIFO, TFileKind::Fifo},
+        {S_IFSOCK, TFileKind::Socket}, {S_IFCHR, TFileKind::CharacterDevice}, {S_IFBLK, TFileKind::BlockDevice},
+    };
+    for (const auto &[type, kind] : Kinds) {
+        if ((mode & S_IFMT) == type)
+            return kind;
+    }
     return TFileKind::Other;
 }
 

@@ -378,30 +378,28 @@ TEST(BackgroundLoad, AFailedReadingIsToldAndTheKeptTitlesThrowIt)
 // its end is never told, and the new load is the catalog.
 TEST(BackgroundLoad, ALoadBegunAnewStopsTheReadingBefore)
 {
-    auto first = std::make_shared<TGatedSource>(ManyTitles(500));
     std::atomic<int> endsOfFirst = 0;
     TSofts catalog;
-    catalog.StartLoadFromSource(first, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
-    std::thread opener([&first] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        first->Open();
-    });
-    catalog.LoadFromSource(std::make_shared<TMemorySource>(ManyTitles(3), "other"));
-    opener.join();
+    // Starts reading the source, then loads three other titles while the
+    // source opens.
+    const auto loadAnewWhileReading = [&catalog, &endsOfFirst](const std::shared_ptr<TGatedSource> &reading) {
+        catalog.StartLoadFromSource(reading, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
+        std::thread opener([&reading] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            reading->Open();
+        });
+        catalog.LoadFromSource(std::make_shared<TMemorySource>(ManyTitles(3), "other"));
+        opener.join();
+    };
+
+    loadAnewWhileReading(std::make_shared<TGatedSource>(ManyTitles(500)));
     EXPECT_EQ(endsOfFirst, 0);
     EXPECT_EQ(catalog.Count(), 3);
     EXPECT_EQ(catalog.Listed(2).Title, "A2");
 
     // Stopped while it reads its one block, whose record 40 fails: what it
     // found is not told either.
-    auto failing = std::make_shared<TGatedSource>(ManyTitles(50, 40));
-    catalog.StartLoadFromSource(failing, [&endsOfFirst](std::exception_ptr) { ++endsOfFirst; });
-    std::thread failingOpener([&failing] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        failing->Open();
-    });
-    catalog.LoadFromSource(std::make_shared<TMemorySource>(ManyTitles(3), "other"));
-    failingOpener.join();
+    loadAnewWhileReading(std::make_shared<TGatedSource>(ManyTitles(50, 40)));
     EXPECT_EQ(endsOfFirst, 0);
     EXPECT_TRUE(catalog.WaitForListing());
     EXPECT_EQ(catalog.Count(), 3);

@@ -104,6 +104,23 @@ bool Findable(const TSoft &soft)
     return soft.Price >= 0 && soft.Price <= 99999 && year >= 0 && year <= 9999;
 }
 
+// A title of platform and genre 1 at 1000 yen naming the pictures and media
+// files given.
+TSoft PlainTitle(const std::string &title, const std::string &picture, const std::string &cover,
+                 const std::string &backCover, const std::string &media)
+{
+    TSoft soft;
+    soft.Title = title;
+    soft.Platform = 1;
+    soft.Genre = 1;
+    soft.Price = 1000;
+    soft.TitlePictureFile = picture;
+    soft.CoverFile = cover;
+    soft.BackCoverFile = backCover;
+    soft.MediaFiles = media;
+    return soft;
+}
+
 class HostileDiscTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { TMediaPlayer::SetNullAudio(true); }
@@ -596,18 +613,8 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
         {"NB01", "sub\\DEEP.BMP", "", "..\\X.AVI\r\nS\\1.AVI"},
         {"NB02", "", "", ""},
     };
-    for (const auto &title : titles) {
-        TSoft soft;
-        soft.Title = title.Title;
-        soft.Platform = 1;
-        soft.Genre = 1;
-        soft.Price = 1000;
-        soft.TitlePictureFile = title.Picture;
-        soft.CoverFile = title.Cover;
-        soft.BackCoverFile = title.Cover;
-        soft.MediaFiles = title.Media;
-        records.push_back(WriteRecord(soft));
-    }
+    for (const auto &title : titles)
+        records.push_back(WriteRecord(PlainTitle(title.Title, title.Picture, title.Cover, title.Cover, title.Media)));
     disc.WriteCatalog(records);
     ASSERT_FALSE(fs::exists(disc.Root() / "bmp"));
     ASSERT_FALSE(fs::exists(disc.Root() / "avi"));
@@ -625,16 +632,8 @@ TEST_F(HostileDiscTest, ADiscWithoutPictureAndMediaFoldersNamesEveryMissingMedia
 
 TEST_F(HostileDiscTest, PictureAndMediaFoldersThatLeadOutOfTheDiscAreMissing)
 {
-    TSoft soft;
-    soft.Title = "LINKED";
-    soft.Platform = 1;
-    soft.Genre = 1;
-    soft.Price = 1000;
-    soft.TitlePictureFile = "etc\\passwd";
-    soft.CoverFile = "etc\\passwd";
-    soft.BackCoverFile = "ETC\\HOSTNAME";
-    soft.MediaFiles = "etc\\passwd";
-    disc.WriteCatalog({WriteRecord(soft)});
+    disc.WriteCatalog(
+        {WriteRecord(PlainTitle("LINKED", "etc\\passwd", "etc\\passwd", "ETC\\HOSTNAME", "etc\\passwd"))});
     fs::create_symlink("/", disc.Root() / "bmp");
     fs::create_symlink("/", disc.Root() / "avi");
 
@@ -710,16 +709,7 @@ public:
     // One title with a picture, both covers and a movie.
     HostileImageTest()
     {
-        TSoft soft;
-        soft.Title = "IMAGE";
-        soft.Platform = 1;
-        soft.Genre = 1;
-        soft.Price = 1000;
-        soft.TitlePictureFile = "T.BMP";
-        soft.CoverFile = "F.JPG";
-        soft.BackCoverFile = "B.JPG";
-        soft.MediaFiles = "01CM.AVI";
-        disc.WriteCatalog({WriteRecord(soft)});
+        disc.WriteCatalog({WriteRecord(PlainTitle("IMAGE", "T.BMP", "F.JPG", "B.JPG", "01CM.AVI"))});
         disc.WritePicture("T.BMP", BitmapBytes(100, 80));
         disc.WritePicture("F.JPG", JpegBytes(300, 200));
         disc.WritePicture("B.JPG", JpegBytes(300, 150));
@@ -769,6 +759,15 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
         WriteCueSheet(test.scratch / "disc.cue", "disc.bin", mode, more);
         return test.scratch / "disc.cue";
     };
+    // The image with a field of the root folder's record (in the primary
+    // volume descriptor, sector 16) set to `value`, both byte orders.
+    const auto rootRecordWith = [](size_t field, uint32_t value) {
+        return [field, value](HostileImageTest &test) {
+            auto bytes = test.ImageBytes();
+            PutBothEndian(bytes, 16 * 2048 + 156 + field, value);
+            return test.Write("root.iso", bytes);
+        };
+    };
     const TStartCase cases[] = {
         {"cut before its volume",
          [](auto &test) {
@@ -786,20 +785,8 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
          },
          TMessage::CatalogBroken,
          [](const fs::path &opened) { return QString::fromStdString((opened / "DBFile").string()); }},
-        {"root folder past the end",
-         [](auto &test) {
-             auto bytes = test.ImageBytes();
-             PutBothEndian(bytes, 16 * 2048 + 156 + 2, 0x7FFFFFF0);
-             return test.Write("root.iso", bytes);
-         },
-         TMessage::DiscBroken, itself},
-        {"root folder of 2 GB",
-         [](auto &test) {
-             auto bytes = test.ImageBytes();
-             PutBothEndian(bytes, 16 * 2048 + 156 + 10, 0x7FFFF800);
-             return test.Write("root.iso", bytes);
-         },
-         TMessage::DiscBroken, itself},
+        {"root folder past the end", rootRecordWith(2, 0x7FFFFFF0), TMessage::DiscBroken, itself},
+        {"root folder of 2 GB", rootRecordWith(10, 0x7FFFF800), TMessage::DiscBroken, itself},
         {"no disc at all", [](auto &test) { return test.Write("picture.iso", JpegBytes(300, 200)); },
          TMessage::DiscUnknownFormat, itself},
         {"40 GB of nothing",

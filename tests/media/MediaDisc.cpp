@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -63,28 +65,27 @@ std::string ClipName(TClip clip)
     static std::map<TClip, std::string> made;
     if (const auto found = made.find(clip); found != made.end())
         return found->second;
+    static const struct {
+        TClip Clip;
+        const char *Name;
+        TClipKind Kind;
+    } encoded[] = {
+        {TClip::Cinepak, "01CM.AVI", TClipKind::Cinepak},
+        {TClip::MSVideo1, "DEMO.AVI", TClipKind::MSVideo1},
+        {TClip::Picture, "PIC.BMP", TClipKind::Picture},
+        {TClip::Tall, "TALL.AVI", TClipKind::Tall},
+    };
     std::string name;
-    switch (clip) {
-    case TClip::Cinepak:
-        name = "01CM.AVI";
-        WriteClip(name, TClipKind::Cinepak);
-        break;
-    case TClip::MSVideo1:
-        name = "DEMO.AVI";
-        WriteClip(name, TClipKind::MSVideo1);
-        break;
-    case TClip::Picture:
-        name = "PIC.BMP";
-        WriteClip(name, TClipKind::Picture);
-        break;
-    case TClip::Tall:
-        name = "TALL.AVI";
-        WriteClip(name, TClipKind::Tall);
-        break;
-    case TClip::Unplayable:
+    if (clip == TClip::Unplayable) {
         name = "BAD.AVI";
         WriteMediaFile(name, std::string(50, 'x') + "\nThis is no movie.\n");
-        break;
+    } else {
+        const auto *entry =
+            std::find_if(std::begin(encoded), std::end(encoded), [clip](const auto &e) { return e.Clip == clip; });
+        if (entry == std::end(encoded))
+            throw std::invalid_argument("no such clip");
+        name = entry->Name;
+        WriteClip(name, entry->Kind);
     }
     made.emplace(clip, name);
     return name;

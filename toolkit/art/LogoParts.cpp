@@ -146,12 +146,8 @@ void DrawGlobe(QPainter &painter, QPointF centre, qreal radius)
     QRadialGradient shine(light, radius * 0.5);
     shine.setColorAt(0, QColor(255, 255, 255, 150));
     shine.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shine);
-    painter.drawPath(disc);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(6, 30, 96), std::max(1.0, radius * 0.025)));
-    painter.drawPath(disc);
+    painter.fillPath(disc, shine);
+    painter.strokePath(disc, QPen(QColor(6, 30, 96), std::max(1.0, radius * 0.025)));
     painter.restore();
 }
 
@@ -191,9 +187,7 @@ void DrawMagnifier(QPainter &painter, QPointF lensCentre, qreal lensRadius, QPoi
     glass.setColorAt(0, QColor(255, 255, 255, 110));
     glass.setColorAt(0.5, QColor(220, 240, 255, 30));
     glass.setColorAt(1, QColor(120, 170, 220, 70));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glass);
-    painter.drawPath(lens);
+    painter.fillPath(lens, glass);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(255, 255, 255, 200), lensRadius * 0.08, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(QRectF(lensCentre - QPointF(lensRadius, lensRadius) * 0.72, QSizeF(lensRadius, lensRadius) * 1.44),

@@ -16,6 +16,8 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -63,6 +65,21 @@ TSoftOrdering OrderingNamed(const std::string &name)
     throw TUsageError("--sort takes platform, date, price or genre, not '" + name + "'");
 }
 
+// The criterion a whole-number option sets; none for any other argument.
+int32_t TFilterRec::*NumberCriterion(std::string_view option)
+{
+    static constexpr std::pair<std::string_view, int32_t TFilterRec::*> Criteria[] = {
+        {"--genre", &TFilterRec::GenreFilter},    {"--platform", &TFilterRec::PlatformFilter},
+        {"--year-from", &TFilterRec::YearFrom},   {"--year-to", &TFilterRec::YearTo},
+        {"--price-from", &TFilterRec::PriceFrom}, {"--price-to", &TFilterRec::PriceTo},
+    };
+    for (const auto &[name, field] : Criteria) {
+        if (name == option)
+            return field;
+    }
+    return nullptr;
+}
+
 struct TFindRequest {
     std::string Catalog;  // the argument naming it; ./DBFile when none does
     TFilterRec Criteria;
@@ -105,18 +122,8 @@ TFindRequest ParseArguments(const TCommandArgs &args)
             if (!keyword)
                 throw TUsageError("the keyword has a character with no CP932 form");
             c.Keyword = *keyword;
-        } else if (arg == "--genre") {
-            c.GenreFilter = WholeNumber(arg, value());
-        } else if (arg == "--platform") {
-            c.PlatformFilter = WholeNumber(arg, value());
-        } else if (arg == "--year-from") {
-            c.YearFrom = WholeNumber(arg, value());
-        } else if (arg == "--year-to") {
-            c.YearTo = WholeNumber(arg, value());
-        } else if (arg == "--price-from") {
-            c.PriceFrom = WholeNumber(arg, value());
-        } else if (arg == "--price-to") {
-            c.PriceTo = WholeNumber(arg, value());
+        } else if (int32_t TFilterRec::*const field = NumberCriterion(arg)) {
+            c.*field = WholeNumber(arg, value());
         } else if (arg == "--sort") {
             request.Ordering = OrderingNamed(value());
         } else {
