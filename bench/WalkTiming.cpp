@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -115,10 +116,10 @@ bool FrameOnShow(const TMediaPlayer &player)
 }
 
 // The first title of the catalog with a movie, and the tag that plays it.
-std::pair<int, int> FirstMovie()
+std::pair<int, int> FirstMovie(const TSofts &catalog)
 {
-    for (int i = 0; i < Softs.Count(); ++i) {
-        const std::vector<std::string> names = MediaFileNames(Softs.Items(i).MediaFiles);
+    for (int i = 0; i < catalog.Count(); ++i) {
+        const std::vector<std::string> names = MediaFileNames(catalog.Items(i).MediaFiles);
         for (size_t k = 0; k < names.size(); ++k)
             if (HasExtension(names[k], ".AVI"))
                 return {i, static_cast<int>(k)};
@@ -132,25 +133,28 @@ int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-    const auto opened = StartLoadingDisc(Softs, disc);
+    // The window over the catalog, as the program has them; the window goes
+    // first.
+    TSofts catalog;
+    const auto opened = StartLoadingDisc(catalog, disc);
     if (!opened)
         return 1;
     start.CreateDataModule();
     TMediaPlayer::SetNullAudio(true);  // the same for every run, whatever sound the machine has
-    MainForm = new TMainForm(Softs, opened);
-    const TMainFormProbe form(*MainForm);
+    const auto window = std::make_unique<TMainForm>(catalog, opened);
+    const TMainFormProbe form(*window);
     {
         TPaintWait firstPage(form.TitlePage()->BackBox());
-        MainForm->show();
+        window->show();
         firstPage.Wait();
     }
     std::printf("first-page-painted-at %.1f\n", EpochMilliseconds());
-    if (!Softs.WaitForListing())
+    if (!catalog.WaitForListing())
         return 1;
     std::printf("catalog-read-at %.1f\n", EpochMilliseconds());
     std::printf("rss-after-start-kb %lld\n", static_cast<long long>(ResidentKiB()));
 
-    MainForm->ShowPage(SearchPageNumber);
+    window->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
     TSoftListPage *list = form.SoftListPage();
     std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [&form] {
@@ -162,7 +166,7 @@ int main(int argc, char **argv)
 
     std::vector<double> detail, package;
     for (int row = 0; row < std::min(TitlesOpened, list->RowCount()); ++row) {
-        MainForm->ShowPage(ListPageNumber);
+        window->ShowPage(ListPageNumber);
         QCoreApplication::processEvents();
         detail.push_back(TimeToPaint(form.DetailPage()->Panel()->BackBox(),
                                      [list, row] { list->OnSelectTitle(list, list->TitleIndexOfRow(row)); }));
@@ -174,9 +178,9 @@ int main(int argc, char **argv)
         std::printf("package-page %.2f\n", Median(package));
     }
 
-    if (const auto [title, tag] = FirstMovie(); title >= 0) {
+    if (const auto [title, tag] = FirstMovie(catalog); title >= 0) {
         form.DetailPage()->SetSoftNo(title);
-        MainForm->ShowPage(DetailPageNumber);
+        window->ShowPage(DetailPageNumber);
         QCoreApplication::processEvents();
         TMediaPanel &media = *form.DetailPage()->Panel()->MediaPanel();
         const Clock::time_point begin = Clock::now();
@@ -186,6 +190,5 @@ int main(int argc, char **argv)
         TPaintWait(media.BackBox()).Wait();
         std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }
-    delete MainForm;
     return 0;
 }
