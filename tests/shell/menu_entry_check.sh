@@ -42,10 +42,10 @@ start() {
 }
 
 # The id of the shown window of exactly this name, once it holds the keyboard
-# focus; fails after 20 s.
+# focus; fails after 20 s, or after the tenths of a second given.
 focused_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq "${2:-200}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     if [[ -n $id && $(xdotool getwindowfocus 2>/dev/null || true) == "$id" ]]; then
       echo "$id"
@@ -57,16 +57,39 @@ focused_window() {
   return 1
 }
 
+# Starts the program and sets dialog to the id of its open dialog once that
+# has the focus. The X server on a loaded machine has been seen to refuse a
+# client ("could not connect to display"): a program that ended before its
+# dialog came up is started once more.
+start_with_dialog() {
+  start
+  dialog=$(focused_window 'ディスクを開く') && return 0
+  kill -0 "$pid" 2>/dev/null && return 1
+  echo "menu_entry_check: the program ended at its start; starting it again" >&2
+  start
+  dialog=$(focused_window 'ディスクを開く')
+}
+
 # A disc folder or a disc image, with all it holds.
 disc_state() { find "$disc" -printf '%P %y %s %T@\n' | sort; }
 before=$(disc_state)
 
 # The disc chosen by its path in the file name box, which has the focus.
-start
-focused_window 'ディスクを開く' >/dev/null || fail "no open dialog came up"
-xdotool type --delay 5 "$disc"
-xdotool key Return
-main=$(focused_window 'Sorvanto大百科') || fail "no main window came up"
+# Typed faster than a person types into a box that completes names, on a
+# loaded machine the completion can take a name the path only begins with
+# (a folder "demo" beside "demo-disc"): the dialog then shows that folder and
+# keeps the focus, and the path is typed again over what the box holds, as a
+# person would.
+start_with_dialog || fail "no open dialog came up"
+main=
+for _ in 1 2 3; do
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$disc"
+  xdotool key Return
+  main=$(focused_window 'Sorvanto大百科' 100) && break
+  [[ $(xdotool getwindowfocus 2>/dev/null || true) == "$dialog" ]] || break
+done
+[[ -n $main ]] || fail "no main window came up"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 ((WIDTH >= 600 && HEIGHT >= 400)) || fail "a window of ${WIDTH}x$HEIGHT, not the main window"
 [[ -f $settings ]] || fail "nothing was remembered in $settings"
@@ -77,8 +100,7 @@ pid=
 [[ $(disc_state) == "$before" ]] || fail "something was written on the disc"
 
 # Cancelled: the program ends quietly.
-start
-focused_window 'ディスクを開く' >/dev/null || fail "no open dialog came up the second time"
+start_with_dialog || fail "no open dialog came up the second time"
 xdotool key Escape
 status=0
 for _ in $(seq 200); do
