@@ -113,6 +113,13 @@ protected:
         list.Reset();
     }
 
+    // The titles the page opens from now on, in the order it opens them.
+    const std::vector<int32_t> &RecordOpenedTitles()
+    {
+        page->OnSelectTitle = [this](QObject *, int32_t titleIndex) { openedTitles.push_back(titleIndex); };
+        return openedTitles;
+    }
+
     QWidget *RowsBox() const { return page->RowsBox(); }
     QRect TitleRect(int i) const { return page->TitleRectInRowsBox(i); }
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
@@ -121,6 +128,7 @@ protected:
     TPageHost host{QSize(700, 250)};
     TSoftListPage *page = Shown(new TSoftListPage(&host, Softs));
     TSoftList list{Softs};
+    std::vector<int32_t> openedTitles;
 };
 
 TEST_F(SoftListPageTest, RowsBoxHoldsEveryRowAndOneEmptyBand)
@@ -351,8 +359,7 @@ TEST_F(SoftListPageTest, NewListMakesTheTitleUnderThePointerHot)
     EXPECT_EQ(page->RowAt(pointer), 2);
 
     // A click opens the title under the pointer, whatever was hot before.
-    std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
+    const std::vector<int32_t> &selected = RecordOpenedTitles();
     QCursor::setPos(host.mapToGlobal(QPoint(0, 0)) - QPoint(500, 500));
     MoveTo(TitleRect(2).center());
     list.Reset();  // catalog 0, 1, 2, 3
@@ -481,8 +488,7 @@ TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
     EXPECT_TRUE(ShowsImage(rows4, RowsBox()->width() - 60, y0 + 3, DM->ImageCM.Image(0)));
     EXPECT_FALSE(InkBounds(rows4, title, NotWhite).isEmpty());
 
-    std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
+    const std::vector<int32_t> &selected = RecordOpenedTitles();
     MoveTo(title.center());
     EXPECT_EQ(page->HotRow(), last);
     QTest::mouseClick(RowsBox(), Qt::LeftButton, {}, title.center());
@@ -504,8 +510,7 @@ TEST_F(SoftListPageTest, KeysMoveTheHotRowAndEnterOpensIt)
     LoadThirtyTitles("Title ");
     list.Sort(ComparePlatform);
     Show(list);
-    std::vector<int32_t> selected;
-    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { selected.push_back(titleIndex); };
+    const std::vector<int32_t> &selected = RecordOpenedTitles();
     QScrollBar *bar = page->verticalScrollBar();
     const int view = page->viewport()->height();
     const int pageRows = view / 50;
@@ -600,8 +605,7 @@ TEST_F(SoftListPageTest, NewListPutsAnUnseenRowCursorOnRowZero)
     LoadThirtyTitles("Title ");
     list.Sort(ComparePlatform);
     Show(list);
-    std::vector<int32_t> opened;
-    page->OnSelectTitle = [&](QObject *, int32_t titleIndex) { opened.push_back(titleIndex); };
+    const std::vector<int32_t> &opened = RecordOpenedTitles();
     const auto red = [](QColor c) { return c == Qt::red; };
     EXPECT_EQ(page->CurrentRow(), 0);
     EXPECT_EQ(page->HotRow(), -1);

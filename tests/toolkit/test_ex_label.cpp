@@ -7,8 +7,8 @@
 #include "platform/Messages.h"
 #include "tests/support/ScreenCursorShape.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/PointerCrossing.h"
 
-#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -38,19 +38,6 @@ public:
     int Leaves = 0;
     int Changes = 0;
 };
-
-void SendEnter(QWidget *widget)
-{
-    const QPointF at(1, 1);
-    QEnterEvent enter(at, at, widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
-void SendLeave(QWidget *widget)
-{
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &leave);
-}
 
 class ExLabelTest : public ::testing::Test {
 protected:
@@ -106,26 +93,26 @@ TEST_F(ExLabelTest, CaptionIsBlackWithGrayShadowAndRedWhileHovered)
     // The bottom row is left for the underline.
     EXPECT_EQ(CountColour(resting.copy(0, label->height() - 1, label->width(), 1), QColor(Qt::white)), label->width());
 
-    SendEnter(label);
+    SendPointerEnter(label);
     const QImage hovered = Grab(label);
     EXPECT_EQ(CountColour(hovered, Black), 0);
     EXPECT_EQ(CountColour(hovered.copy(0, label->height() - 1, label->width(), 1), Red), label->width());
     EXPECT_GT(CountColour(hovered.copy(0, 0, label->width(), label->height() - 1), Red), 0);
     EXPECT_EQ(ScreenCursorShape(), Qt::PointingHandCursor);
 
-    SendLeave(label);
+    SendPointerLeave(label);
     EXPECT_EQ(Grab(label), resting);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ExLabelTest, SecondEnterWithoutLeaveOnlyRunsTheHook)
 {
-    SendEnter(label);
-    SendEnter(label);
+    SendPointerEnter(label);
+    SendPointerEnter(label);
     EXPECT_TRUE(label->Hover());
     EXPECT_EQ(label->Changes, 1);
     EXPECT_EQ(label->Enters, 2);
-    SendLeave(label);
+    SendPointerLeave(label);
     EXPECT_EQ(label->Changes, 2);
     EXPECT_EQ(label->Leaves, 1);
 }
@@ -137,7 +124,7 @@ TEST_F(ExLabelTest, DisablingHoverWhileHoveredTurnsBlackButClicksStillCount)
         EXPECT_EQ(sender, label);
         ++clicks;
     };
-    SendEnter(label);
+    SendPointerEnter(label);
     label->SetHoverEnabled(false);
     EXPECT_FALSE(label->Hover());
     EXPECT_EQ(label->Changes, 2);
@@ -145,8 +132,8 @@ TEST_F(ExLabelTest, DisablingHoverWhileHoveredTurnsBlackButClicksStillCount)
     EXPECT_EQ(CountColour(Grab(label), Red), 0);
 
     // Disabled: notices change nothing and run no hook.
-    SendLeave(label);
-    SendEnter(label);
+    SendPointerLeave(label);
+    SendPointerEnter(label);
     EXPECT_FALSE(label->Hover());
     EXPECT_EQ(label->Enters, 1);
     EXPECT_EQ(label->Leaves, 0);
@@ -157,7 +144,7 @@ TEST_F(ExLabelTest, DisablingHoverWhileHoveredTurnsBlackButClicksStillCount)
     // Enabled again: not hovered until the pointer enters anew.
     label->SetHoverEnabled(true);
     EXPECT_FALSE(label->Hover());
-    SendEnter(label);
+    SendPointerEnter(label);
     EXPECT_TRUE(label->Hover());
 }
 
@@ -201,7 +188,7 @@ TEST_F(ExLabelTest, ImageLabelShowsOneImageOfItsList)
     EXPECT_EQ(label->size(), QSize(31, 15));
     label->SetImageIndex(3);
     EXPECT_EQ(Grab(label), DM->ImageGenre.Image(3).convertToFormat(QImage::Format_RGB32));
-    SendEnter(label);
+    SendPointerEnter(label);
     EXPECT_EQ(Grab(label), DM->ImageGenre.Image(3).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(ScreenCursorShape(), Qt::PointingHandCursor);
 }
@@ -218,13 +205,13 @@ TEST(ExImage, TakesTheBitmapsSizeAndGainsABlueFrameWhenHovered)
     host.ShowActive();
     EXPECT_EQ(Grab(&image), bitmap);
 
-    SendEnter(&image);
+    SendPointerEnter(&image);
     const QImage framed = Grab(&image);
     EXPECT_EQ(CountColour(framed, Blue), 2 * 10 + 2 * 8 - 4);
     EXPECT_EQ(Pixel(framed, 0, 0), Blue);
     EXPECT_EQ(Pixel(framed, 9, 7), Blue);
     EXPECT_EQ(Pixel(framed, 1, 1), QColor(0, 128, 0));
-    SendLeave(&image);
+    SendPointerLeave(&image);
 
     image.SetBitmap(QImage());
     EXPECT_EQ(image.size(), QSize(0, 0));

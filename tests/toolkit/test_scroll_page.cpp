@@ -6,6 +6,7 @@
 #include "platform/ErrorReport.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/ExPanelUnit.h"
+#include "toolkit/PointerCrossing.h"
 #include "toolkit/ScrollPageUnit.h"
 
 #include <QGuiApplication>
@@ -280,9 +281,7 @@ TEST_F(ScrollPageTest, NoticesSentToTheBackgroundRunTheHooks)
     QCoreApplication::sendEvent(page->ExtentMarker(), &leave);
     page->Enters = page->Leaves = 0;
 
-    const QPointF at(100, 100);
-    QEnterEvent enter(at, at, page->BackBox()->mapToGlobal(at));
-    QCoreApplication::sendEvent(page->BackBox(), &enter);
+    SendPointerEnter(page->BackBox(), QPointF(100, 100));
     EXPECT_EQ(page->Enters, 1);
     QCoreApplication::sendEvent(page->BackBox(), &leave);
     EXPECT_EQ(page->Leaves, 1);

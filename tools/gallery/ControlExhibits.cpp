@@ -15,11 +15,11 @@
 #include "toolkit/ExPanelUnit.h"
 #include "toolkit/HouseColours.h"
 #include "toolkit/PlayButtonUnit.h"
+#include "toolkit/PointerCrossing.h"
 #include "toolkit/ScrollPageUnit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QEnterEvent>
 #include <QPainter>
 
 namespace {
@@ -43,19 +43,6 @@ public:
     }
 };
 
-void Enter(QWidget *widget)
-{
-    const QPointF at(1, 1);
-    QEnterEvent enter(at, at, widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
-void Leave(QWidget *widget)
-{
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &leave);
-}
-
 QImage Label(bool hovered)
 {
     THost host(QSize(200, 40));
@@ -69,12 +56,12 @@ QImage Label(bool hovered)
     twoLines->move(80, 4);
     host.Shown();
     if (hovered) {
-        Enter(label);
-        Enter(twoLines);
+        SendPointerEnter(label);
+        SendPointerEnter(twoLines);
     }
     const QImage image = host.grab().toImage();
-    Leave(label);
-    Leave(twoLines);
+    SendPointerLeave(label);
+    SendPointerLeave(twoLines);
     return image;
 }
 
