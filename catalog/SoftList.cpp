@@ -9,6 +9,9 @@
 
 namespace {
 
+// More rows than a page shows: Preview waits for the sort instead.
+constexpr int MostPreviewed = 1024;
+
 using TRow = TTitleListing::TRow;
 
 // Throws as TSofts::Listed for an entry outside the catalog; out of the
@@ -77,8 +80,45 @@ TSoftList::TSoftList(const TSofts &catalog)
     Reset();
 }
 
+TSoftList::TSoftList(const TSofts &catalog, std::vector<int32_t> entries)
+    : entries_(std::move(entries)), catalog_(&catalog)
+{
+}
+
+TSoftList::TSoftList(const TSoftList &other)
+    : catalog_(other.catalog_), sortClasses_(other.sortClasses_.size()), sortedEntries_(other.sortedEntries_.size())
+{
+    other.Settle();
+    entries_ = other.entries_;
+    everyTitle_ = other.everyTitle_;
+}
+
+TSoftList &TSoftList::operator=(const TSoftList &other)
+{
+    if (this != &other) {
+        Settle();
+        other.Settle();
+        entries_ = other.entries_;
+        catalog_ = other.catalog_;
+        everyTitle_ = other.everyTitle_;
+        sortClasses_.resize(other.sortClasses_.size());
+        sortedEntries_.resize(other.sortedEntries_.size());
+    }
+    return *this;
+}
+
+void TSoftList::Settle() const
+{
+    if (sorting_) {
+        sorting_->Complete();
+        sorting_.reset();
+        previewed_.clear();
+    }
+}
+
 void TSoftList::Reset()
 {
+    Settle();
     entries_.resize(catalog_->Count());
     for (size_t p = 0; p < entries_.size(); ++p)
         entries_[p] = static_cast<int32_t>(p);
@@ -87,6 +127,7 @@ void TSoftList::Reset()
 
 void TSoftList::SetCount(int n)
 {
+    Settle();
     if (n < Count()) {
         entries_.resize(std::max(n, 0));
         everyTitle_ = false;
@@ -97,11 +138,51 @@ int TSoftList::IndexAt(int position) const
 {
     if (position < 0 || position >= Count())
         return -1;
-    return entries_[position];
+    if (sorting_) {
+        if (position >= previewFirst_ && position - previewFirst_ < static_cast<int>(previewed_.size()))
+            return previewed_[static_cast<size_t>(position - previewFirst_)];
+        Settle();
+    }
+    return entries_[static_cast<size_t>(position)];
+}
+
+void TSoftList::Preview(int first, int count) const
+{
+    if (!sorting_)
+        return;
+    if (sorting_->Done()) {
+        Settle();
+        return;
+    }
+    first = std::clamp(first, 0, Count());
+    count = std::clamp(count, 0, Count() - first);
+    if (count > MostPreviewed) {
+        Settle();
+        return;
+    }
+    if (first >= previewFirst_ && first + count <= previewFirst_ + static_cast<int>(previewed_.size()))
+        return;
+    previewed_.resize(static_cast<size_t>(count));
+    sorting_->EntriesAt(static_cast<size_t>(first), static_cast<size_t>(count), previewed_.data());
+    previewFirst_ = first;
+}
+
+std::span<const int32_t> TSoftList::Indices() const
+{
+    Settle();
+    return entries_;
+}
+
+int TSoftList::PositionOf(int32_t index) const
+{
+    Settle();
+    const auto found = std::find(entries_.begin(), entries_.end(), index);
+    return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
 }
 
 void TSoftList::SetIndexAt(int position, int index)
 {
+    Settle();
     if (position >= 0 && position < Count() && entries_[position] != index) {
         entries_[position] = index;
         everyTitle_ = false;
@@ -112,11 +193,12 @@ std::optional<TListedSoft> TSoftList::SoftAt(int position) const
 {
     if (position < 0 || position >= Count())
         return std::nullopt;
-    return catalog_->Listed(entries_[position]);
+    return catalog_->Listed(IndexAt(position));
 }
 
 void TSoftList::Sort(const TSoftCompare &compare)
 {
+    Settle();
     if (entries_.size() < 2)
         return;
     const TTitleListing &listing = catalog_->Listing();
@@ -125,16 +207,34 @@ void TSoftList::Sort(const TSoftCompare &compare)
     });
 }
 
-// The ordering is called directly, never through a std::function.
-void TSoftList::Sort(TSoftOrdering ordering)
+// A list of every title is sorted into the working memory, which then
+// becomes the list, while the list as it was stays in the working memory for
+// the sort to read. The ordering is called directly, never through a
+// std::function.
+int TSoftList::Sort(TSoftOrdering ordering, int follow)
 {
-    if (entries_.size() >= 2
-        && !SortByClasses(entries_, *catalog_, ordering, everyTitle_, sortClasses_, sortedEntries_))
+    Settle();
+    if (follow < 0 || follow >= Count())
+        follow = -1;
+    const int32_t followed = IndexAt(follow);
+    if (entries_.size() < 2)
+        return follow;
+    if (everyTitle_) {
+        sortedEntries_.resize(entries_.size());
+        sorting_ = StartSortingEveryTitle(entries_, catalog_->Listing(), ordering, sortedEntries_);
+        if (sorting_) {
+            entries_.swap(sortedEntries_);
+            return follow == -1 ? -1 : static_cast<int>(sorting_->PlaceOf(static_cast<size_t>(follow)));
+        }
+    }
+    if (!SortByClasses(entries_, *catalog_, ordering, sortClasses_, sortedEntries_))
         SortEntries(entries_, *catalog_, ordering);
+    return follow == -1 ? -1 : PositionOf(followed);
 }
 
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
+    Settle();
     const TTitleListing &listing = catalog_->Listing();
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
@@ -144,6 +244,7 @@ void TSoftList::Filter(const TSoftPredicate &keep)
 // The title is built only for the keyword, once its numbers passed.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
+    Settle();
     const TTitleListing &listing = catalog_->Listing();
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) {
@@ -155,6 +256,7 @@ void TSoftList::Filter(const TFilterMatcher &matches)
 
 int TSoftList::NextOf(int index) const
 {
+    Settle();
     for (size_t p = 0; p + 1 < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p + 1];
@@ -164,6 +266,7 @@ int TSoftList::NextOf(int index) const
 
 int TSoftList::PrevOf(int index) const
 {
+    Settle();
     for (size_t p = 1; p < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p - 1];

@@ -4,19 +4,29 @@
 // Title lists: ordered, filtered sequences of catalog indices over one
 // catalog.
 
+#include "EveryTitleSort.h"
 #include "FilterRec.h"
 #include "SoftUnit.h"
 #include "TitleSort.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-// An ordered list of catalog indices over one catalog.
+// An ordered list of catalog indices over one catalog. A re-sort of every
+// title goes on on a thread of its own after Sort returns; whatever reads
+// the list waits for it, except IndexAt for the places Preview worked out.
 class TSoftList {
 public:
+    // Every title, in catalog order.
     explicit TSoftList(const TSofts &catalog);
+    // The catalog indices given, which may repeat or lie outside the catalog.
+    TSoftList(const TSofts &catalog, std::vector<int32_t> entries);
+    // A copy waits for the list's sort.
+    TSoftList(const TSoftList &other);
+    TSoftList &operator=(const TSoftList &other);
 
     void Reset();
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -24,8 +34,15 @@ public:
     // list never grows this way, only Reset fills it.
     void SetCount(int n);
     int IndexAt(int position) const;
+    // Works out the entries at [first, first + count) while a sort is still
+    // under way, so that IndexAt answers for them at once: a page shows the
+    // rows in view of a long list before the rest is in order. Waits for the
+    // sort instead when more are asked than a page shows.
+    void Preview(int first, int count) const;
     // Every entry, in list order.
-    std::span<const int32_t> Indices() const { return entries_; }
+    std::span<const int32_t> Indices() const;
+    // The first position of the title; -1 when it is not listed.
+    int PositionOf(int32_t index) const;
     void SetIndexAt(int position, int index);
     // What the catalog keeps of the title at the position; none outside the
     // list.
@@ -35,8 +52,9 @@ public:
     void Sort(const TSoftCompare &compare);
     // The same order for one of the four orderings, sorted by the numbers
     // it compares where it can (a re-sort of a long list reads a few bytes
-    // of each title).
-    void Sort(TSoftOrdering ordering);
+    // of each title). Answers the first position of the title that stood at
+    // `follow`; -1 for a position outside the list.
+    int Sort(TSoftOrdering ordering, int follow = -1);
     void Filter(const TSoftPredicate &keep);
     // The same for a search's criteria, tested inline for every title.
     void Filter(const TFilterMatcher &matches);
@@ -44,6 +62,9 @@ public:
     int PrevOf(int index) const;
 
 private:
+    // Waits for a sort under way.
+    void Settle() const;
+
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
     // The entries are every title of the catalog once, as Reset leaves them
@@ -52,4 +73,11 @@ private:
     // The sorts' working memory, kept with the list.
     std::vector<uint32_t> sortClasses_;
     std::vector<int32_t> sortedEntries_;
+    // Entries of a sort under way worked out ahead: those from
+    // previewFirst_ on.
+    mutable int previewFirst_ = 0;
+    mutable std::vector<int32_t> previewed_;
+    // A sort of every title under way: it reads sortedEntries_ and fills
+    // entries_. Last, so that it is through before they go.
+    mutable std::unique_ptr<TEveryTitleSort> sorting_;
 };

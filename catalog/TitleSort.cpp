@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -139,74 +138,9 @@ bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const
     return true;
 }
 
-// The entries are every title once, so each class's places are known
-// beforehand (starts) and one pass puts every entry in its place. This
-// thread takes blocks of the list from its front and fills each class from
-// its first place on; a second takes blocks from the back, each block last
-// entry first, and fills each class from its last place down. Where the two
-// meet, every class is full, its entries in list order. A second thread that
-// starts late, on a busy machine, takes fewer blocks.
-template <typename TClass>
-void SortEveryTitleOf(std::vector<int32_t> &entries, const std::vector<TClass> &classesOf,
-                      const std::vector<uint32_t> &starts, std::vector<int32_t> &sorted)
-{
-    constexpr size_t Block = 4096;
-    constexpr unsigned FrontShift = 32;
-    const size_t n = entries.size();
-    sorted.resize(std::max(sorted.size(), n));
-    const size_t blocks = (n + Block - 1) / Block;
-    // The next block from the front, high; the block after the next from
-    // the back, low.
-    std::atomic<uint64_t> unclaimed = blocks;
-    const auto claim = [&unclaimed](bool fromFront) -> std::optional<size_t> {
-        uint64_t range = unclaimed.load();
-        for (;;) {
-            const uint64_t front = range >> FrontShift;
-            const uint64_t back = range & 0xFFFFFFFFu;
-            if (front >= back)
-                return std::nullopt;
-            const uint64_t taken = fromFront ? range + (uint64_t{1} << FrontShift) : range - 1;
-            if (unclaimed.compare_exchange_weak(range, taken))
-                return fromFront ? front : back - 1;
-        }
-    };
-    const int32_t *const in = entries.data();
-    const TClass *const of = classesOf.data();
-    int32_t *const out = sorted.data();
-    const auto fill = [&](bool fromFront) {
-        std::vector<uint32_t> next(fromFront ? starts.begin() : starts.begin() + 1,
-                                   fromFront ? starts.end() - 1 : starts.end());
-        uint32_t *const place = next.data();
-        uint32_t places[Block];
-        while (const std::optional<size_t> block = claim(fromFront)) {
-            const size_t first = *block * Block;
-            const size_t m = std::min(Block, n - first);
-            // The places of a block are taken before any entry is written,
-            // as in PutInPlaces.
-            if (fromFront) {
-                for (size_t i = 0; i < m; ++i)
-                    places[i] = place[of[in[first + i]]]++;
-            } else {
-                for (size_t i = m; i-- > 0;)
-                    places[i] = --place[of[in[first + i]]];
-            }
-            for (size_t i = 0; i < m; ++i)
-                out[places[i]] = in[first + i];
-        }
-    };
-    {
-        std::jthread helper;
-        if (n >= PartsFrom)
-            helper = std::jthread(fill, false);
-        fill(true);
-    }
-    entries.swap(sorted);
-    entries.resize(n);  // within the room both have
-}
-
 }  // namespace
 
-bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering, bool everyTitle,
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
                    std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
 {
     const TTitleListing &listing = catalog.Listing();
@@ -214,13 +148,6 @@ bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOr
     const bool narrow = classes.Narrow.size() == listing.Count();
     if (!narrow && classes.Wide.size() != listing.Count())
         return false;  // not classed
-    if (everyTitle && entries.size() == listing.Count() && !classes.Starts.empty()) {
-        if (narrow)
-            SortEveryTitleOf(entries, classes.Narrow, classes.Starts, sorted);
-        else
-            SortEveryTitleOf(entries, classes.Wide, classes.Starts, sorted);
-        return true;
-    }
     if (narrow)
         return SortByClassesOf(entries, catalog, classes.Narrow, classes.Count, classOf, sorted);
     return SortByClassesOf(entries, catalog, classes.Wide, classes.Count, classOf, sorted);

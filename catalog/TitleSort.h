@@ -23,9 +23,8 @@ using TSoftCompare = std::function<int32_t(const TListedSoft &left, const TListe
 // of the list has no class (a date with a fraction of a day). classOf and
 // sorted are working memory, kept by the caller so that a re-sort touches no
 // fresh pages. Throws as TSofts::Listed for an entry outside the catalog.
-// everyTitle says the entries are every title of the catalog once, which
-// spares a pass.
-bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering, bool everyTitle,
+// (A list of every title once sorts faster: EveryTitleSort.h.)
+bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
                    std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted);
 
 // Re-orders the titles as an exchange sort would that swaps neighbours when

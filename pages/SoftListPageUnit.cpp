@@ -102,7 +102,7 @@ private:
 };
 
 TSoftListPage::TSoftListPage(QWidget *mainWindow, const TSofts &softs)
-    : TScrollPage(mainWindow), softs_(softs), titleSizes_(softs)
+    : TScrollPage(mainWindow), softs_(softs), noRows_(softs, {}), titleSizes_(softs)
 {
     // The page positions its content itself: the rows can be taller than
     // any widget, so the scroll area must not size its bars by the content.
@@ -129,17 +129,11 @@ QWidget *TSoftListPage::RowsBox() const
     return rowsBox_;
 }
 
-// The rows are written over the last list's: a re-sort of a long list then
-// touches no fresh memory.
+// The page reads the rows from the list, copying none: a re-sort of a
+// long list shows the rows in view while its sort is still under way.
 void TSoftListPage::SetList(const TSoftList &list)
 {
-    rows_.assign(list.Indices().begin(), list.Indices().end());
-    RowsChanged();
-}
-
-void TSoftListPage::SetRows(std::vector<int32_t> titleIndices)
-{
-    rows_ = std::move(titleIndices);
+    list_ = &list;
     RowsChanged();
 }
 
@@ -162,7 +156,7 @@ void TSoftListPage::RowsChanged()
 
 int32_t TSoftListPage::TitleIndexOfRow(int row) const
 {
-    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)] : -1;
+    return list_->IndexAt(row);
 }
 
 qint64 TSoftListPage::RowsHeight() const
@@ -184,8 +178,7 @@ QRect TSoftListPage::UnscrolledTitleRect(int row) const
 {
     QFont font = rowsBox_->font();
     SetFontSize(font, TitlePoints);
-    return QRect(QPoint(TitleLeft, RowHeight * row + TitleTop),
-                 titleSizes_.SizeOf(rows_[static_cast<size_t>(row)], font));
+    return QRect(QPoint(TitleLeft, RowHeight * row + TitleTop), titleSizes_.SizeOf(list_->IndexAt(row), font));
 }
 
 QRect TSoftListPage::TitleRectInRowsBox(int row) const
@@ -208,9 +201,10 @@ int TSoftListPage::RowAt(QPoint point) const
     const int lineBound = 3 * QFontMetrics(font).height();
     const int last = std::min(RowCount() - 1, (inRows.y() - TitleTop) / RowHeight);
     const int first = std::max(0, (inRows.y() - TitleTop - (MaxTitleBytes + 1) * lineBound) / RowHeight);
+    list_->Preview(first, last - first + 1);
     for (int i = first; i <= last; ++i) {
         const int top = RowHeight * i + TitleTop;
-        if (top + LinesBound(softs_.Listed(rows_[static_cast<size_t>(i)]).Title) * lineBound <= inRows.y())
+        if (top + LinesBound(softs_.Listed(list_->IndexAt(i)).Title) * lineBound <= inRows.y())
             continue;
         if (UnscrolledTitleRect(i).contains(inRows))
             return i;
@@ -234,7 +228,7 @@ void TSoftListPage::PageOnPaint(QWidget *sender, QPainter &canvas)
 
 QString TSoftListPage::CountText() const
 {
-    return QStringLiteral("検索結果 %1 件").arg(rows_.size());
+    return QStringLiteral("検索結果 %1 件").arg(RowCount());
 }
 
 std::vector<TAccessibleItem> TSoftListPage::PaintedItems() const
@@ -249,6 +243,7 @@ void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
     const int scroll = RowsScroll();
     const int first = std::max(0, (clip.top() + scroll) / RowHeight);
     const int last = std::min(RowCount() - 1, (clip.top() + clip.height() + scroll) / RowHeight);
+    list_->Preview(first, last - first + 1);
     for (int i = first; i <= last; ++i)
         DrawRow(canvas, i);
 }
@@ -256,8 +251,7 @@ void TSoftListPage::PaintRows(QPainter &canvas, const QRect &clip) const
 void TSoftListPage::DrawRow(QPainter &canvas, int row) const
 {
     const int y0 = RowTop(row);
-    const int32_t titleIndex = rows_[static_cast<size_t>(row)];
-    const TListedSoft soft = softs_.Listed(titleIndex);
+    const TListedSoft soft = softs_.Listed(list_->IndexAt(row));
     const int width = rowsBox_->width();
 
     if (soft.Platform >= 1)
@@ -322,8 +316,7 @@ void TSoftListPage::DrawTitle(QPainter &canvas, int row, bool hot) const
         return;
     SetCanvasFontSize(canvas, TitlePoints);
     const QRect rect = TitleRectInRowsBox(row);
-    DrawShadowText(canvas, Cp932ToQString(softs_.Listed(rows_[static_cast<size_t>(row)]).Title), rect,
-                   hot ? Qt::red : TitleColor);
+    DrawShadowText(canvas, Cp932ToQString(softs_.Listed(list_->IndexAt(row)).Title), rect, hot ? Qt::red : TitleColor);
     // The normal state paints the underline in the background's white.
     canvas.setPen(hot ? Qt::red : Qt::white);
     if (rect.width() > 0) {
@@ -399,10 +392,13 @@ bool TSoftListPage::RowSelected(int row) const
 
 void TSoftListPage::SetCurrentTitle(int32_t titleIndex)
 {
-    const auto found = std::find(rows_.begin(), rows_.end(), titleIndex);
-    if (found == rows_.end())
+    PlaceCursor(list_->PositionOf(titleIndex));
+}
+
+void TSoftListPage::PlaceCursor(int row)
+{
+    if (row < 0 || row >= RowCount())
         return;
-    const int row = static_cast<int>(found - rows_.begin());
     if (FocusCuesShown())
         ScrollRowIntoView(row);
     cursorPlaced_ = true;
@@ -428,7 +424,7 @@ void TSoftListPage::RowsBoxClicked(QPoint point)
 {
     PointerMoved(point);
     if (OnSelectTitle && hotRow_ >= 0 && hotRow_ < RowCount())
-        OnSelectTitle(this, rows_[static_cast<size_t>(hotRow_)]);
+        OnSelectTitle(this, list_->IndexAt(hotRow_));
 }
 
 // The keyboard moves the row cursor, which it shows hot as the pointer
@@ -453,7 +449,7 @@ bool TSoftListPage::RowsBoxKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (OnSelectTitle && currentRow_ >= 0)
-            OnSelectTitle(this, rows_[static_cast<size_t>(currentRow_)]);
+            OnSelectTitle(this, list_->IndexAt(currentRow_));
         return true;
     default: return false;
     }

@@ -29,15 +29,14 @@ public:
     // Lists titles of softs, which must outlive the page.
     TSoftListPage(QWidget *mainWindow, const TSofts &softs);
 
-    // The rows of the list, in list order (the page keeps no reference to
-    // the list). Measures no title and does not repaint; the hot row becomes
-    // the title under the pointer, or none, and the row cursor row 0.
+    // The rows of the list, in list order: the page shows the list, which
+    // must outlive it or be followed by another SetList once it changes.
+    // Measures no title and does not repaint; the hot row becomes the title
+    // under the pointer, or none, and the row cursor row 0.
     void SetList(const TSoftList &list);
-    // The same from catalog indices, which may repeat.
-    void SetRows(std::vector<int32_t> titleIndices);
 
     const TSofts &Catalog() const { return softs_; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int RowCount() const { return list_->Count(); }
     // The catalog index of the row's title; -1 outside the rows.
     int32_t TitleIndexOfRow(int row) const;
     int HotRow() const { return hotRow_; }
@@ -48,6 +47,8 @@ public:
     // The row cursor onto the first row of the title, when it is listed;
     // scrolled into view while the keyboard is in use.
     void SetCurrentTitle(int32_t titleIndex);
+    // The same onto the row; none outside the rows.
+    void PlaceCursor(int row);
     // The row cursor is the chosen row: a key has shown it, or the pointer.
     bool RowSelected(int row) const;
     // Moves the row cursor as the keys do: shown hot, scrolled into view and
@@ -128,7 +129,8 @@ private:
 
     const TSofts &softs_;
     TRowsBox *rowsBox_ = nullptr;
-    std::vector<int32_t> rows_;  // catalog indices, in list order
+    const TSoftList noRows_;
+    const TSoftList *list_ = &noRows_;
     int hotRow_ = -1;
     int currentRow_ = -1;
     // The row cursor has been seen since the rows changed: hot, or marked

@@ -369,7 +369,8 @@ void TMainForm::ShowDisc(TOpenedDisc disc)
     // The new pages are made and the title page brought up before the
     // window paints again: no frame shows the window empty.
     setUpdatesEnabled(false);
-    Pages = {};  // they read the catalog and the working list replaced here
+    Pages = {};        // they read the catalog and the working list replaced here
+    WorkList.reset();  // a sort of it still under way reads the catalog
     catalog_ = std::move(disc.Catalog);
     Criteria = TFilterRec();
     WorkList = std::make_unique<TSoftList>(catalog_);
@@ -411,11 +412,10 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    const int32_t current = SoftListPage->TitleIndexOfRow(SoftListPage->CurrentRow());
-    WorkList->Sort(ordering);
-    SoftListPage->SetList(*WorkList);
     // The row cursor stays with its title.
-    SoftListPage->SetCurrentTitle(current);
+    const int current = WorkList->Sort(ordering, SoftListPage->CurrentRow());
+    SoftListPage->SetList(*WorkList);
+    SoftListPage->PlaceCursor(current);
     // The page's scrolled content is opaque: repainting the page alone
     // would leave the rows as they were.
     SoftListPage->Content()->repaint();

@@ -3,13 +3,19 @@
 
 #include "tests/support/RecordBuilder.h"
 
+#include "catalog/EveryTitleSort.h"
 #include "catalog/SoftList.h"
+#include "catalog/TitleListing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -453,7 +459,7 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
         std::vector<int32_t> entries = start;
         std::vector<uint32_t> classOf;
         std::vector<int32_t> sorted;
-        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, false, classOf, sorted));
+        ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
         std::vector<int32_t> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
             return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
@@ -485,6 +491,155 @@ TEST(TSoftList, AListOfEveryTitleSortsAsTheComparisonDoes)
     EXPECT_EQ(Entries(list), Entries(expected));
 }
 
+constexpr std::array<TSoftOrdering, 4> Orderings = {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre};
+
+// The entries in the stable order of the ordering.
+std::vector<int32_t> StablySorted(const TSofts &catalog, std::vector<int32_t> entries, TSoftOrdering ordering)
+{
+    std::stable_sort(entries.begin(), entries.end(), [&catalog, ordering](int32_t a, int32_t b) {
+        return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
+    });
+    return entries;
+}
+
+// Every catalog index below count, shuffled.
+std::vector<int32_t> Shuffled(size_t count, std::mt19937 &random)
+{
+    std::vector<int32_t> entries(count);
+    std::iota(entries.begin(), entries.end(), 0);
+    std::shuffle(entries.begin(), entries.end(), random);
+    return entries;
+}
+
+// Sorting every title, the entries of places and the places of entries are
+// worked out from the list as it was, before the pass: every place of a
+// shuffled list, in windows that start anywhere in their classes, agrees
+// with the pass, and so does the place of every entry.
+TEST(EveryTitleSort, EveryPlaceWorkedOutAheadAgreesWithThePass)
+{
+    std::mt19937 random(3000);
+    const TSofts catalog = Catalog(RandomTitles(random, 3000));
+    const std::vector<int32_t> entries = Shuffled(3000, random);
+    const size_t n = entries.size();
+    for (const TSoftOrdering ordering : Orderings) {
+        std::vector<int32_t> sorted(n);
+        const std::unique_ptr<TEveryTitleSort> sort =
+            StartSortingEveryTitle(entries, catalog.Listing(), ordering, sorted);
+        ASSERT_NE(sort, nullptr);
+        std::vector<int32_t> ahead(n, -1);
+        for (size_t first = 0; first < n; first += 7)
+            sort->EntriesAt(first, 7, &ahead[first]);
+        std::vector<size_t> places(n);
+        for (size_t p = 0; p < n; ++p)
+            places[p] = sort->PlaceOf(p);
+        sort->Complete();
+
+        const std::vector<int32_t> expected = StablySorted(catalog, entries, ordering);
+        EXPECT_EQ(sorted, expected) << int(ordering.Number());
+        EXPECT_EQ(ahead, expected) << int(ordering.Number());
+        size_t misplaced = 0;
+        for (size_t p = 0; p < n; ++p)
+            misplaced += places[p] >= n || sorted[places[p]] != entries[p];
+        EXPECT_EQ(misplaced, 0u) << int(ordering.Number());
+    }
+}
+
+// A list long enough for the second thread: the places around each
+// class's first and last, the list's ends and its middle, worked out while
+// the pass goes on, agree with it.
+TEST(EveryTitleSort, PlacesWorkedOutWhileTheSecondThreadFillsAgree)
+{
+    std::mt19937 random(70000);
+    const TSofts catalog = Catalog(RandomTitles(random, 70000));
+    const std::vector<int32_t> entries = Shuffled(70000, random);
+    const size_t n = entries.size();
+    for (const TSoftOrdering ordering : {ComparePlatform, ComparePrice}) {
+        std::vector<size_t> windows = {0, n / 2, n - 5};
+        for (const uint32_t start : catalog.Listing().Classes(ordering.Number()).Starts)
+            windows.push_back(std::max<size_t>(start, 3) - 3);
+        std::vector<int32_t> sorted(n);
+        const std::unique_ptr<TEveryTitleSort> sort =
+            StartSortingEveryTitle(entries, catalog.Listing(), ordering, sorted);
+        ASSERT_NE(sort, nullptr);
+        std::vector<std::vector<int32_t>> ahead;
+        for (const size_t first : windows) {
+            ahead.emplace_back(std::min<size_t>(6, n - first));
+            sort->EntriesAt(first, 6, ahead.back().data());
+        }
+        const std::vector<size_t> followed = {0, 1, 12345, n / 2, n - 2, n - 1};
+        std::vector<size_t> places;
+        for (const size_t p : followed)
+            places.push_back(sort->PlaceOf(p));
+        sort->Complete();
+
+        ASSERT_EQ(sorted, StablySorted(catalog, entries, ordering)) << int(ordering.Number());
+        for (size_t w = 0; w < windows.size(); ++w)
+            EXPECT_TRUE(
+                std::equal(ahead[w].begin(), ahead[w].end(), sorted.begin() + static_cast<std::ptrdiff_t>(windows[w])))
+                << int(ordering.Number()) << " window at " << windows[w];
+        for (size_t k = 0; k < followed.size(); ++k)
+            EXPECT_EQ(sorted[places[k]], entries[followed[k]]) << int(ordering.Number()) << " entry " << followed[k];
+    }
+}
+
+// A re-sort of every title answers at once where the title that stood at a
+// place went, and the rows asked ahead while it goes on; a copy, and
+// whatever reads the list after, sees the whole order. A list dropped
+// while it sorts goes cleanly.
+TEST(TSoftList, AReSortOfEveryTitleAnswersAheadAndIsWholeForWhateverReadsIt)
+{
+    std::mt19937 random(70001);
+    const TSofts catalog = Catalog(RandomTitles(random, 70000));
+    TSoftList list(catalog);
+    TSoftList expected(catalog);
+    for (const TSoftOrdering ordering : {ComparePrice, CompareReleaseDate, ComparePlatform}) {
+        const int32_t followed = list.IndexAt(12345);
+        const int moved = list.Sort(ordering, 12345);
+        list.Preview(60000, 20);
+        std::vector<int> ahead;
+        for (int p = 60000; p < 60020; ++p)
+            ahead.push_back(list.IndexAt(p));
+        const TSoftList copy = list;
+        expected.Sort(TSoftCompare(ordering));
+        const std::vector<int> whole = Entries(expected);
+        EXPECT_EQ(Entries(copy), whole) << int(ordering.Number());
+        EXPECT_EQ(ahead, std::vector<int>(whole.begin() + 60000, whole.begin() + 60020)) << int(ordering.Number());
+        EXPECT_EQ(list.IndexAt(moved), followed) << int(ordering.Number());
+        EXPECT_EQ(Entries(list), whole) << int(ordering.Number());
+    }
+    list.Sort(CompareGenre);
+    list.Filter([](const TListedSoft &title) { return title.Platform != 3; });
+    expected.Sort(TSoftCompare(CompareGenre));
+    expected.Filter([](const TListedSoft &title) { return title.Platform != 3; });
+    EXPECT_EQ(Entries(list), Entries(expected));
+
+    TSoftList dropped(catalog);
+    dropped.Sort(CompareReleaseDate);
+}
+
+// Sort answers the first place of the title that stood at the place it is
+// given, whichever way the list sorts; none for a place outside the list.
+TEST(TSoftList, SortAnswersWhereTheFollowedTitleWent)
+{
+    const TSofts catalog = CatalogOfPlatforms({3, 1, 2, 1, 3});
+    const struct {
+        const char *list;
+        std::vector<int> entries;  // empty: every title
+        int follow;
+        int expected;
+    } cases[] = {
+        {"every title", {}, 0, 3},                                         // 1, 3, 2, 0, 4
+        {"every title", {}, 4, 4}, {"a title twice", {0, 2, 0, 4}, 2, 1},  // 2, 0, 0, 4: the first place of title 0
+        {"outside", {}, 5, -1},    {"outside", {}, -1, -1},
+    };
+    for (const auto &c : cases) {
+        TSoftList list(catalog);
+        if (!c.entries.empty())
+            SetEntries(list, c.entries);
+        EXPECT_EQ(list.Sort(ComparePlatform, c.follow), c.expected) << c.list << " " << c.follow;
+    }
+}
+
 // A list as long as the catalog that is not every title once (an entry set
 // twice, one dropped by a search and the list filled up again) sorts as
 // the comparison does, never writing past a class's places.
@@ -511,16 +666,16 @@ TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
 
     std::vector<int32_t> entries = start;
     entries.back() = 3;
-    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, false, classOf, sorted), std::out_of_range);
+    EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
     EXPECT_EQ(entries.back(), 3);
     EXPECT_EQ(entries.front(), 0);
 
     entries = start;
     entries.back() = 2;
-    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, false, classOf, sorted));
+    EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
     EXPECT_EQ(entries.back(), 2);
     EXPECT_EQ(entries.front(), 0);
-    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, false, classOf, sorted));
+    EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted));
 }
 
 }  // namespace

@@ -469,7 +469,8 @@ TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
     for (int i = 0; i < Count; ++i)
         rows[static_cast<size_t>(i)] = i % 4;
     rows.back() = 3;  // 森のデモ: platform 7, a demo
-    page->SetRows(rows);
+    const TSoftList million(Softs, std::move(rows));
+    page->SetList(million);
     host.repaint();
     QScrollBar *bar = page->verticalScrollBar();
     const int view = page->viewport()->height();
@@ -713,6 +714,25 @@ TEST_F(SoftListPageTest, ReadersFindTheRowCursorAsTheSelectedFocusedRow)
     EXPECT_NE(QAccessible::uniqueId(rows->child(0)), before);
 }
 
+// A re-sort of every title shows the rows in view before its whole order
+// is in place: they paint as the finished order's rows do, hot title and all.
+TEST_F(SoftListPageTest, RowsOfASortUnderWayPaintAsTheFinishedOrder)
+{
+    LoadThirtyTitles("順番");
+    Show(list);
+    QCursor::setPos(RowsBox()->mapToGlobal(TitleRect(1).center()));
+    list.Sort(CompareGenre);
+    Show(list);
+    const QImage ahead = GrabRows();
+    EXPECT_EQ(page->HotRow(), 1);
+    const TSoftList finished = list;  // waits for the whole order
+    Show(finished);
+    EXPECT_EQ(page->HotRow(), 1);
+    EXPECT_EQ(GrabRows(), ahead);
+    EXPECT_EQ(page->TitleIndexOfRow(1), 13);  // genre 1: titles 0, 13, 26
+    QCursor::setPos(host.mapToGlobal(QPoint(0, 0)) - QPoint(500, 500));
+}
+
 // The rows box's handlers report what they throw instead of letting it
 // unwind into Qt.
 TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
@@ -723,6 +743,7 @@ TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
     page->OnSelectTitle = [](QObject *, int32_t titleIndex) {
         throw std::runtime_error("cannot open title " + std::to_string(titleIndex));
     };
+    const TSoftList outside(Softs, {0, 99});
     const struct {
         const char *what;
         std::function<void()> act;
@@ -733,7 +754,7 @@ TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
         {"Enter", [&] { QTest::keyClick(RowsBox(), Qt::Key_Return); }, QStringLiteral("cannot open title 3")},
         {"paint of a title outside the catalog",
          [&] {
-             page->SetRows({0, 99});
+             page->SetList(outside);
              RowsBox()->repaint();
          },
          QStringLiteral("99")},
