@@ -13,9 +13,12 @@
 //   Search/Keyword, /Criteria, /Both               vs SearchLimit_BareScan, a bare substring
 //                                                     scan of the folded titles (goal: at most 2x)
 //   Search/All           every title found         vs Search/All_Demo, the demo disc's
-//   Sort/X               a re-sort by X of every title, from the order of the ordering
-//                        before it in the View menu, vs Sort/X_Demo, the demo disc's,
-//                        and vs SortLimit_StableSortKeys/X: std::stable_sort of the plain keys
+//   Sort/X               a re-sort by X of every title to its whole order, from the order
+//                        of the ordering before it in the View menu, vs Sort/X_Demo, the
+//                        demo disc's, and vs SortLimit_StableSortKeys/X: std::stable_sort
+//                        of the plain keys
+//   SortRowsInView/X     the same until the rows a page shows first are known, the rest
+//                        of the order still under way
 
 #include "bench/SyntheticCatalog.h"
 #include "catalog/Cp932.h"
@@ -262,14 +265,21 @@ void SearchLimit_BareScan(benchmark::State &state)
 }
 BENCHMARK(SearchLimit_BareScan)->Unit(benchmark::kMillisecond);
 
-// A re-sort as the View menu gives it: every title, in the order of the
-// ordering before it in the menu (the last one's for the first).
-void Sort(benchmark::State &state, const TSofts &(*catalog)(), TSoftOrdering ordering)
+// The list of every title in the order of the ordering before this one
+// in the View menu (the last one's for the first).
+TSoftList OrderedBefore(const TSofts &catalog, TSoftOrdering ordering)
 {
     const std::array<TSoftOrdering, 4> menu = {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre};
-    const TSoftOrdering before = menu[(static_cast<size_t>(ordering.Number()) + 3) % 4];
-    TSoftList start(catalog());
-    start.Sort(before);
+    TSoftList list(catalog);
+    list.Sort(menu[(static_cast<size_t>(ordering.Number()) + 3) % 4]);
+    return list;
+}
+
+// A re-sort as the View menu gives it; reading an entry the page did not
+// ask for ahead waits for the whole order.
+void Sort(benchmark::State &state, const TSofts &(*catalog)(), TSoftOrdering ordering)
+{
+    const TSoftList start = OrderedBefore(catalog(), ordering);
     TSoftList list = start;
     for (auto _ : state) {
         state.PauseTiming();
@@ -287,6 +297,28 @@ BENCHMARK_CAPTURE(Sort, Price, Catalog, ComparePrice)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(Sort, Price_Demo, DemoCatalog, ComparePrice)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sort, Genre, Catalog, CompareGenre)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sort, Genre_Demo, DemoCatalog, CompareGenre)->Unit(benchmark::kMillisecond);
+
+// What a page needs of a re-sort before it paints: the rows in view at the
+// top of the list.
+void SortRowsInView(benchmark::State &state, TSoftOrdering ordering)
+{
+    constexpr int RowsInView = 12;
+    const TSoftList start = OrderedBefore(Catalog(), ordering);
+    TSoftList list = start;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = start;  // waits for the last sort
+        state.ResumeTiming();
+        list.Sort(ordering);
+        list.Preview(0, RowsInView);
+        for (int row = 0; row < RowsInView; ++row)
+            benchmark::DoNotOptimize(list.IndexAt(row));
+    }
+}
+BENCHMARK_CAPTURE(SortRowsInView, Platform, ComparePlatform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortRowsInView, ReleaseDate, CompareReleaseDate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortRowsInView, Price, ComparePrice)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortRowsInView, Genre, CompareGenre)->Unit(benchmark::kMillisecond);
 
 template <typename Key>
 void SortLimit_StableSortKeys(benchmark::State &state, Key TListedSoft::*member)

@@ -3,7 +3,8 @@
 
 // sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
 // working directory without one), started as the program is, it walks the
-// steps a new user takes and prints when each one was on the screen:
+// steps a new user takes, each after a pause as a user makes, and prints
+// when each one was on the screen:
 //   first-page-painted-at  the wall clock (ms since the epoch) when the first
 //                          page was painted: subtract the launch time
 //   catalog-read-at        the wall clock when the catalog's titles were read
@@ -82,9 +83,16 @@ private:
     bool painted_ = false;
 };
 
-// Milliseconds from act() to the next paint of the widget.
+// How long a user takes at least between two steps (finding the next menu
+// item or title): what the program goes on with in the background after a
+// paint is its own business by then, as it is for a user.
+constexpr int PauseBetweenStepsMs = 100;
+
+// Milliseconds from act() to the next paint of the widget, the program idle
+// before.
 double TimeToPaint(QWidget *widget, const std::function<void()> &act)
 {
+    QTest::qWait(PauseBetweenStepsMs);
     const Clock::time_point begin = Clock::now();
     TPaintWait painted(widget);
     act();
