@@ -184,9 +184,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries,
-                                                        const TTitleListing &listing, TSoftOrdering ordering,
-                                                        std::span<int32_t> sorted)
+std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries, const TTitleListing &listing,
+                                                        TSoftOrdering ordering, std::span<int32_t> sorted)
 {
     const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
     if (classes.Starts.empty() || entries.size() != listing.Count() || sorted.size() != entries.size())

@@ -41,6 +41,5 @@ public:
 // (as long): from the back on a second thread when the list is long, the
 // rest by Complete. Null, with nothing started, when the ordering leaves a
 // title without a class.
-std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries,
-                                                        const TTitleListing &listing, TSoftOrdering ordering,
-                                                        std::span<int32_t> sorted);
+std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries, const TTitleListing &listing,
+                                                        TSoftOrdering ordering, std::span<int32_t> sorted);
