@@ -117,8 +117,8 @@ private:
     }
 
     // The class of the entry at the position, fetching the class of the
-    // entry at `ahead` (wrapped outside the list: a harmless fetch) into
-    // the cache.
+    // entry at `ahead` into the cache (none when `ahead` lies outside the
+    // list, as it does past either end).
     uint32_t ClassOfEntryAt(size_t at, size_t ahead) const
     {
         if (ahead < in_.size())
