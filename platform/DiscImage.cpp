@@ -332,7 +332,7 @@ std::shared_ptr<const TByteSource> TDiscImage::OpenEntry(const TEntry &entry, co
     // they lie.
     class TImageFile : public TByteSource {
     public:
-        TImageFile(std::shared_ptr<const TImageSectors> sectors, std::vector<std::pair<uint32_t, uint32_t>> extents,
+        TImageFile(std::shared_ptr<const TSectorSource> sectors, std::vector<std::pair<uint32_t, uint32_t>> extents,
                    fs::path path)
             : sectors_(std::move(sectors)), extents_(std::move(extents)), path_(std::move(path))
         {
@@ -361,7 +361,7 @@ std::shared_ptr<const TByteSource> TDiscImage::OpenEntry(const TEntry &entry, co
         }
 
     private:
-        std::shared_ptr<const TImageSectors> sectors_;
+        std::shared_ptr<const TSectorSource> sectors_;
         std::vector<std::pair<uint32_t, uint32_t>> extents_;
         fs::path path_;
         uint64_t size_ = 0;

@@ -65,7 +65,7 @@ private:
     std::shared_ptr<const TByteSource> OpenEntry(const TEntry &entry, const std::filesystem::path &path) const;
 
     std::filesystem::path location_;
-    std::shared_ptr<const TImageSectors> sectors_;
+    std::shared_ptr<const TSectorSource> sectors_;
     dev_t device_;
     ino_t inode_;
 

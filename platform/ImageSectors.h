@@ -6,14 +6,12 @@
 // holds them, from which the 2048 bytes of user data are carved out. No Qt.
 
 #include "catalog/RegularFile.h"
+#include "platform/SectorSource.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-// The user data of every sector a volume is made of.
-constexpr uint32_t VolumeSectorBytes = 2048;
 
 // How the sectors of a data track lie in its file, from the file's start.
 struct TSectorLayout {
@@ -34,22 +32,22 @@ std::string SectorLayoutName(const TSectorLayout &layout);
 
 // The image file of a data track opened for positioned reads, from any
 // thread.
-class TImageSectors {
+class TImageSectors : public TSectorSource {
 public:
     // Opens the file as a regular file; throws TFileError.
     TImageSectors(const std::filesystem::path &file, const TSectorLayout &layout);
 
-    const std::filesystem::path &File() const { return file_.Path(); }
+    const std::filesystem::path &File() const override { return file_.Path(); }
     const TSectorLayout &Layout() const { return layout_; }
     // The whole sectors the file holds.
-    uint64_t SectorCount() const { return sectorCount_; }
+    uint64_t SectorCount() const override { return sectorCount_; }
 
     // Reads `size` bytes of the volume (the user data of the sectors one
     // after the other) from `offset` on. Throws TFileError: Unreadable (with
     // errno, naming the image) when the image cannot be read, Broken when the
     // bytes lie past its end or a raw sector is not of the layout's mode,
     // naming `name` (the file of the disc being read).
-    void Read(uint64_t offset, void *buffer, size_t size, const std::filesystem::path &name) const;
+    void Read(uint64_t offset, void *buffer, size_t size, const std::filesystem::path &name) const override;
 
 private:
     TRegularFileSource file_;
