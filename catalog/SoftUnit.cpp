@@ -326,16 +326,20 @@ TSoft TSofts::Items(int index) const
     if (read < record.size())
         throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, "the file now ends before its record");
     TSoft soft;
+    // Read whole by the load, a record that no longer decodes has changed;
+    // before that, the catalog is broken there.
+    const bool vouched = load_->Listed && !load_->Failure;
     try {
         soft.DecodeRecord(record.data());
         std::string folded;
         // While the titles are still being read, the record is as current as
         // theirs.
-        if (load_->Listed && !load_->Failure
+        if (vouched
             && !SameListedTitle(ListedTitleOf(record.data(), folded), load_->Listing[static_cast<size_t>(index)]))
             throw std::runtime_error("its record no longer holds the title read at the load");
     } catch (const std::runtime_error &error) {
-        throw TRecordReadError(TRecordReadError::Changed, source.Path(), index, error.what());
+        throw TRecordReadError(vouched ? TRecordReadError::Changed : TRecordReadError::Undecodable, source.Path(),
+                               index, error.what());
     }
     return soft;
 }

@@ -28,7 +28,10 @@ using TSoftPredicate = std::function<bool(const TListedSoft &title)>;
 // the file, the catalog index and the reason.
 class TRecordReadError : public std::runtime_error {
 public:
-    enum TProblem { Unreadable, Changed };
+    // Unreadable: the file cannot be read; Changed: the record no longer
+    // holds what the load read from it; Undecodable: the record does not
+    // decode, and no load has read it whole (the catalog is broken there).
+    enum TProblem { Unreadable, Changed, Undecodable };
 
     TRecordReadError(TProblem problem, const std::filesystem::path &path, int titleIndex, const std::string &reason,
                      int error = 0);

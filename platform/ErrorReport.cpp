@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <utility>
 
@@ -50,6 +51,59 @@ QString WithPhraseBreaks(const QString &text)
     return broken;
 }
 
+namespace {
+
+// The boxes waiting to show, and the end of the program asked for while
+// they wait: both belong to the program's thread.
+struct TPendingReports {
+    std::deque<QString> Texts;
+    bool Posted = false;   // a call that shows them is queued
+    bool Showing = false;  // a box is open
+    std::optional<int> EndStatus;
+};
+
+TPendingReports &Pending()
+{
+    static TPendingReports pending;
+    return pending;
+}
+
+void ShowBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, ProgramName, WithPhraseBreaks(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // Long names wrap instead of widening the box to the screen's edge. The
+    // label is the one showing the text.
+    const QString shown = WithPhraseBreaks(text);
+    for (auto *label : box.findChildren<QLabel *>())
+        if (label->text() == shown) {
+            label->setWordWrap(true);
+            label->setMaximumWidth(MaxMessageWidth);
+        }
+    box.exec();
+}
+
+// Shows the waiting boxes one after the other, then ends the program when
+// that was asked for meanwhile.
+void ShowPendingReports()
+{
+    TPendingReports &pending = Pending();
+    pending.Posted = false;
+    if (pending.Showing)
+        return;  // the open box's caller shows the rest
+    pending.Showing = true;
+    while (!pending.Texts.empty()) {
+        const QString text = pending.Texts.front();
+        pending.Texts.pop_front();
+        ShowBox(text);
+    }
+    pending.Showing = false;
+    if (pending.EndStatus)
+        QCoreApplication::exit(*pending.EndStatus);
+}
+
+}  // namespace
+
 void ReportError(const QString &text, const QString &reason)
 {
     // Windows live on the program's thread only.
@@ -68,14 +122,33 @@ void ReportError(const QString &text, const QString &reason)
         ErrorSink()(report);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, ProgramName, WithPhraseBreaks(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    // Long names wrap instead of widening the box to the screen's edge.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setMaximumWidth(MaxMessageWidth);
+    // The box opens from the event loop, never inside the handler that
+    // reports: that may be a paint with its painter active, or an event
+    // filter in the middle of an event's delivery.
+    TPendingReports &pending = Pending();
+    pending.Texts.push_back(text);
+    if (!pending.Posted && !pending.Showing) {
+        pending.Posted = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &ShowPendingReports, Qt::QueuedConnection);
     }
-    box.exec();
+}
+
+void EndProgramAfterReports(int status)
+{
+    TPendingReports &pending = Pending();
+    pending.EndStatus = status;
+    if (!pending.Posted && !pending.Showing)
+        QCoreApplication::exit(status);
+}
+
+std::optional<int> EndedProgramStatus()
+{
+    return Pending().EndStatus;
+}
+
+bool HasPendingReports()
+{
+    return Pending().Posted || Pending().Showing;
 }
 
 void ReportError(const std::exception &error)

@@ -11,15 +11,25 @@
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Shows the text as the error report does: a message box (unless a test
 // replaced the report) whose lines break only between phrases, never inside
-// a word. The text goes to standard error too, for a program started from a
-// terminal, and the technical reason there only, on the same line. From
-// another thread than the program's the report is queued to the program's
-// thread.
+// a word. The text goes to standard error at once, for a program started
+// from a terminal, and the technical reason there only, on the same line.
+// The box opens from the program's event loop, after the caller has
+// returned, so a paint or an event filter may report; boxes reported
+// together show one after the other.
 void ReportError(const QString &text, const QString &reason = {});
+// Ends the program's event loop with the status once the boxes reported so
+// far are closed. Asked before the loop runs, the loop ends as soon as it
+// has shown them, or never starts (EndedProgramStatus).
+void EndProgramAfterReports(int status);
+// The status the program was asked to end with, if it was.
+std::optional<int> EndedProgramStatus();
+// True while reported boxes wait or show.
+bool HasPendingReports();
 // Reports the exception: its text in the user's words and its reason.
 void ReportError(const std::exception &error);
 // Reports the exception being handled; called in a catch block.

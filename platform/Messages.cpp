@@ -229,6 +229,8 @@ TUserError TitleFailure(const TRecordReadError &cause)
     const QString fileName = QString::fromStdString(cause.Path.string());
     if (cause.Problem == TRecordReadError::Unreadable)
         return {TMessage::TitleUnreadable, {fileName}, cause.what()};
+    if (cause.Problem == TRecordReadError::Undecodable)
+        return {TMessage::CatalogBroken, {fileName}, cause.what()};
     return {TMessage::TitleChanged, {fileName}, cause.what()};
 }
 

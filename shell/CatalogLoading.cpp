@@ -65,7 +65,7 @@ void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const st
     } catch (const std::exception &error) {
         ReportCatalogFailure(catalogFile, error);
     }
-    QCoreApplication::exit(1);
+    EndProgramAfterReports(1);
 }
 
 // Replacing the catalog stops its reading and waits until the reading

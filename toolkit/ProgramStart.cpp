@@ -4,6 +4,7 @@
 #include "toolkit/ProgramStart.h"
 
 #include "platform/Application.h"
+#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/FocusCues.h"
@@ -44,5 +45,10 @@ void TProgramStart::CreateDataModule()
 
 int TProgramStart::Exec()
 {
+    // An end asked for while the windows were being made (a failed reading
+    // of the catalog) holds: with no box left to show, the loop need not
+    // run at all.
+    if (const auto status = EndedProgramStatus(); status && !HasPendingReports())
+        return *status;
     return application_->exec();
 }

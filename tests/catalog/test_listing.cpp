@@ -374,6 +374,24 @@ TEST(BackgroundLoad, AFailedReadingIsToldAndTheKeptTitlesThrowIt)
     }
 }
 
+// A record that does not decode, read whole before the reading vouched for
+// it (still going on, or failed), is the catalog's own damage, not a change
+// since the load.
+TEST(BackgroundLoad, ABrokenRecordReadBeforeTheReadingReachedItIsUndecodable)
+{
+    auto source = std::make_shared<TGatedSource>(ManyTitles(40, 0));
+    TSofts catalog;
+    std::promise<std::exception_ptr> ended;
+    catalog.StartLoadFromSource(source, [&ended](std::exception_ptr failure) { ended.set_value(failure); });
+    const TRecordReadError whileReading = ReadError([&] { catalog.Items(0); });
+    EXPECT_EQ(whileReading.Problem, TRecordReadError::Undecodable);
+    EXPECT_EQ(whileReading.TitleIndex, 0);
+    source->Open();
+    EXPECT_NE(ended.get_future().get(), nullptr);
+    EXPECT_EQ(ReadError([&] { catalog.Items(0); }).Problem, TRecordReadError::Undecodable);
+    EXPECT_EQ(catalog.Items(1).Title, "A1");
+}
+
 // A load begun anew, or the catalog's end, stops a reading still going on:
 // its end is never told, and the new load is the catalog.
 TEST(BackgroundLoad, ALoadBegunAnewStopsTheReadingBefore)

@@ -6,10 +6,12 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #ifdef SORVANTO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
@@ -215,31 +218,120 @@ TEST(ErrorBox, LinesBreakBetweenPhrasesNeverInsideAWord)
     EXPECT_GT(breaks, 20);  // the texts were long enough to wrap
 }
 
+// Closes the boxes that come up, keeping what each showed; a box that does
+// not come up within ten seconds fails the test that waits for it.
+class TBoxCloser {
+public:
+    struct TShown {
+        QString Text;
+        bool Wraps = false;
+        int Width = 0;
+    };
+
+    TBoxCloser()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            TShown shown;
+            for (const auto *label : box->findChildren<QLabel *>())
+                if (label->text() == box->text()) {
+                    shown = {label->text(), label->wordWrap(), label->maximumWidth()};
+                }
+            Shown.push_back(shown);
+            box->accept();
+        });
+        poll_.start(5);
+    }
+
+    // Runs the event loop until `count` boxes came and went; false when
+    // they did not.
+    bool WaitFor(size_t count)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (Shown.size() < count && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Shown.size() == count;
+    }
+
+    std::vector<TShown> Shown;
+
+private:
+    QTimer poll_;
+};
+
 // "表示できま / せん。" was what a box showed: the box now shows the text with
 // its phrase breaks, wrapped, and no wider than it was.
 TEST(ErrorBox, TheBoxShowsTheTextWithItsPhraseBreaksWrapped)
 {
     SetErrorReportSink({});  // the message box itself
     const QString text = MessageText(TMessage::PictureUndecodable, {QStringLiteral("bmp/PACKAGE/表紙の画像.JPG")});
-    QString shown;
-    bool wraps = false;
-    int width = 0;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_TRUE(label);
-        shown = label->text();
-        wraps = label->wordWrap();
-        width = label->maximumWidth();
-        box->accept();
-    });
+    TBoxCloser closer;
     ::testing::internal::CaptureStderr();
     ReportError(text, QStringLiteral("the reason"));
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(shown, WithPhraseBreaks(text));
-    EXPECT_TRUE(wraps);
-    EXPECT_EQ(width, 480);
+    ASSERT_TRUE(closer.WaitFor(1));
+    EXPECT_EQ(closer.Shown[0].Text, WithPhraseBreaks(text));
+    EXPECT_TRUE(closer.Shown[0].Wraps);
+    EXPECT_EQ(closer.Shown[0].Width, 480);
+}
+
+// A paint that fails reports with its painter still active: the box opens
+// from the event loop once the paint is over, never inside it, and the
+// standard error line comes at once.
+TEST(ErrorBox, ABoxReportedWhilePaintingOpensAfterThePaint)
+{
+    SetErrorReportSink({});
+    class TFailingPaint : public QWidget {
+    public:
+        bool Fails = false;
+        bool BoxDuringPaint = false;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            if (!std::exchange(Fails, false))
+                return;
+            ReportError(QStringLiteral("描けません。"));
+            BoxDuringPaint = QApplication::activeModalWidget() != nullptr;
+        }
+    } widget;
+    widget.resize(40, 40);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    TBoxCloser closer;
+    ::testing::internal::CaptureStderr();
+    widget.Fails = true;
+    widget.repaint();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(widget.BoxDuringPaint);
+    EXPECT_NE(said.find("描けません。"), std::string::npos);
+    EXPECT_TRUE(closer.Shown.empty());
+    ASSERT_TRUE(closer.WaitFor(1));
+    EXPECT_EQ(closer.Shown[0].Text, WithPhraseBreaks(QStringLiteral("描けません。")));
+}
+
+// An end asked for while boxes wait ends the event loop with its status once
+// the last of them is closed, after each was shown in turn.
+TEST(ErrorBox, AnEndAskedForWaitsForTheBoxesReportedBeforeIt)
+{
+    SetErrorReportSink({});
+    TBoxCloser closer;
+    ::testing::internal::CaptureStderr();
+    ReportError(QStringLiteral("一つ目"));
+    ReportError(QStringLiteral("二つ目"));
+    EndProgramAfterReports(3);
+    EXPECT_EQ(EndedProgramStatus(), 3);
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(-1); });  // never waits for ever
+    EXPECT_EQ(QCoreApplication::exec(), 3);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(closer.Shown.size(), 2u);
+    EXPECT_EQ(closer.Shown[0].Text, WithPhraseBreaks(QStringLiteral("一つ目")));
+    EXPECT_EQ(closer.Shown[1].Text, WithPhraseBreaks(QStringLiteral("二つ目")));
+    EXPECT_FALSE(HasPendingReports());
 }
 
 }  // namespace
