@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Sorvanto developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Fails when our own units include each other in a ring.
+"""Fails when our own units include each other in a ring, or a unit
+includes one of a higher layer.
 
 A unit is a source file's path without its extension, so a header and its
 .cpp are one node: a ring through a unit's .cpp knots its users to it as
@@ -11,6 +12,10 @@ surely as one through its header. Only `#include "..."` lines count; a name
 is looked for beside the including file first, then at the top of the
 tree, as the compiler does with our include path. Names found in neither
 (generated headers) are not ours to check.
+
+The layers, lowest first, are catalog < platform < toolkit < pages < shell:
+a unit may include units of its own layer and of the ones below. tools/
+stands apart and may include any layer.
 
     include_cycles.py [ROOT]   ROOT defaults to the checkout this file is in
 """
@@ -20,6 +25,7 @@ import re
 import sys
 
 FOLDERS = ("catalog", "platform", "toolkit", "pages", "shell", "tools")
+LAYERS = ("catalog", "platform", "toolkit", "pages", "shell")
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
 
@@ -124,6 +130,26 @@ def include_knots(root, folders=FOLDERS):
     return [(c, ring_through(graph, c)) for c in strongly_connected(graph) if len(c) > 1]
 
 
+def layer_of(unit):
+    top = unit.split("/", 1)[0]
+    return LAYERS.index(top) if top in LAYERS else None
+
+
+def layer_breaches(root, folders=FOLDERS):
+    """Every include of a unit of a higher layer: (unit, included unit), sorted."""
+    graph = include_graph(root, folders)
+    breaches = []
+    for unit in sorted(graph):
+        own = layer_of(unit)
+        if own is None:
+            continue
+        for target in sorted(graph[unit]):
+            other = layer_of(target)
+            if other is not None and other > own:
+                breaches.append((unit, target))
+    return breaches
+
+
 def main(arguments):
     root = arguments[1] if len(arguments) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     root = os.path.abspath(root)
@@ -139,8 +165,13 @@ def main(arguments):
     if knots:
         print(f"{len(knots)} include ring(s): split what the units of a ring need from each other "
               "into a unit of its own", file=sys.stderr)
-        return 1
-    return 0
+    breaches = layer_breaches(root)
+    for unit, target in breaches:
+        print(f"layer breach: {unit} includes {target}, of a higher layer", file=sys.stderr)
+    if breaches:
+        print(f"{len(breaches)} layer breach(es): the layers are " + " < ".join(LAYERS)
+              + "; move what the lower unit needs down, or hand it in from above", file=sys.stderr)
+    return 1 if knots or breaches else 0
 
 
 if __name__ == "__main__":

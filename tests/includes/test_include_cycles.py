@@ -97,6 +97,28 @@ class IncludeRingTest(unittest.TestCase):
         self.write("catalog/A_test_user.h", "tests/A_test.cpp")
         self.assertEqual(include_cycles.include_knots(self.root), [])
 
+    def test_a_unit_that_includes_a_higher_layer_is_a_breach(self):
+        # Downward and sideways are fine; tools may include any layer.
+        self.write("platform/Disc.h", "catalog/Soft.h")
+        self.write("catalog/Soft.h")
+        self.write("toolkit/Box.cpp", "toolkit/Box.h", "platform/Disc.h")
+        self.write("toolkit/Box.h")
+        self.write("tools/Check.cpp", "shell/Main.h", "catalog/Soft.h")
+        self.write("shell/Main.h", "pages/Page.h")
+        self.write("pages/Page.h", "toolkit/Box.h")
+        self.assertEqual(include_cycles.layer_breaches(self.root), [])
+        self.assertEqual(self.run_check(), (0, ""))
+        # A catalog unit reaching up to platform, a toolkit one to shell.
+        self.write("catalog/Listing.cpp", "catalog/Soft.h", "platform/Disc.h")
+        self.write("toolkit/art/Art.cpp", "shell/Main.h")
+        self.assertEqual(include_cycles.layer_breaches(self.root),
+                         [("catalog/Listing", "platform/Disc"), ("toolkit/art/Art", "shell/Main")])
+        status, errors = self.run_check()
+        self.assertEqual(status, 1)
+        self.assertIn("layer breach: catalog/Listing includes platform/Disc, of a higher layer", errors)
+        self.assertIn("layer breach: toolkit/art/Art includes shell/Main, of a higher layer", errors)
+        self.assertNotIn("include ring", errors)
+
     def test_a_folder_that_is_no_checkout_is_refused(self):
         os.rmdir(os.path.join(self.root, "shell"))
         status, errors = self.run_check()
