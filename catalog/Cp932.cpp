@@ -15,7 +15,8 @@ class TConverter {
 public:
     TConverter(const char *to, const char *from) : cd_(iconv_open(to, from))
     {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
+        // iconv_open's failure is this one address.
+        if (cd_ == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
             throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
     ~TConverter() { iconv_close(cd_); }

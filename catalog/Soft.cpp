@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -113,7 +114,9 @@ TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
 
 std::string ShortRecordReason(int error)
 {
-    return error != 0 ? std::strerror(error) : "the data ends inside a record";
+    // The system's text, as strerror gives it but safe on any thread: the
+    // catalog is read on threads of its own.
+    return error != 0 ? std::generic_category().message(error) : "the data ends inside a record";
 }
 
 void TSoft::ReadRecord(std::istream &stream)

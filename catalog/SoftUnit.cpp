@@ -198,7 +198,10 @@ TSofts::TSofts() : load_(std::make_unique<TLoad>()) {}
 
 TSofts::~TSofts() = default;
 
-TSofts::TSofts(TSofts &&other) : load_(std::exchange(other.load_, std::make_unique<TLoad>())) {}
+TSofts::TSofts(TSofts &&other)  // NOLINT(performance-noexcept-move-constructor): see the header
+    : load_(std::exchange(other.load_, std::make_unique<TLoad>()))
+{
+}
 
 TSofts &TSofts::operator=(TSofts &&other) noexcept
 {
@@ -228,7 +231,7 @@ void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoa
     auto next = std::make_unique<TLoad>(std::move(source));
     next->Listed = false;
     load_ = std::move(next);  // a reading still going on stops first
-    load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](std::stop_token stop) {
+    load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](const std::stop_token &stop) {
         // Behind the thread that started it, which has a window to show: the
         // reading's second thread inherits the lower priority.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BackgroundNice);

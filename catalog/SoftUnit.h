@@ -47,8 +47,8 @@ class TSofts {
 public:
     TSofts();
     ~TSofts();
-    // The catalog moved from is empty.
-    TSofts(TSofts &&other);
+    // The catalog moved from is empty (a load of its own, which allocates).
+    TSofts(TSofts &&other);  // NOLINT(performance-noexcept-move-constructor)
     TSofts &operator=(TSofts &&other) noexcept;
 
     // Replaces the catalog with the records of the file; throws

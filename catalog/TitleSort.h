@@ -10,6 +10,7 @@
 #include "SoftUnit.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -146,8 +147,9 @@ private:
                 if (ordered.size() == MaxClasses)
                     return false;
                 classOf[i + k] = static_cast<TClass>(ordered.size());
-                orderedClass.insert(orderedClass.begin() + notAfter, classOf[i + k]);
-                ordered.insert(ordered.begin() + notAfter, title);
+                const auto at = static_cast<std::ptrdiff_t>(notAfter);
+                orderedClass.insert(orderedClass.begin() + at, classOf[i + k]);
+                ordered.insert(ordered.begin() + at, title);
                 classAdded = true;
             }
         }

@@ -92,17 +92,17 @@ std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesy
         return true;
     }();
     (void)stopsAtTheEnd;
-    return OpenAndLoad(
-        location, [&catalog, &read](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
-            // The load's number, known once it started; the end is told after
-            // that, on this thread.
-            auto load = std::make_shared<uint64_t>();
-            catalog.StartLoadFromSource(std::move(source), [catalogFile, load, read](std::exception_ptr failure) {
-                QMetaObject::invokeMethod(qApp, Reported([catalogFile, load, failure, read] {
-                                              CatalogReadingEnded(catalogFile, *load, failure, read);
-                                          }),
-                                          Qt::QueuedConnection);
-            });
-            *load = catalog.LoadNumber();
+    return OpenAndLoad(location, [&catalog, &read](std::shared_ptr<const TByteSource> source,
+                                                   const std::string &catalogFile) {
+        // The load's number, known once it started; the end is told after
+        // that, on this thread.
+        auto load = std::make_shared<uint64_t>();
+        catalog.StartLoadFromSource(std::move(source), [catalogFile, load, read](const std::exception_ptr &failure) {
+            QMetaObject::invokeMethod(qApp, Reported([catalogFile, load, failure, read] {
+                                          CatalogReadingEnded(catalogFile, *load, failure, read);
+                                      }),
+                                      Qt::QueuedConnection);
         });
+        *load = catalog.LoadNumber();
+    });
 }

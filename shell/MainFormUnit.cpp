@@ -71,7 +71,7 @@ TPage *Kept(std::unique_ptr<TScrollPage> &place, std::unique_ptr<TPage> page)
 
 }  // namespace
 
-TMainForm::TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc) : catalog_(softs)
+TMainForm::TMainForm(TSofts &softs, const std::shared_ptr<const TDisc> &disc) : catalog_(softs)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
@@ -231,7 +231,7 @@ void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDi
 
 void TMainForm::CreateShortcuts()
 {
-    const auto addShortcut = [this](QList<QKeySequence> keys, const std::function<void()> &run) {
+    const auto addShortcut = [this](const QList<QKeySequence> &keys, const std::function<void()> &run) {
         auto *action = new QAction(this);
         action->setShortcuts(keys);
         addAction(action);

@@ -38,7 +38,7 @@ class TMainForm : public QWidget {
 public:
     // Over the catalog softs of the disc; softs must outlive the window,
     // which replaces it with the catalog of another disc opened.
-    TMainForm(TSofts &softs, std::shared_ptr<const TDisc> disc);
+    TMainForm(TSofts &softs, const std::shared_ptr<const TDisc> &disc);
     ~TMainForm() override;
 
     // The only place where the page in front changes; the focus goes to

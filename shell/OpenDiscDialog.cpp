@@ -29,7 +29,8 @@ public:
     {
         const QStringList files = selectedFiles();
         if (files.size() == 1 && QFileInfo(files.front()).isDir() && HoldsDisc(files.front().toStdString())) {
-            QDialog::accept();
+            // The file dialog's own accept would go into the folder.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

@@ -28,7 +28,7 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
         QApplication::installTranslator(qtTexts_.get());
     RegisterFontSubstitutions();
     InstallFocusCues();
-    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, "C");  // NOLINT(concurrency-mt-unsafe): no other thread runs yet
 }
 
 TProgramStart::~TProgramStart()

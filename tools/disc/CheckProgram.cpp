@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,7 @@ int RunCheckProgram(const TCommandArgs &args)
         ::execv(program.c_str(), argv.data());
         if (errno != ENOENT)
             throw std::runtime_error("cannot start the check program " + program.string() + ": "
-                                     + std::strerror(errno));
+                                     + std::generic_category().message(errno));
     }
     throw std::runtime_error(std::string("the check program ") + CheckProgramName + " is missing (looked for "
                              + places[0].string() + " and " + places[1].string() + ")");

@@ -146,9 +146,12 @@ std::string ToDiscText(const std::string &text)
             throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character)
                                      + ") has no CP932 form");
         const std::string readBack = Cp932ToUtf8(*converted);
+        // The error is made once, ending the loop.
+        // NOLINTBEGIN(performance-inefficient-string-concatenation)
         if (readBack != character)
             throw std::runtime_error("the character \"" + character + "\" (" + CodePointName(character)
                                      + ") would read back from CP932 as \"" + readBack + "\"");
+        // NOLINTEND(performance-inefficient-string-concatenation)
     }
     throw std::runtime_error("the text has no CP932 form");
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,8 @@ std::string VolumeTimeText(std::time_t time)
 
 std::time_t ReproducibleImageTime()
 {
-    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+    // Read once, by the tool's only thread.
+    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");  // NOLINT(concurrency-mt-unsafe)
     if (!epoch)
         return DefaultImageTime;
     long long value = 0;
@@ -125,7 +127,7 @@ void WriteIsoImage(const fs::path &folder, const fs::path &outFile, const TIsoIm
     const std::unique_ptr<burn_source, void (*)(burn_source *)> sourceOwner(source, release);
     std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw std::runtime_error("cannot write " + outFile.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + outFile.string() + ": " + std::generic_category().message(errno));
     unsigned char block[2048];
     while (true) {
         const int read = source->read_xt(source, block, sizeof block);
@@ -137,5 +139,5 @@ void WriteIsoImage(const fs::path &folder, const fs::path &outFile, const TIsoIm
     }
     out.flush();
     if (!out)
-        throw std::runtime_error("cannot write " + outFile.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + outFile.string() + ": " + std::generic_category().message(errno));
 }

@@ -6,8 +6,8 @@
 #include "platform/DiscFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <system_error>
 
 int RunScramble(const TCommandArgs &args)
 {
@@ -19,6 +19,6 @@ int RunScramble(const TCommandArgs &args)
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        throw std::runtime_error("cannot write " + args[1] + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + args[1] + ": " + std::generic_category().message(errno));
     return 0;
 }

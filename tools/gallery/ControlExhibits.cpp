@@ -59,7 +59,7 @@ QImage Label(bool hovered)
         SendPointerEnter(label);
         SendPointerEnter(twoLines);
     }
-    const QImage image = host.grab().toImage();
+    QImage image = host.grab().toImage();
     SendPointerLeave(label);
     SendPointerLeave(twoLines);
     return image;
@@ -87,7 +87,7 @@ QImage PlayButtonLooks()
             button->SetHover(look % 2 == 1);
             button->SetDown(look >= 2);
         }
-    const QImage image = host.Shown();
+    QImage image = host.Shown();
     QApplication::restoreOverrideCursor();
     return image;
 }
