@@ -3,16 +3,13 @@
 
 #include "EveryTitleSort.h"
 
+#include "BackgroundWork.h"
 #include "TitleListing.h"
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,11 +38,7 @@ public:
           unclaimed_((entries.size() + Block - 1) / Block)
     {
         if (entries.size() >= HelpedFrom)
-            helper_ = std::jthread([this] {
-                ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), HelperNice);
-                Fill(false);
-                done_.store(true, std::memory_order_release);
-            });
+            helper_ = TBackgroundJob([this](const std::stop_token &) { Fill(false); }, {}, HelperNice);
     }
 
     void EntriesAt(size_t first, size_t count, int32_t *entries) const override
@@ -92,13 +85,12 @@ public:
         return fromFront ? starts_[c] + before : starts_[c + 1] - 1 - before;
     }
 
-    bool Done() const override { return done_.load(std::memory_order_acquire); }
+    bool Done() const override { return helper_.Done(); }
 
     void Complete() override
     {
         Fill(true);
-        if (helper_.joinable())
-            helper_.join();
+        helper_.Wait();
     }
 
 private:
@@ -177,9 +169,8 @@ private:
     const std::vector<uint32_t> &starts_;
     std::span<int32_t> out_;
     std::atomic<uint64_t> unclaimed_;
-    std::atomic<bool> done_ = false;
     // Last: it is joined before anything it reads goes.
-    std::jthread helper_;
+    TBackgroundJob helper_;
 };
 
 }  // namespace

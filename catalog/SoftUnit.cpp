@@ -3,6 +3,7 @@
 
 #include "SoftUnit.h"
 
+#include "BackgroundWork.h"
 #include "MemorySource.h"
 #include "RegularFile.h"
 #include "TitleListing.h"
@@ -18,11 +19,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
-#include <thread>
 #include <utility>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 TSofts Softs;
 
@@ -105,41 +102,20 @@ size_t RecordCount(const TByteSource &source)
     return static_cast<size_t>(source.Size() / TSoft::RecordSize);
 }
 
-// Runs part(number, first, end) over the records [0, count) in two halves at
-// once, the later half on a thread of its own; a catalog of fewer than two
-// blocks is one part, on the calling thread. A failure in part 0 is told
-// before one in part 1.
-template <typename Part>
-void InTwoParts(size_t count, Part &&part)
-{
-    const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
-    std::exception_ptr laterFailure;
-    std::jthread later;
-    if (middle < count)
-        later = std::jthread([&] {
-            try {
-                part(1, middle, count);
-            } catch (...) {
-                laterFailure = std::current_exception();
-            }
-        });
-    part(0, size_t{0}, middle);
-    if (later.joinable())
-        later.join();
-    if (laterFailure)
-        std::rethrow_exception(laterFailure);
-}
-
 // Hands what the catalog keeps of each title of the source to
 // visit(part, index, title), reading the two halves of the source at once.
 // The title's texts live until visit returns.
 template <typename Visit>
 void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit)
 {
-    InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
+    // A catalog of fewer than two blocks is one part.
+    const size_t count = RecordCount(source);
+    const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
+    const size_t bounds[] = {0, middle, count};
+    InParts(middle < count ? 2 : 1, true, [&](size_t part) {
         std::string folded;
-        ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
-            visit(part, index, ListedTitleOf(record, folded));
+        ReadRecords(source, bounds[part], bounds[part + 1], stop, [&](size_t index, const unsigned char *record) {
+            visit(static_cast<int>(part), index, ListedTitleOf(record, folded));
         });
     });
 }
@@ -190,8 +166,9 @@ struct TSofts::TLoad {
     std::condition_variable ListingRead;
     std::atomic<bool> Listed = true;  // Listing is read, or its reading failed (Failure)
     std::exception_ptr Failure;
-    // Stopped and joined first when the load goes.
-    std::jthread Reading;
+    // Stopped and joined first when the load goes. Its end publishes the
+    // listing, or why it failed, under the mutex that waiters sleep on.
+    TBackgroundJob Reading;
 };
 
 TSofts::TSofts() : load_(std::make_unique<TLoad>()) {}
@@ -224,40 +201,29 @@ void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
     load_ = std::move(load);
 }
 
-// The reading publishes the listing, or why it failed, under the mutex that
-// waiters sleep on.
 void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended)
 {
     auto next = std::make_unique<TLoad>(std::move(source));
     next->Listed = false;
     load_ = std::move(next);  // a reading still going on stops first
-    load_->Reading = std::jthread([load = load_.get(), ended = std::move(ended)](const std::stop_token &stop) {
-        // Behind the thread that started it, which has a window to show: the
-        // reading's second thread inherits the lower priority.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BackgroundNice);
-        TTitleListing listing;
-        std::exception_ptr failure;
-        try {
-            listing = ReadListing(*load->Source, stop);
-        } catch (const TReadingStopped &) {
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Asked to stop during the last block: the load is going, and what
-        // its reading found is nobody's.
-        if (stop.stop_requested())
-            return;
-        {
-            const std::lock_guard lock(load->Mutex);
-            load->Listing = std::move(listing);
-            load->Failure = failure;
-            load->Listed = true;
-        }
-        load->ListingRead.notify_all();
-        if (ended)
-            ended(failure);
-    });
+    TLoad *const load = load_.get();
+    auto listing = std::make_shared<TTitleListing>();
+    load->Reading =
+        TBackgroundJob([load, listing](const std::stop_token &stop) { *listing = ReadListing(*load->Source, stop); },
+                       [load, listing, ended = std::move(ended)](const std::exception_ptr &failure) {
+                           {
+                               const std::lock_guard lock(load->Mutex);
+                               load->Listing = std::move(*listing);
+                               load->Failure = failure;
+                               load->Listed = true;
+                           }
+                           load->ListingRead.notify_all();
+                           if (ended)
+                               ended(failure);
+                       },
+                       // Behind the thread that started it, which has a window to show:
+                       // the reading's second thread inherits the lower priority.
+                       BackgroundNice);
 }
 
 bool TSofts::Loading() const

@@ -3,15 +3,14 @@
 
 #include "TitleSort.h"
 
+#include "BackgroundWork.h"
 #include "TitleListing.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -21,23 +20,6 @@ constexpr size_t PartsFrom = size_t{1} << 16;
 constexpr size_t Parts = 16;
 // Beyond this many classes a list is one part: every part counts each class.
 constexpr size_t MaxClassesInParts = size_t{1} << 16;
-
-// Runs work(part) for every part in [0, parts), on this thread and, when
-// `helped`, on a second one, each taking the next part no thread has taken:
-// a second thread that starts late, on a busy machine, takes fewer.
-template <typename Work>
-void InParts(size_t parts, bool helped, const Work &work)
-{
-    std::atomic<size_t> next = 0;
-    const auto take = [&] {
-        for (size_t part = next++; part < parts; part = next++)
-            work(part);
-    };
-    std::jthread helper;
-    if (helped)
-        helper = std::jthread(take);
-    take();
-}
 
 // Writes entries [first, end) to out at the next place of their class,
 // advancing next. The places of a block of entries are taken before any of
