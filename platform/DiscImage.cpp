@@ -15,6 +15,7 @@ extern "C" {  // the header declares its functions without C linkage
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -133,67 +134,116 @@ std::string WithoutVersion(const std::string &name)
     return plain.c_str();
 }
 
+// A tree's root folder, as a volume descriptor gives it.
+struct TRootRecord {
+    uint32_t Sector = 0, Bytes = 0;
+};
+
+TRootRecord RootOf(const iso9660_dir_t &record)
+{
+    return {from_733(record.extent), from_733(record.size)};
+}
+
+// What a volume's descriptors say of its trees.
+struct TVolumeDescriptors {
+    TRootRecord Primary;
+    int JolietLevel = 0;  // 1 to 3 when a supplementary descriptor is Joliet's
+    TRootRecord Joliet;
+};
+
+// At most this many descriptors are read before the set's terminator; a
+// real disc has two to four.
+constexpr uint64_t MaxVolumeDescriptors = 64;
+
+// The Joliet level a supplementary descriptor's escape sequences name (%/@,
+// %/C, %/E), or 0: a supplementary descriptor of another character set is
+// no Joliet one.
+int JolietLevelOf(const iso9660_svd_t &svd)
+{
+    const std::string_view escapes(svd.escape_sequences, sizeof svd.escape_sequences);
+    for (const auto &[sequence, level] : {std::pair{"%/@", 1}, {"%/C", 2}, {"%/E", 3}})
+        if (escapes.find(sequence) != std::string_view::npos)
+            return level;
+    return 0;
+}
+
+// Walks the volume descriptor set from 16 sectors past the volume's start
+// to its terminator: the primary descriptor, and the first Joliet one.
+TVolumeDescriptors ReadVolumeDescriptors(const TSectorSource &sectors, const fs::path &location)
+{
+    const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location, detail); };
+    TVolumeDescriptors volume;
+    bool primary = false;
+    const uint64_t first = sectors.VolumeStart() + ISO_PVD_SECTOR;
+    for (uint64_t sector = first; sector < first + MaxVolumeDescriptors && sector < sectors.SectorCount(); ++sector) {
+        std::array<uint8_t, VolumeSectorBytes> descriptor;
+        sectors.Read(sector * VolumeSectorBytes, descriptor.data(), descriptor.size(), location);
+        if (std::memcmp(descriptor.data() + 1, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) != 0)
+            break;
+        const uint8_t type = descriptor[0];
+        if (type == ISO_VD_END)
+            break;
+        if (type == ISO_VD_PRIMARY && !primary) {
+            iso9660_pvd_t pvd;
+            std::memcpy(&pvd, descriptor.data(), sizeof pvd);
+            if (from_723(pvd.logical_block_size) != VolumeSectorBytes)
+                broken("its volume's logical blocks are of " + std::to_string(from_723(pvd.logical_block_size))
+                       + " bytes, not " + std::to_string(VolumeSectorBytes));
+            volume.Primary = RootOf(pvd.root_directory_record);
+            primary = true;
+        } else if (type == ISO_VD_SUPPLEMENTARY && volume.JolietLevel == 0) {
+            iso9660_svd_t svd;
+            std::memcpy(&svd, descriptor.data(), sizeof svd);
+            volume.JolietLevel = JolietLevelOf(svd);
+            if (volume.JolietLevel > 0 && from_723(svd.logical_block_size) == VolumeSectorBytes)
+                volume.Joliet = RootOf(svd.root_directory_record);
+            else
+                volume.JolietLevel = 0;
+        }
+    }
+    if (!primary)
+        broken("it holds no ISO 9660 volume that can be read");
+    return volume;
+}
+
 }  // namespace
 
-TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const TSectorLayout &layout)
-    : location_(fs::absolute(location)), sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
+TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> sectors)
+    : location_(fs::absolute(location)), sectors_(std::move(sectors))
 {
     QuietLibraries();
-    struct stat info {};
-    if (::stat(sectors_->File().c_str(), &info) != 0)
-        throw TFileError(TFileError::Missing, sectors_->File(), TFileKind::Missing, errno);
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    for (const fs::path &path : {location_, fs::absolute(sectors_->File())}) {
+        if (!watched_.empty() && watched_.front().Path == path)
+            continue;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            throw TFileError(TFileError::Missing, path, TFileKind::Missing, errno);
+        watched_.push_back({path, info.st_dev, info.st_ino});
+    }
 
-    const fs::path &file = sectors_->File();
-    const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location_, detail); };
-    // libiso9660 reads the volume descriptors: the primary one, and the
-    // Joliet one after it when there is one.
-    iso_ = layout == CookedSectors ? iso9660_open_ext(file.c_str(), ISO_EXTENSION_ALL)
-                                   : iso9660_open_fuzzy_ext(file.c_str(), ISO_EXTENSION_ALL, 1);
-    if (!iso_)
-        broken("it holds no ISO 9660 volume that can be read");
-    try {
-        // It finds the volume itself: it must be the one whose sectors are
-        // read here.
-        iso9660_pvd_t pvd{}, read{};
-        sectors_->Read(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, &pvd, sizeof pvd, location_);
-        if (!iso9660_ifs_read_pvd(iso_, &read) || std::memcmp(&pvd, &read, sizeof pvd) != 0)
-            broken("its primary volume descriptor cannot be read");
-        const auto rootOf = [](const iso9660_dir_t &record) {
-            return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
-        };
-        root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+    const TVolumeDescriptors volume = ReadVolumeDescriptors(*sectors_, location_);
+    const auto rootOf = [](const TRootRecord &record) { return TFolder{"/", record.Sector, record.Bytes, {}}; };
+    root_ = std::make_unique<TFolder>(rootOf(volume.Primary));
+    CheckFolder(*root_);
+    // Rock Ridge names, when the primary tree has them, are the whole
+    // names; else the Joliet ones.
+    rockRidge_ = HasRockRidge();
+    if (!rockRidge_ && volume.JolietLevel > 0) {
+        jolietLevel_ = volume.JolietLevel;
+        root_ = std::make_unique<TFolder>(rootOf(volume.Joliet));
         CheckFolder(*root_);
-        // Rock Ridge names, when the primary tree has them, are the whole
-        // names; else the Joliet ones.
-        rockRidge_ = HasRockRidge();
-        jolietLevel_ = iso9660_ifs_get_joliet_level(iso_);
-        if (!rockRidge_ && jolietLevel_ > 0) {
-            iso9660_svd_t svd{};
-            sectors_->Read(uint64_t{ISO_PVD_SECTOR + 1} * VolumeSectorBytes, &svd, sizeof svd, location_);
-            root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
-            CheckFolder(*root_);
-        } else {
-            jolietLevel_ = 0;
-        }
-    } catch (...) {
-        iso9660_close(iso_);
-        throw;
     }
 }
 
-TDiscImage::~TDiscImage()
-{
-    iso9660_close(iso_);
-}
+TDiscImage::~TDiscImage() = default;
 
 void TDiscImage::CheckPresent() const
 {
-    struct stat info {};
-    if (::stat(sectors_->File().c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_
-        || ::stat(location_.c_str(), &info) != 0)
-        throw TFileError(TFileError::DiscGone, location_, TFileKind::Regular);
+    for (const TWatchedFile &file : watched_) {
+        struct stat info {};
+        if (::stat(file.Path.c_str(), &info) != 0 || info.st_dev != file.Device || info.st_ino != file.Inode)
+            throw TFileError(TFileError::DiscGone, location_, TFileKind::Regular);
+    }
 }
 
 void TDiscImage::CheckFolder(const TFolder &folder) const
