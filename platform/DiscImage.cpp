@@ -75,50 +75,106 @@ uint32_t Both32(const uint8_t *field)
 // What the System Use area of a record says in Rock Ridge terms.
 struct TRockRidge {
     std::string Name;      // NM, when there is one
+    bool BadName = false;  // NM of more than 255 bytes: the entry has no name that can be used
     bool HasMode = false;  // PX
     uint32_t Mode = 0;
     bool Relocated = false;  // RE: the entry is a folder moved here, seen at its old place
 };
 
-// Reads the Rock Ridge entries of a System Use area: each must lie inside
-// the area; a name is at most 255 bytes. Empty when an entry does not fit.
-std::optional<TRockRidge> ReadRockRidge(const uint8_t *area, size_t size)
+// A record's System Use area may go on in continuation areas (SUSP 5.1, CE),
+// each inside one sector; an entry follows at most this many.
+constexpr int MaxContinuationAreas = 16;
+
+// Reads the continuation areas of one folder's entries: neighbouring
+// entries' areas mostly share a sector, which is read once.
+class TContinuationReader {
+public:
+    TContinuationReader(const TSectorSource &sectors, const fs::path &location) : sectors_(sectors), location_(location)
+    {
+    }
+    // The area, or empty when it does not lie inside one sector of the
+    // volume.
+    std::optional<std::vector<uint8_t>> Area(uint32_t sector, uint32_t offset, uint32_t length)
+    {
+        if (offset >= VolumeSectorBytes || length > VolumeSectorBytes - offset || sector >= sectors_.SectorCount())
+            return std::nullopt;
+        if (sector != cachedSector_) {
+            sectors_.Read(uint64_t{sector} * VolumeSectorBytes, cached_.data(), cached_.size(), location_);
+            cachedSector_ = sector;
+        }
+        return std::vector<uint8_t>(cached_.begin() + offset, cached_.begin() + offset + length);
+    }
+
+private:
+    const TSectorSource &sectors_;
+    const fs::path &location_;
+    std::optional<uint32_t> cachedSector_;
+    std::array<uint8_t, VolumeSectorBytes> cached_{};
+};
+
+// Reads the Rock Ridge entries of a System Use area and of the continuation
+// areas it leads to: each entry must lie inside its area, and a
+// continuation lie inside a sector, never one read before for the entry,
+// at most MaxContinuationAreas of them. Empty when one does not.
+std::optional<TRockRidge> ReadRockRidge(const uint8_t *first, size_t firstSize, TContinuationReader &continuations)
 {
     TRockRidge rock;
     bool named = false, nameGoesOn = false;
-    for (size_t at = 0; at + 4 <= size;) {
-        const uint8_t *entry = area + at;
-        const size_t length = entry[2];
-        if (length < 4 || length > size - at)
-            return std::nullopt;
-        const std::string_view signature(reinterpret_cast<const char *>(entry), 2);
-        if (signature == "NM" && length >= 5 && (!named || nameGoesOn)) {
-            const uint8_t flags = entry[4];
-            if ((flags & (ISO_ROCK_NM_CURRENT | ISO_ROCK_NM_PARENT)) == 0) {
-                rock.Name.append(reinterpret_cast<const char *>(entry) + 5, length - 5);
-                if (rock.Name.size() > 255)
-                    return std::nullopt;
+    std::vector<std::pair<uint32_t, uint32_t>> followed;  // the continuation areas read, as sector and offset
+    std::vector<uint8_t> continuation;
+    const uint8_t *area = first;
+    size_t size = firstSize;
+    while (true) {
+        std::optional<std::array<uint32_t, 3>> next;  // the continuation area's sector, offset and length
+        for (size_t at = 0; at + 4 <= size;) {
+            const uint8_t *entry = area + at;
+            const size_t length = entry[2];
+            if (length < 4 || length > size - at)
+                return std::nullopt;
+            const std::string_view signature(reinterpret_cast<const char *>(entry), 2);
+            if (signature == "NM" && length >= 5 && (!named || nameGoesOn)) {
+                const uint8_t flags = entry[4];
+                if ((flags & (ISO_ROCK_NM_CURRENT | ISO_ROCK_NM_PARENT)) == 0 && !rock.BadName) {
+                    rock.Name.append(reinterpret_cast<const char *>(entry) + 5, length - 5);
+                    rock.BadName = rock.Name.size() > 255;
+                }
+                named = true;
+                nameGoesOn = flags & ISO_ROCK_NM_CONTINUE;
+            } else if (signature == "PX" && length >= 12) {
+                rock.HasMode = true;
+                rock.Mode = Both32(entry + 4);
+            } else if (signature == "RE") {
+                rock.Relocated = true;
+            } else if (signature == "CE" && length >= 28) {
+                next = {Both32(entry + 4), Both32(entry + 12), Both32(entry + 20)};
+            } else if (signature == "ST") {
+                break;
             }
-            named = true;
-            nameGoesOn = flags & ISO_ROCK_NM_CONTINUE;
-        } else if (signature == "PX" && length >= 12) {
-            rock.HasMode = true;
-            rock.Mode = Both32(entry + 4);
-        } else if (signature == "RE") {
-            rock.Relocated = true;
-        } else if (signature == "ST") {
-            break;
+            at += length;
         }
-        at += length;
+        if (!next)
+            return rock;
+        const auto [sector, offset, length] = *next;
+        if (followed.size() == MaxContinuationAreas
+            || std::ranges::find(followed, std::pair{sector, offset}) != followed.end())
+            return std::nullopt;
+        followed.emplace_back(sector, offset);
+        auto bytes = continuations.Area(sector, offset, length);
+        if (!bytes)
+            return std::nullopt;
+        continuation = std::move(*bytes);
+        area = continuation.data();
+        size = continuation.size();
     }
-    return rock;
 }
 
-// A Joliet name (UCS-2, big-endian) in UTF-8, through libcdio.
+// A Joliet name (UTF-16 big-endian, of which UCS-2 is the part most discs
+// use) in UTF-8, through libcdio. Empty when it is no UTF-16: of an odd
+// length, or holding a surrogate without its pair.
 std::optional<std::string> JolietName(const uint8_t *name, size_t size)
 {
     cdio_utf8_t *utf8 = nullptr;
-    if (size % 2 != 0 || !cdio_charset_to_utf8(reinterpret_cast<const char *>(name), size, &utf8, "UCS-2BE"))
+    if (size % 2 != 0 || !cdio_charset_to_utf8(reinterpret_cast<const char *>(name), size, &utf8, "UTF-16BE"))
         return std::nullopt;
     std::string converted = utf8;
     cdio_free(utf8);
@@ -289,6 +345,7 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
         throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
     };
     const std::vector<uint8_t> bytes = FolderBytes(folder);
+    TContinuationReader continuations(*sectors_, location_);
     TListing entries;
     bool self = false, moreSections = false;
     for (size_t at = 0; at < bytes.size();) {
@@ -298,10 +355,14 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
             at = (at / VolumeSectorBytes + 1) * VolumeSectorBytes;
             continue;
         }
+        // The record lies inside its sector and the folder before any of
+        // its fields is read.
+        if (length < RecordHead + 1 || at % VolumeSectorBytes + length > VolumeSectorBytes
+            || length > bytes.size() - at)
+            broken("holds a damaged record at byte " + std::to_string(at));
         const uint8_t *record = bytes.data() + at;
         const size_t nameLength = record[NameLengthAt];
-        if (at % VolumeSectorBytes + length > VolumeSectorBytes || at + length > bytes.size() || length < RecordHead + 1
-            || RecordHead + nameLength > length || nameLength == 0)
+        if (nameLength == 0 || RecordHead + nameLength > length)
             broken("holds a damaged record at byte " + std::to_string(at));
         at += length;
         const uint8_t flags = record[offsetof(iso9660_dir_t, file_flags)];
@@ -323,28 +384,34 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
         // The rest of the record is its System Use area, after a pad byte
         // that makes the name's end even.
         const size_t areaStart = RecordHead + nameLength + (nameLength % 2 == 0 ? 1 : 0);
-        if (rockRidge_ && areaStart < length) {
-            const auto rock = ReadRockRidge(record + areaStart, length - areaStart);
-            if (!rock)
-                broken("holds damaged Rock Ridge entries for " + entry.Name);
-            if (rock->Relocated)
+        std::optional<std::string> shown;  // empty: a name no catalog can ask for, the entry is left out
+        if (rockRidge_) {
+            TRockRidge rock;
+            if (areaStart < length) {
+                const auto read = ReadRockRidge(record + areaStart, length - areaStart, continuations);
+                if (!read)
+                    broken("holds damaged Rock Ridge entries for " + entry.Name);
+                rock = *read;
+            }
+            if (rock.Relocated)
                 continue;
-            if (!rock->Name.empty())
-                entry.Name = rock->Name;
-            if (rock->HasMode && entry.Kind != TFileKind::Folder)
-                entry.Kind = KindOfMode(rock->Mode);  // a link is not followed
-            entry.Shown = entry.Name;
+            if (rock.HasMode && entry.Kind != TFileKind::Folder)
+                entry.Kind = KindOfMode(rock.Mode);  // a link is not followed
+            if (!rock.Name.empty())
+                entry.Name = rock.Name;
+            if (!rock.BadName)
+                shown = rock.Name.empty() ? WithoutVersion(entry.Name) : entry.Name;
         } else if (jolietLevel_ > 0) {
-            const auto utf8 = JolietName(name, nameLength);
-            if (!utf8)
-                broken("holds a Joliet name that is no UCS-2");
-            entry.Name = *utf8;
-            entry.Shown = WithoutVersion(entry.Name);
+            if (const auto utf8 = JolietName(name, nameLength)) {
+                entry.Name = *utf8;
+                shown = WithoutVersion(entry.Name);
+            }
         } else {
-            entry.Shown = WithoutVersion(entry.Name);
+            shown = WithoutVersion(entry.Name);
         }
-        if (entry.Shown.empty() || entry.Shown.find('\0') != std::string::npos)
-            continue;  // no name a catalog could ask for
+        if (!shown || shown->empty() || shown->find('\0') != std::string::npos)
+            continue;
+        entry.Shown = std::move(*shown);
         const auto cp932 = rockRidge_ || jolietLevel_ > 0 ? Utf8ToCp932(entry.Shown) : std::nullopt;
         entry.Key = cp932 ? *cp932 : entry.Shown;
         // The sections of a file of level 3 follow each other under one name.

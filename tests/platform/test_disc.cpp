@@ -371,4 +371,217 @@ TEST(DiscFileNames, MessagesNameAFileByItsFolderAndItsNameWithSlashes)
     EXPECT_FALSE(HasDiscImageName("disc.iso.txt"));
 }
 
+// An image made by genisoimage of the source folder with the options given.
+fs::path Genisoimage(const TSourceDisc &source, const fs::path &scratch, std::vector<std::string> options)
+{
+    const fs::path iso = scratch / "disc.iso";
+    std::vector<std::string> command{"genisoimage", "-quiet"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"-o", iso.string(), source.folder.Path().string()});
+    RunImageTool(command);
+    return iso;
+}
+
+std::string Text(const TDisc &disc, TDiscFolder folder, const std::string &name)
+{
+    const TDiscFile file = disc.Open(folder, name);
+    if (!file.Source)
+        return "(none)";
+    const std::vector<uint8_t> bytes = ReadWholeSource(*file.Source);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A name in the big-endian UCS-2 of Joliet records.
+std::string Ucs2(const std::string &ascii)
+{
+    std::string name;
+    for (const char c : ascii)
+        name += {'\0', c};
+    return name;
+}
+
+// The sector of the Joliet tree's root folder, given by the supplementary
+// descriptor at `descriptor`.
+uint32_t JolietRootSector(const std::vector<uint8_t> &image, uint32_t descriptor)
+{
+    return static_cast<uint32_t>(image.at(descriptor * 2048 + 158) | image.at(descriptor * 2048 + 159) << 8
+                                 | image.at(descriptor * 2048 + 160) << 16);
+}
+
+// Joliet is the supplementary descriptor whose escape sequences say so,
+// wherever it lies in the set: after a boot record, after an enhanced
+// descriptor that is no Joliet one; and a supplementary descriptor without
+// them is never read as Joliet.
+TEST(DiscImageDescriptors, JolietIsFoundByItsEscapeSequencesInAnySupplementaryDescriptor)
+{
+    TSourceDisc source;
+    source.folder.Write("avi/Opening Movie.avi", "movie");
+    source.folder.Write("boot.img", std::string(2048, '\0'));
+    TTempFolder scratch;
+    struct TCase {
+        const char *Label;
+        std::vector<std::string> Options;
+        bool Joliet;
+    } const cases[] = {
+        {"bootable Joliet CD: boot record at 17, Joliet at 18", {"-J", "-b", "boot.img", "-no-emul-boot"}, true},
+        {"enhanced descriptor at 17, Joliet at 18", {"-iso-level", "4", "-J"}, true},
+        {"enhanced descriptor at 17 alone", {"-iso-level", "4"}, false},
+        {"plain", {}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        const auto disc = OpenDisc(Genisoimage(source, scratch.Path(), c.Options));
+        EXPECT_EQ(ReadWholeSource(*disc->OpenCatalog()), source.Catalog);
+        EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "pack\\c1f.jpg"),
+                  std::string(source.Cover.begin(), source.Cover.end()));
+        // Only the Joliet tree keeps the name as it is.
+        if (c.Joliet) {
+            EXPECT_EQ(Text(*disc, TDiscFolder::Media, "Opening Movie.avi"), "movie");
+            EXPECT_EQ(Text(*disc, TDiscFolder::Media, "OPENING MOVIE.AVI"), "movie");
+        }
+    }
+}
+
+// genisoimage puts the tail of a long Rock Ridge name in a continuation
+// area; an entry without a Rock Ridge name is known by its ISO name without
+// its version.
+TEST(DiscImageRockRidge, ContinuationAreasAreFollowedAndAnEntryWithoutANameLosesItsVersion)
+{
+    TSourceDisc source;
+    const std::string longName = std::string(180, 'L') + ".avi";
+    source.folder.Write("avi/" + longName, "long");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-R"});
+    std::vector<uint8_t> image = FileBytes(iso);
+    // The picture's NM entry made one of no meaning.
+    const TRecordAt bmp = FindDirectoryRecord(image, RootFolderSector(image), "BMP");
+    const TRecordAt picture = FindDirectoryRecord(image, bmp.Sector, "T001.BMP;1");
+    const auto record = image.begin() + static_cast<std::ptrdiff_t>(picture.Offset);
+    const std::string nm = "NM";
+    const auto entry = std::search(record, record + image[picture.Offset], nm.begin(), nm.end());
+    ASSERT_NE(entry, record + image[picture.Offset]);
+    *entry = 'X';
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, longName), "long");
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01CM.AVI"), std::string(source.Movie.begin(), source.Movie.end()));
+    const TDiscFile file = disc->Open(TDiscFolder::Bitmaps, "T001.BMP");
+    ASSERT_EQ(file.State, TDiscFileState::Found);
+    EXPECT_EQ(file.Source->Path().filename(), "T001.BMP");
+}
+
+// A continuation area that leads back to itself, or out of its sector, is
+// damage to its folder, found at once.
+TEST(DiscImageRockRidge, AContinuationLoopOrOneOutOfItsSectorIsADamagedFolder)
+{
+    TSourceDisc source;
+    const std::string longName = std::string(180, 'L') + ".avi";
+    source.folder.Write("avi/" + longName, "long");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-R"});
+    const std::vector<uint8_t> clean = FileBytes(iso);
+    const TRecordAt avi = FindDirectoryRecord(clean, RootFolderSector(clean), "AVI");
+    // The long name's record is the one with a CE entry, in the folder's
+    // first sector.
+    const std::string ce = {'C', 'E', 28, 1};
+    const auto folder = clean.begin() + static_cast<std::ptrdiff_t>(avi.Sector) * 2048;
+    const auto found = std::search(folder, folder + 2048, ce.begin(), ce.end());
+    ASSERT_NE(found, folder + 2048);
+    const size_t at = static_cast<size_t>(found - clean.begin());
+    const auto field = [&](size_t offset) {
+        return uint32_t(clean[at + offset]) | uint32_t(clean[at + offset + 1]) << 8
+               | uint32_t(clean[at + offset + 2]) << 16;
+    };
+    const uint32_t sector = field(4), offset = field(12);
+    const std::pair<const char *, std::function<void(std::vector<uint8_t> &)>> damages[] = {
+        {"a continuation that leads to itself",
+         [&](auto &bytes) {
+             const size_t area = size_t{sector} * 2048 + offset;
+             std::copy(clean.begin() + static_cast<std::ptrdiff_t>(at),
+                       clean.begin() + static_cast<std::ptrdiff_t>(at + 28),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(area));
+         }},
+        {"a continuation past its sector's end", [&](auto &bytes) { PutBothEndian(bytes, at + 12, 2040); }},
+        {"a continuation past the image's end", [&](auto &bytes) { PutBothEndian(bytes, at + 4, 0x7FFFFFF0); }},
+    };
+    for (const auto &[label, damage] : damages) {
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes = clean;
+        damage(bytes);
+        WriteFileBytes(iso, bytes);
+        const auto disc = OpenDisc(iso);
+        try {
+            disc->Open(TDiscFolder::Media, "01CM.AVI");
+            ADD_FAILURE() << "the damaged folder was read";
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, TFileError::Broken);
+        }
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
+    }
+}
+
+// A Joliet name that is no UTF-16 (a surrogate without its pair) cannot be
+// asked for: that entry is left out, its folder still read.
+TEST(DiscImageJoliet, ANameThatIsNoUtf16LosesItsEntryNotItsFolder)
+{
+    TSourceDisc source;
+    source.folder.Write("bmp/T002.BMP", "second");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-J"});
+    std::vector<uint8_t> image = FileBytes(iso);
+    const TRecordAt bmp = FindDirectoryRecord(image, JolietRootSector(image, 17), Ucs2("bmp"));
+    const TRecordAt picture = FindDirectoryRecord(image, bmp.Sector, Ucs2("T001.BMP"));
+    image[picture.Offset + 33] = 0xD8;  // "T" made the first half of a pair that has no second
+    image[picture.Offset + 34] = 0x00;
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Missing);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "T002.BMP"), "second");
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "PACK\\C1F.JPG"),
+              std::string(source.Cover.begin(), source.Cover.end()));
+}
+
+// A folder whose records fill its sector to the end, the last one starting
+// in the sector's last 32 bytes: its length is checked against the folder
+// before any field of it is read (the sanitizer build sees a read past the
+// folder's bytes otherwise).
+TEST(DiscImageRecords, ARecordInAFoldersLastBytesIsDamageNotAReadPastThem)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {});
+    std::vector<uint8_t> image = FileBytes(iso);
+    const TRecordAt bmp = FindDirectoryRecord(image, RootFolderSector(image), "BMP");
+    ASSERT_EQ(bmp.Size, 2048u);
+    // Past the folder's own records, records of one-letter names fill the
+    // sector up to its last 20 bytes, which begin a record of 20 bytes.
+    const size_t start = size_t{bmp.Sector} * 2048;
+    size_t at = start;
+    while (image[at] != 0)
+        at += image[at];
+    while (start + 2048 - at > 20) {
+        const size_t length = std::min<size_t>(start + 2048 - 20 - at, 254);
+        ASSERT_GE(length, 34u);
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
+        image[at] = static_cast<uint8_t>(length);
+        image[at + 32] = 1;
+        image[at + 33] = 'F';
+        at += length;
+    }
+    image[at] = 20;
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    try {
+        disc->Open(TDiscFolder::Bitmaps, "T001.BMP");
+        ADD_FAILURE() << "the damaged folder was read";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Broken);
+        EXPECT_NE(std::string(error.what()).find("damaged record at byte 2028"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01CM.AVI"), std::string(source.Movie.begin(), source.Movie.end()));
+}
+
 }  // namespace

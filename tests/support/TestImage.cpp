@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestImage.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -60,6 +65,27 @@ void WriteCueSheet(const fs::path &sheet, const std::string &binName, const std:
     out << "FILE \"" << binName << "\" BINARY\r\n  TRACK 01 " << mode << "\r\n    INDEX 01 00:00:00\r\n" << more;
     if (!out)
         throw std::runtime_error("cannot write " + sheet.string());
+}
+
+void RunImageTool(const std::vector<std::string> &command)
+{
+    std::string text;
+    std::vector<char *> argv;
+    for (const std::string &word : command) {
+        argv.push_back(const_cast<char *>(word.c_str()));
+        text += (text.empty() ? "" : " ") + word;
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the image tool failed: " + text);
 }
 
 std::vector<uint8_t> FileBytes(const fs::path &file)

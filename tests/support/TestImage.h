@@ -27,6 +27,11 @@ void WriteRawImage(const std::filesystem::path &iso, const std::filesystem::path
 void WriteCueSheet(const std::filesystem::path &sheet, const std::string &binName, const std::string &mode,
                    const std::string &more = {});
 
+// Runs an image tool as people do (genisoimage, xorriso, chdman, ...), found
+// on PATH, its output discarded; throws naming the command when it fails.
+// Tests make images with the real tools wherever a tool can make the case.
+void RunImageTool(const std::vector<std::string> &command);
+
 // A whole file's bytes, and writing them back.
 std::vector<uint8_t> FileBytes(const std::filesystem::path &file);
 void WriteFileBytes(const std::filesystem::path &file, const std::vector<uint8_t> &bytes);
