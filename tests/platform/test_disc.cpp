@@ -367,6 +367,8 @@ TEST(DiscFileNames, MessagesNameAFileByItsFolderAndItsNameWithSlashes)
     EXPECT_TRUE(HasDiscImageName("disc.cue"));
     EXPECT_TRUE(HasDiscImageName("disc.Bin"));
     EXPECT_TRUE(HasDiscImageName("disc.img"));
+    for (const char *name : {"disc.CHD", "disc.ccd", "disc.Mds", "disc.mdf", "disc.NRG", "disc.toc"})
+        EXPECT_TRUE(HasDiscImageName(name)) << name;
     EXPECT_FALSE(HasDiscImageName("DBFile"));
     EXPECT_FALSE(HasDiscImageName("disc.iso.txt"));
 }
@@ -582,6 +584,236 @@ TEST(DiscImageRecords, ARecordInAFoldersLastBytesIsDamageNotAReadPastThem)
         EXPECT_NE(std::string(error.what()).find("damaged record at byte 2028"), std::string::npos) << error.what();
     }
     EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01CM.AVI"), std::string(source.Movie.begin(), source.Movie.end()));
+}
+
+// The raw sectors of the source disc as a .bin in scratch, named `bin`,
+// after `pregap` sectors of zeros.
+void WriteBin(const TSourceDisc &source, const fs::path &scratch, const std::string &bin, const TSectorLayout &layout,
+              size_t pregap = 0)
+{
+    WriteTestImage(source.folder.Path(), scratch / "volume.iso", {1, true, false, 0});
+    WriteRawImage(scratch / "volume.iso", scratch / "volume.raw", layout);
+    std::vector<uint8_t> bytes(pregap * layout.SectorBytes, 0);
+    const std::vector<uint8_t> raw = FileBytes(scratch / "volume.raw");
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+    WriteFileBytes(scratch / bin, bytes);
+    fs::remove(scratch / "volume.iso");
+    fs::remove(scratch / "volume.raw");
+}
+
+fs::path WriteSheet(const fs::path &scratch, const std::string &name, const std::string &text)
+{
+    WriteFileBytes(scratch / name, std::vector<uint8_t>(text.begin(), text.end()));
+    return scratch / name;
+}
+
+struct TCueCase {
+    const char *Label;
+    std::function<fs::path(const TSourceDisc &source, const fs::path &scratch)> Make;
+};
+
+// Cue sheets as people have them open as the disc they describe.
+const TCueCase CueCases[] = {
+    {"byte order mark, CRLF, keywords in lower case, the name .Cue",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.bin", RawMode1Sectors);
+         return WriteSheet(d, "DISC.Cue",
+                           "\xEF\xBB\xBF"
+                           "file \"disc.bin\" binary\r\n  track 01 mode1/2352\r\n    index 01 00:00:00\r\n");
+     }},
+    {"a FILE name in another letter case, no quotes, CR line ends",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Disc.Bin", RawMode2Sectors);
+         return WriteSheet(d, "disc.cue", "FILE DISC.BIN BINARY\r  TRACK 01 MODE2/2352\r    INDEX 01 00:00:00\r");
+     }},
+    {"a Windows path, found by its bare name",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Disc (Track 1).bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"C:\\Games\\Some Game\\Disc (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                           "    INDEX 01 00:00:00\n");
+     }},
+    {"a path below the sheet's folder",
+     [](const auto &s, const auto &d) {
+         fs::create_directories(d / "Tracks");
+         WriteBin(s, d, "Tracks/disc.bin", CookedSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"tracks\\DISC.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+     }},
+    {"a CP932 sheet beside a file named in UTF-8",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "ゲーム (Track 1).bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"\x83\x51\x81\x5B\x83\x80 (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                           "    INDEX 01 00:00:00\n");
+     }},
+    {"a UTF-8 sheet beside a file named in CP932",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "\x83\x51\x81\x5B\x83\x80.bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue", "FILE \"ゲーム.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+     }},
+    {"track 1's INDEX 00 pregap inside its file",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.bin", RawMode1Sectors, 150);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:00:00\n"
+                           "    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 01 59:00:00\n");
+     }},
+    {"one file per track, Redump style",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Game (Track 1).bin", RawMode2Sectors);
+         WriteFileBytes(d / "Game (Track 2).bin", std::vector<uint8_t>(2352 * 300, 0));
+         return WriteSheet(d, "Game.cue",
+                           "FILE \"Game (Track 1).bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                           "FILE \"Game (Track 2).bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
+                           "    INDEX 01 00:02:00\n");
+     }},
+    {"the data track second, after an audio track of 300 sectors and a pregap",
+     [](const auto &s, const auto &d) {
+         // The volume's sectors are numbered from where the track lies on the disc.
+         RunImageTool(
+             {"genisoimage", "-quiet", "-J", "-C", "0,450", "-o", (d / "data.iso").string(), s.folder.Path().string()});
+         WriteRawImage(d / "data.iso", d / "data.bin", RawMode1Sectors);
+         WriteFileBytes(d / "audio.bin", std::vector<uint8_t>(2352 * 300, 0));
+         return WriteSheet(d, "disc.cue",
+                           "REM a comment\nTITLE \"Extra\"\nFILE \"audio.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                           "    INDEX 01 00:00:00\nFILE \"data.bin\" BINARY\n  TRACK 02 MODE1/2352\n"
+                           "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n");
+     }},
+    {"MODE1/2448, raw sectors with their subchannel",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE1/2448\nINDEX 01 00:00:00\n");
+     }},
+    {"MODE2/2448",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode2SubchannelSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE2/2448\nINDEX 01 00:00:00\n");
+     }},
+    {"a .img of 2448-byte sectors alone",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
+         return d / "disc.img";
+     }},
+    {"a FILE leading out of the folder, taken by its bare name inside it",
+     [](const auto &s, const auto &d) {
+         fs::create_directories(d / "sub");
+         WriteBin(s, d, "sub/disc.bin", CookedSectors);
+         WriteFileBytes(d / "disc.bin", std::vector<uint8_t>(100 * 2048, 0));
+         return WriteSheet(d / "sub", "disc.cue",
+                           "FILE \"../disc.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+     }},
+};
+
+class CueSheets : public ::testing::TestWithParam<TCueCase> {};
+
+TEST_P(CueSheets, OpenAsTheDiscTheyDescribe)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const auto disc = OpenDisc(GetParam().Make(source, scratch.Path()));
+    EXPECT_EQ(ReadWholeSource(*disc->OpenCatalog()), source.Catalog);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01cm.avi"), std::string(source.Movie.begin(), source.Movie.end()));
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "PACK\\C1F.JPG"),
+              std::string(source.Cover.begin(), source.Cover.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disc, CueSheets, ::testing::ValuesIn(CueCases), [](const auto &test) {
+    std::string name;
+    for (const char c : std::string(test.param.Label))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+});
+
+// A sheet that cannot be read says which line and why.
+TEST(CueSheetErrors, ALineThatCannotBeReadIsNamedWithItsReason)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    WriteBin(source, scratch.Path(), "disc.bin", RawMode1Sectors);
+    const struct {
+        const char *Text;
+        TDiscImageError::TProblem Problem;
+        int Line;
+        const char *Reason;
+    } cases[] = {
+        {"REM\nFILE \"disc.bin BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::CueSheetLine, 2,
+         "line 2: a quote is not closed"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:61:00\n", TDiscImageError::CueSheetLine, 3,
+         "line 3: INDEX gives no time as mm:ss:ff"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\n", TDiscImageError::CueSheetLine, 2,
+         "line 2: the track has no INDEX 01"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n", TDiscImageError::UnsupportedMode, 0,
+         "line 2: its first data track is MODE2/2336"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n", TDiscImageError::WrongSectorMode, 0,
+         "line 2: its data track is declared MODE2/2352 but"},
+        {"FILE \"/etc/none.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::OutsideFolder, 0,
+         "line 1: it names the file \"/etc/none.bin\" outside its folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const fs::path sheet = WriteSheet(scratch.Path(), "disc.cue", c.Text);
+        try {
+            OpenDisc(sheet);
+            ADD_FAILURE() << "opened";
+        } catch (const TDiscImageError &error) {
+            EXPECT_EQ(error.Problem, c.Problem);
+            EXPECT_EQ(error.Line, c.Line);
+            EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << error.what();
+        }
+    }
+    // A file of the sheet's name that is missing is named as the sheet
+    // names it, inside its folder.
+    const fs::path sheet =
+        WriteSheet(scratch.Path(), "disc.cue", "FILE \"none.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
+    try {
+        OpenDisc(sheet);
+        ADD_FAILURE() << "opened";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Missing);
+        EXPECT_EQ(error.Path, scratch / "none.bin");
+    }
+}
+
+// A link inside the folder that leads out of it is never followed, whatever
+// the sheet names.
+TEST(CueSheetErrors, AFileThatLeadsOutOfTheFolderIsRefused)
+{
+    TSourceDisc source;
+    TTempFolder outside, scratch;
+    WriteBin(source, outside.Path(), "disc.bin", CookedSectors);
+    fs::create_symlink(outside / "disc.bin", scratch / "disc.bin");
+    const fs::path sheet =
+        WriteSheet(scratch.Path(), "disc.cue", "FILE \"DISC.BIN\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+    try {
+        OpenDisc(sheet);
+        ADD_FAILURE() << "opened";
+    } catch (const TDiscImageError &error) {
+        EXPECT_EQ(error.Problem, TDiscImageError::OutsideFolder);
+    }
+}
+
+// An archive is told for what it is, by its content whatever its name.
+TEST(DiscImageArchives, AnArchiveIsNamedForWhatItIs)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    WriteTestImage(source.folder.Path(), scratch / "disc.iso");
+    RunImageTool({"zip", "-q", "-j", (scratch / "disc.zip").string(), (scratch / "disc.iso").string()});
+    RunImageTool({"7z", "a", "-bd", (scratch / "disc.7z").string(), (scratch / "disc.iso").string()});
+    fs::copy_file(scratch / "disc.zip", scratch / "zip.iso");
+    for (const char *name : {"disc.zip", "disc.7z", "zip.iso"}) {
+        SCOPED_TRACE(name);
+        try {
+            OpenDisc(scratch / name);
+            ADD_FAILURE() << "opened";
+        } catch (const TDiscImageError &error) {
+            EXPECT_EQ(error.Problem, TDiscImageError::Archive);
+            EXPECT_NE(std::string(error.what()).find("unpack"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(IsDiscImage(scratch / name));
+    }
+    EXPECT_TRUE(IsDiscImage(scratch / "disc.iso"));
 }
 
 }  // namespace
