@@ -45,7 +45,7 @@ bool HasDiscImageName(const fs::path &path)
 namespace {
 
 // The first bytes of a file, from which its kind is told.
-constexpr size_t KindBytes = 16 * 1024;
+constexpr size_t KindBytes = 17 * VolumeSectorBytes;
 
 bool StartsWith(const std::vector<uint8_t> &start, std::string_view magic)
 {
@@ -70,12 +70,28 @@ constexpr std::pair<std::string_view, const char *> ArchiveMagics[] = {
     {"\x28\xB5\x2F\xFD", "zstd"},
 };
 
+// Images of kinds that begin with a signature of their own: a CHD, an
+// Alcohol descriptor, a CloneCD control file.
+constexpr std::string_view ImageSignatures[] = {"MComprHD", "MEDIA DESCRIPTOR", "[CloneCD]"};
+
 std::optional<const char *> ArchiveKind(const std::vector<uint8_t> &start)
 {
     for (const auto &[magic, kind] : ArchiveMagics)
         if (StartsWith(start, magic))
             return kind;
     return std::nullopt;
+}
+
+// The volume descriptors of a volume of 2048-byte sectors, of whatever
+// standard (ISO 9660 "CD001", UDF's "BEA01", "NSR02", "NSR03", "TEA01"), begin
+// with their identifier at byte 1 of sector 16.
+bool HoldsVolumeRecognition(const std::vector<uint8_t> &start)
+{
+    constexpr size_t at = 16 * VolumeSectorBytes + 1;
+    if (start.size() < at + 5)
+        return false;
+    const std::string_view id(reinterpret_cast<const char *>(start.data()) + at, 5);
+    return id == "CD001" || id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01";
 }
 
 std::shared_ptr<const TDisc> OpenSectors(const fs::path &path, const TSectorLayout &layout)
@@ -142,14 +158,17 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
                           "2448-byte ones");
 }
 
-bool IsDiscImage(const fs::path &path)
+bool LooksLikeDiscImage(const fs::path &path)
 {
     try {
         if (KindOfFile(path) != TFileKind::Regular)
             return false;
         std::vector<uint8_t> start(KindBytes);
         start.resize(TRegularFileSource(path).ReadAt(0, start.data(), start.size()));
-        return std::ranges::any_of(ImageKinds, [&](const TImageKind &image) { return image.Holds(path, start); });
+        return std::ranges::any_of(ImageKinds, [&](const TImageKind &image) { return image.Holds(path, start); })
+               || ArchiveKind(start) || HoldsVolumeRecognition(start)
+               || std::ranges::any_of(ImageSignatures,
+                                      [&](std::string_view magic) { return StartsWith(start, magic); });
     } catch (const TFileError &) {
         return false;
     }

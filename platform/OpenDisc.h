@@ -22,9 +22,11 @@
 // the error names, unless it has an image's name.
 std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 
-// True when the regular file's content is of a kind of disc image OpenDisc
-// opens (it may still be damaged inside). Never throws.
-bool IsDiscImage(const std::filesystem::path &path);
+// True when the regular file's content is that of a disc image: of a kind
+// OpenDisc opens (it may still be damaged inside), or an archive or a
+// volume OpenDisc refuses for what it is. Such a file is never a catalog.
+// Never throws.
+bool LooksLikeDiscImage(const std::filesystem::path &path);
 
 // The extensions disc images go by, in lower case: .iso, .cue, .bin, .img,
 // .chd, .ccd, .mds, .mdf, .nrg, .toc.

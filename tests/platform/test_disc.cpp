@@ -557,22 +557,7 @@ TEST(DiscImageRecords, ARecordInAFoldersLastBytesIsDamageNotAReadPastThem)
     std::vector<uint8_t> image = FileBytes(iso);
     const TRecordAt bmp = FindDirectoryRecord(image, RootFolderSector(image), "BMP");
     ASSERT_EQ(bmp.Size, 2048u);
-    // Past the folder's own records, records of one-letter names fill the
-    // sector up to its last 20 bytes, which begin a record of 20 bytes.
-    const size_t start = size_t{bmp.Sector} * 2048;
-    size_t at = start;
-    while (image[at] != 0)
-        at += image[at];
-    while (start + 2048 - at > 20) {
-        const size_t length = std::min<size_t>(start + 2048 - 20 - at, 254);
-        ASSERT_GE(length, 34u);
-        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
-        image[at] = static_cast<uint8_t>(length);
-        image[at + 32] = 1;
-        image[at + 33] = 'F';
-        at += length;
-    }
-    image[at] = 20;
+    FillFolderToItsEnd(image, bmp.Sector, 20);
     WriteFileBytes(iso, image);
 
     const auto disc = OpenDisc(iso);
@@ -811,9 +796,11 @@ TEST(DiscImageArchives, AnArchiveIsNamedForWhatItIs)
             EXPECT_EQ(error.Problem, TDiscImageError::Archive);
             EXPECT_NE(std::string(error.what()).find("unpack"), std::string::npos) << error.what();
         }
-        EXPECT_FALSE(IsDiscImage(scratch / name));
+        EXPECT_TRUE(LooksLikeDiscImage(scratch / name));
     }
-    EXPECT_TRUE(IsDiscImage(scratch / "disc.iso"));
+    EXPECT_TRUE(LooksLikeDiscImage(scratch / "disc.iso"));
+    scratch.Write("DBFile", std::vector<uint8_t>(2 * 1508, 0));
+    EXPECT_FALSE(LooksLikeDiscImage(scratch / "DBFile"));
 }
 
 }  // namespace

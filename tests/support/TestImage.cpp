@@ -136,6 +136,25 @@ uint32_t RootFolderSector(const std::vector<uint8_t> &image)
     return LittleEndian32(image, 16 * VolumeSectorBytes + 156 + 2);
 }
 
+void FillFolderToItsEnd(std::vector<uint8_t> &image, uint32_t folderSector, size_t tail)
+{
+    const size_t start = size_t{folderSector} * VolumeSectorBytes;
+    size_t at = start;
+    while (image.at(at) != 0)
+        at += image[at];
+    while (start + VolumeSectorBytes - at > tail) {
+        const size_t length = std::min<size_t>(start + VolumeSectorBytes - tail - at, 254);
+        if (length < 34)
+            throw std::runtime_error("no room for a record before the folder's last bytes");
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
+        image[at] = static_cast<uint8_t>(length);
+        image[at + 32] = 1;
+        image[at + 33] = 'F';
+        at += length;
+    }
+    image.at(at) = static_cast<uint8_t>(tail);
+}
+
 void ReplaceFolderEntries(std::vector<uint8_t> &image, uint32_t parentSector, const std::string &folderName,
                           const std::vector<std::string> &names, uint32_t fileSector, uint32_t fileSize)
 {

@@ -49,6 +49,11 @@ TRecordAt FindDirectoryRecord(const std::vector<uint8_t> &image, uint32_t folder
 void PutBothEndian(std::vector<uint8_t> &image, size_t offset, uint32_t value);
 // The sector of the primary volume's root folder.
 uint32_t RootFolderSector(const std::vector<uint8_t> &image);
+// Fills the one-sector folder at folderSector past its own records with
+// records of a one-letter name, up to its last `tail` bytes (fewer than 34),
+// which begin a record of that length: a record in the last bytes of a full
+// folder, whose name length lies past the folder's end.
+void FillFolderToItsEnd(std::vector<uint8_t> &image, uint32_t folderSector, size_t tail);
 // Gives the folder `folderName` of the folder at parentSector new entries:
 // a folder at the end of the image holding "." and "..", then a file record
 // for each name that points at the same data (fileSector, fileSize).
