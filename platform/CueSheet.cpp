@@ -318,8 +318,10 @@ bool LooksLikeCueSheet(const std::string &start)
         const std::string command = Upper((*words)[0]);
         if (command == "REM")
             continue;
+        // A TRACK first is a sheet that lost its FILE line, for the reader
+        // to refuse by its line.
         return command == "FILE" || command == "CATALOG" || command == "CDTEXTFILE" || command == "PERFORMER"
-               || command == "TITLE" || command == "SONGWRITER";
+               || command == "TITLE" || command == "SONGWRITER" || command == "TRACK";
     }
     return false;
 }

@@ -44,6 +44,6 @@ struct TCueDataTrack {
 TCueDataTrack ReadCueSheet(const std::filesystem::path &sheet);
 
 // True when the bytes begin as a cue sheet does: after blanks, a byte order
-// mark and REM lines, a FILE, CATALOG, CDTEXTFILE, PERFORMER, TITLE or
-// SONGWRITER line, in any letter case.
+// mark and REM lines, a FILE, CATALOG, CDTEXTFILE, PERFORMER, TITLE,
+// SONGWRITER or TRACK line, in any letter case.
 bool LooksLikeCueSheet(const std::string &start);

@@ -410,14 +410,21 @@ TEST_F(TFind, WhatIsNeitherADiscNorACatalogIsRefused)
     RunImageTool({"zip", "-q", "-j", (dir_ / "disc.zip").string(), (dir_ / "disc.iso").string()});
     RunImageTool({"7z", "a", "-bd", (dir_ / "disc.7z").string(), (dir_ / "disc.iso").string()});
     dir_.Write("disc.cue", std::string("FILE \"disc.iso\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"));
+    dir_.Write("titles.db", BuildCatalog(SearchRecords(FindTitles)));
+    const char *const noDisc = "is no disc: check takes a disc folder or a disc image";
     const struct {
         const char *Name;
-        const char *Said;  // in the one line of standard error
+        const char *Said;       // by dump and find, in the one line of standard error
+        const char *CheckSaid;  // by check
     } cases[] = {
-        {"disc.ccd", "disc.ccd"},   {"disc.toc", "neither a disc nor a catalog"},
-        {"disc.mds", "disc.mds"},   {"notes.txt", "no whole number of 1508-byte catalog records"},
-        {"empty.udf", "empty.udf"}, {"disc.zip", "zip archive"},
-        {"disc.7z", "7z archive"},  {"disc.cue", "line 1: a quote is not closed"},
+        {"disc.ccd", "disc.ccd", "disc.ccd"},
+        {"disc.toc", "neither a disc nor a catalog", noDisc},
+        {"disc.mds", "disc.mds", "disc.mds"},
+        {"notes.txt", "no whole number of 1508-byte catalog records", noDisc},
+        {"empty.udf", "empty.udf", "empty.udf"},
+        {"disc.zip", "zip archive", "zip archive"},
+        {"disc.7z", "7z archive", "7z archive"},
+        {"disc.cue", "line 1: a quote is not closed", "line 1: a quote is not closed"},
     };
     for (const auto &c : cases)
         for (const char *command : {"dump", "find", "check"}) {
@@ -427,13 +434,16 @@ TEST_F(TFind, WhatIsNeitherADiscNorACatalogIsRefused)
             EXPECT_EQ(run.Out, "");
             const std::vector<std::string> lines = TextLines(run.Err);
             ASSERT_EQ(lines.size(), 1u) << run.Err;
-            EXPECT_NE(lines[0].find(std::string(command) == "check" && c.Said[0] == 'n' ? "is no disc" : c.Said),
-                      std::string::npos)
+            EXPECT_NE(lines[0].find(std::string(command) == "check" ? c.CheckSaid : c.Said), std::string::npos)
                 << lines[0];
         }
+    // check takes discs only, a catalog file among what it refuses.
+    const TToolRun catalogChecked = Run({"check", "titles.db"});
+    EXPECT_EQ(catalogChecked.Status, 2);
+    EXPECT_EQ(catalogChecked.Out, "");
+    EXPECT_NE(catalogChecked.Err.find(noDisc), std::string::npos) << catalogChecked.Err;
     // A catalog file is one of whole records, none included; a disc's
     // DBFile is read as the program reads it, a partial record ignored.
-    dir_.Write("titles.db", BuildCatalog(SearchRecords(FindTitles)));
     dir_.Write("none.db", std::string());
     dir_.Write("partial/DBFile", BuildCatalog(SearchRecords(FindTitles)) + "xx");
     for (const auto &[name, titles] : {std::pair{"titles.db", 6u}, {"none.db", 0u}, {"partial/DBFile", 6u}}) {

@@ -728,6 +728,8 @@ TEST(CueSheetErrors, ALineThatCannotBeReadIsNamedWithItsReason)
          "line 3: INDEX gives no time as mm:ss:ff"},
         {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\n", TDiscImageError::CueSheetLine, 2,
          "line 2: the track has no INDEX 01"},
+        {"TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::CueSheetLine, 1,
+         "line 1: a TRACK comes before any FILE"},
         {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n", TDiscImageError::UnsupportedMode, 0,
          "line 2: its first data track is MODE2/2336"},
         {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n", TDiscImageError::WrongSectorMode, 0,
