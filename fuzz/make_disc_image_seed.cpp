@@ -2,13 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make_disc_image_seed DIR: writes the seed corpus of fuzz_disc_image into
 // DIR: a small disc as ISO 9660 images of plain, Joliet and Rock Ridge
-// names and as raw MODE1 and MODE2 sectors.
+// names, as raw MODE1 and MODE2 sectors (also with their subchannel), and as
+// the tools people use write it: genisoimage (Joliet, Rock Ridge with a
+// name long enough for a continuation area, a bootable Joliet CD, an
+// enhanced descriptor) and xorriso.
 #include "tests/support/TestImage.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -29,11 +35,25 @@ int main(int argc, char **argv)
         std::ofstream(disc / "bmp/T001.BMP", std::ios::binary) << std::string(3000, 'B');
         std::ofstream(disc / "bmp/PACK/C1F.JPG", std::ios::binary) << "cover";
         std::ofstream(disc / "avi/01CM.AVI", std::ios::binary) << "RIFF movie";
+        std::ofstream(disc / "avi" / (std::string(180, 'L') + ".AVI"), std::ios::binary) << "long";
+        std::ofstream(disc / "boot.img", std::ios::binary) << std::string(2048, '\0');
         WriteTestImage(disc, out / "plain.iso", {1, false, false, 0});
         WriteTestImage(disc, out / "joliet.iso", {1, true, false, 0});
         WriteTestImage(disc, out / "rockridge.iso", {2, false, true, 0});
         WriteRawImage(out / "plain.iso", out / "mode1.bin", RawMode1Sectors);
         WriteRawImage(out / "joliet.iso", out / "mode2.bin", RawMode2Sectors);
+        WriteRawImage(out / "plain.iso", out / "mode1-subchannel.img", RawMode1SubchannelSectors);
+        const std::pair<const char *, std::vector<std::string>> tools[] = {
+            {"genisoimage-joliet.iso", {"genisoimage", "-quiet", "-J"}},
+            {"genisoimage-rockridge.iso", {"genisoimage", "-quiet", "-R"}},
+            {"genisoimage-bootable-joliet.iso", {"genisoimage", "-quiet", "-J", "-b", "boot.img", "-no-emul-boot"}},
+            {"genisoimage-level4.iso", {"genisoimage", "-quiet", "-iso-level", "4"}},
+            {"xorriso-rockridge-joliet.iso", {"xorriso", "-as", "mkisofs", "-quiet", "-R", "-J"}},
+        };
+        for (auto [name, command] : tools) {
+            command.insert(command.end(), {"-o", (out / name).string(), disc.string()});
+            RunImageTool(command);
+        }
         fs::remove_all(disc);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_disc_image_seed: %s\n", error.what());

@@ -2,17 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cue sheet: the text that tells which file holds each track of a CD
-// image and how its sectors are laid out. Only what finds the first data
-// track is read: FILE, TRACK and INDEX. No Qt.
+// image and how its sectors are laid out. What places the first data track
+// on the disc is read: FILE, TRACK, INDEX, PREGAP and POSTGAP. No Qt.
 //
 // The sheet is read here, not by libcdio's cue driver: that one reads the
 // data from the .bin named like the sheet whatever its FILE lines say, opens
 // it without looking at what it is (a FIFO would block), and places the
 // tracks of a sheet of several FILEs wrongly.
+//
+// Sheets come as people have them: with a UTF-8 byte order mark, CRLF line
+// ends, keywords in any letter case, written on Windows (a FILE naming a
+// path of that machine, the name in CP932) or elsewhere.
 
 #include "platform/ImageSectors.h"
 
 #include <filesystem>
+#include <string>
 
 // A cue sheet larger than this is no cue sheet: one of 99 tracks is a few
 // kilobytes.
@@ -22,12 +27,23 @@ constexpr uintmax_t MaxCueSheetBytes = 64 * 1024;
 struct TCueDataTrack {
     std::filesystem::path File;  // absolute, inside the sheet's folder, a regular file
     TSectorLayout Layout;        // as the sheet declares it
+    TTrackPlace Place;           // from its INDEX 01 to the next track of its file
+    int Line = 0;                // of its TRACK, for messages
 };
 
-// Reads the sheet and finds its first data track, which must begin its file
-// (its INDEX 01 at 00:00:00, no track before it in the file) and be MODE1/2048,
-// MODE1/2352 or MODE2/2352. Every file the sheet names must lie in the
-// sheet's folder. Throws TFileError (the sheet or the data track's file
-// missing, no regular file, unreadable) or TDiscImageError (no cue sheet, no
-// data track, another mode, another layout, a file outside the folder).
+// Reads the sheet and finds its first data track: MODE1 or MODE2 of 2048,
+// 2352 or 2448 bytes a sector, anywhere in its file, the files and tracks
+// before it placing it on the disc. A FILE is looked for inside the sheet's
+// folder only: by the path it names, else by its bare name (the path of the
+// machine the sheet was written on), each in any letter case, in the
+// sheet's text as it is or converted between CP932 and UTF-8, whichever
+// names a file. Throws TFileError (the sheet or a file it needs missing, no
+// regular file, unreadable) or TDiscImageError (no cue sheet; a line that
+// cannot be read, CueSheetLine with its number; no data track; another
+// mode; a file outside the folder).
 TCueDataTrack ReadCueSheet(const std::filesystem::path &sheet);
+
+// True when the bytes begin as a cue sheet does: after blanks, a byte order
+// mark and REM lines, a FILE, CATALOG, CDTEXTFILE, PERFORMER, TITLE,
+// SONGWRITER or TRACK line, in any letter case.
+bool LooksLikeCueSheet(const std::string &start);

@@ -8,8 +8,9 @@
 
 namespace fs = std::filesystem;
 
-TDiscImageError::TDiscImageError(TProblem problem, const fs::path &path, const std::string &detail)
-    : std::runtime_error("Cannot read the disc image " + path.string() + ": " + detail), Problem(problem), Path(path)
+TDiscImageError::TDiscImageError(TProblem problem, const fs::path &path, const std::string &detail, int line)
+    : std::runtime_error("Cannot read the disc image " + path.string() + ": " + detail), Problem(problem), Path(path),
+      Line(line)
 {
 }
 

@@ -66,12 +66,15 @@ public:
         UnsupportedMode,  // the data track's sectors are of a mode the program does not read
         WrongSectorMode,  // the sectors are not of the mode the cue sheet declares
         OutsideFolder,    // a cue sheet names a file outside its own folder
+        CueSheetLine,     // a line of a cue sheet cannot be read (Line)
+        Archive,          // an archive (zip, 7z, rar), which may hold an image but is none
     };
 
-    TDiscImageError(TProblem problem, const std::filesystem::path &path, const std::string &detail);
+    TDiscImageError(TProblem problem, const std::filesystem::path &path, const std::string &detail, int line = 0);
 
     TProblem Problem;
     std::filesystem::path Path;
+    int Line = 0;  // of a cue sheet, counted from 1, when the problem lies on one
 };
 
 // How messages name a file of the disc: its folder, '/', and the name from

@@ -15,6 +15,7 @@ extern "C" {  // the header declares its functions without C linkage
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -74,50 +75,106 @@ uint32_t Both32(const uint8_t *field)
 // What the System Use area of a record says in Rock Ridge terms.
 struct TRockRidge {
     std::string Name;      // NM, when there is one
+    bool BadName = false;  // NM of more than 255 bytes: the entry has no name that can be used
     bool HasMode = false;  // PX
     uint32_t Mode = 0;
     bool Relocated = false;  // RE: the entry is a folder moved here, seen at its old place
 };
 
-// Reads the Rock Ridge entries of a System Use area: each must lie inside
-// the area; a name is at most 255 bytes. Empty when an entry does not fit.
-std::optional<TRockRidge> ReadRockRidge(const uint8_t *area, size_t size)
+// A record's System Use area may go on in continuation areas (SUSP 5.1, CE),
+// each inside one sector; an entry follows at most this many.
+constexpr int MaxContinuationAreas = 16;
+
+// Reads the continuation areas of one folder's entries: neighbouring
+// entries' areas mostly share a sector, which is read once.
+class TContinuationReader {
+public:
+    TContinuationReader(const TSectorSource &sectors, const fs::path &location) : sectors_(sectors), location_(location)
+    {
+    }
+    // The area, or empty when it does not lie inside one sector of the
+    // volume.
+    std::optional<std::vector<uint8_t>> Area(uint32_t sector, uint32_t offset, uint32_t length)
+    {
+        if (offset >= VolumeSectorBytes || length > VolumeSectorBytes - offset || sector >= sectors_.SectorCount())
+            return std::nullopt;
+        if (sector != cachedSector_) {
+            sectors_.Read(uint64_t{sector} * VolumeSectorBytes, cached_.data(), cached_.size(), location_);
+            cachedSector_ = sector;
+        }
+        return std::vector<uint8_t>(cached_.begin() + offset, cached_.begin() + offset + length);
+    }
+
+private:
+    const TSectorSource &sectors_;
+    const fs::path &location_;
+    std::optional<uint32_t> cachedSector_;
+    std::array<uint8_t, VolumeSectorBytes> cached_{};
+};
+
+// Reads the Rock Ridge entries of a System Use area and of the continuation
+// areas it leads to: each entry must lie inside its area, and a
+// continuation lie inside a sector, never one read before for the entry,
+// at most MaxContinuationAreas of them. Empty when one does not.
+std::optional<TRockRidge> ReadRockRidge(const uint8_t *first, size_t firstSize, TContinuationReader &continuations)
 {
     TRockRidge rock;
     bool named = false, nameGoesOn = false;
-    for (size_t at = 0; at + 4 <= size;) {
-        const uint8_t *entry = area + at;
-        const size_t length = entry[2];
-        if (length < 4 || length > size - at)
-            return std::nullopt;
-        const std::string_view signature(reinterpret_cast<const char *>(entry), 2);
-        if (signature == "NM" && length >= 5 && (!named || nameGoesOn)) {
-            const uint8_t flags = entry[4];
-            if ((flags & (ISO_ROCK_NM_CURRENT | ISO_ROCK_NM_PARENT)) == 0) {
-                rock.Name.append(reinterpret_cast<const char *>(entry) + 5, length - 5);
-                if (rock.Name.size() > 255)
-                    return std::nullopt;
+    std::vector<std::pair<uint32_t, uint32_t>> followed;  // the continuation areas read, as sector and offset
+    std::vector<uint8_t> continuation;
+    const uint8_t *area = first;
+    size_t size = firstSize;
+    while (true) {
+        std::optional<std::array<uint32_t, 3>> next;  // the continuation area's sector, offset and length
+        for (size_t at = 0; at + 4 <= size;) {
+            const uint8_t *entry = area + at;
+            const size_t length = entry[2];
+            if (length < 4 || length > size - at)
+                return std::nullopt;
+            const std::string_view signature(reinterpret_cast<const char *>(entry), 2);
+            if (signature == "NM" && length >= 5 && (!named || nameGoesOn)) {
+                const uint8_t flags = entry[4];
+                if ((flags & (ISO_ROCK_NM_CURRENT | ISO_ROCK_NM_PARENT)) == 0 && !rock.BadName) {
+                    rock.Name.append(reinterpret_cast<const char *>(entry) + 5, length - 5);
+                    rock.BadName = rock.Name.size() > 255;
+                }
+                named = true;
+                nameGoesOn = flags & ISO_ROCK_NM_CONTINUE;
+            } else if (signature == "PX" && length >= 12) {
+                rock.HasMode = true;
+                rock.Mode = Both32(entry + 4);
+            } else if (signature == "RE") {
+                rock.Relocated = true;
+            } else if (signature == "CE" && length >= 28) {
+                next = {Both32(entry + 4), Both32(entry + 12), Both32(entry + 20)};
+            } else if (signature == "ST") {
+                break;
             }
-            named = true;
-            nameGoesOn = flags & ISO_ROCK_NM_CONTINUE;
-        } else if (signature == "PX" && length >= 12) {
-            rock.HasMode = true;
-            rock.Mode = Both32(entry + 4);
-        } else if (signature == "RE") {
-            rock.Relocated = true;
-        } else if (signature == "ST") {
-            break;
+            at += length;
         }
-        at += length;
+        if (!next)
+            return rock;
+        const auto [sector, offset, length] = *next;
+        if (followed.size() == MaxContinuationAreas
+            || std::ranges::find(followed, std::pair{sector, offset}) != followed.end())
+            return std::nullopt;
+        followed.emplace_back(sector, offset);
+        auto bytes = continuations.Area(sector, offset, length);
+        if (!bytes)
+            return std::nullopt;
+        continuation = std::move(*bytes);
+        area = continuation.data();
+        size = continuation.size();
     }
-    return rock;
 }
 
-// A Joliet name (UCS-2, big-endian) in UTF-8, through libcdio.
+// A Joliet name (UTF-16 big-endian, of which UCS-2 is the part most discs
+// use) in UTF-8, through libcdio. Empty when it is no UTF-16: of an odd
+// length, or holding a surrogate without its pair.
 std::optional<std::string> JolietName(const uint8_t *name, size_t size)
 {
     cdio_utf8_t *utf8 = nullptr;
-    if (size % 2 != 0 || !cdio_charset_to_utf8(reinterpret_cast<const char *>(name), size, &utf8, "UCS-2BE"))
+    if (size % 2 != 0 || !cdio_charset_to_utf8(reinterpret_cast<const char *>(name), size, &utf8, "UTF-16BE"))
         return std::nullopt;
     std::string converted = utf8;
     cdio_free(utf8);
@@ -133,67 +190,116 @@ std::string WithoutVersion(const std::string &name)
     return plain.c_str();
 }
 
+// A tree's root folder, as a volume descriptor gives it.
+struct TRootRecord {
+    uint32_t Sector = 0, Bytes = 0;
+};
+
+TRootRecord RootOf(const iso9660_dir_t &record)
+{
+    return {from_733(record.extent), from_733(record.size)};
+}
+
+// What a volume's descriptors say of its trees.
+struct TVolumeDescriptors {
+    TRootRecord Primary;
+    int JolietLevel = 0;  // 1 to 3 when a supplementary descriptor is Joliet's
+    TRootRecord Joliet;
+};
+
+// At most this many descriptors are read before the set's terminator; a
+// real disc has two to four.
+constexpr uint64_t MaxVolumeDescriptors = 64;
+
+// The Joliet level a supplementary descriptor's escape sequences name (%/@,
+// %/C, %/E), or 0: a supplementary descriptor of another character set is
+// no Joliet one.
+int JolietLevelOf(const iso9660_svd_t &svd)
+{
+    const std::string_view escapes(svd.escape_sequences, sizeof svd.escape_sequences);
+    for (const auto &[sequence, level] : {std::pair{"%/@", 1}, {"%/C", 2}, {"%/E", 3}})
+        if (escapes.find(sequence) != std::string_view::npos)
+            return level;
+    return 0;
+}
+
+// Walks the volume descriptor set from 16 sectors past the volume's start
+// to its terminator: the primary descriptor, and the first Joliet one.
+TVolumeDescriptors ReadVolumeDescriptors(const TSectorSource &sectors, const fs::path &location)
+{
+    const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location, detail); };
+    TVolumeDescriptors volume;
+    bool primary = false;
+    const uint64_t first = sectors.VolumeStart() + ISO_PVD_SECTOR;
+    for (uint64_t sector = first; sector < first + MaxVolumeDescriptors && sector < sectors.SectorCount(); ++sector) {
+        std::array<uint8_t, VolumeSectorBytes> descriptor;
+        sectors.Read(sector * VolumeSectorBytes, descriptor.data(), descriptor.size(), location);
+        if (std::memcmp(descriptor.data() + 1, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) != 0)
+            break;
+        const uint8_t type = descriptor[0];
+        if (type == ISO_VD_END)
+            break;
+        if (type == ISO_VD_PRIMARY && !primary) {
+            iso9660_pvd_t pvd;
+            std::memcpy(&pvd, descriptor.data(), sizeof pvd);
+            if (from_723(pvd.logical_block_size) != VolumeSectorBytes)
+                broken("its volume's logical blocks are of " + std::to_string(from_723(pvd.logical_block_size))
+                       + " bytes, not " + std::to_string(VolumeSectorBytes));
+            volume.Primary = RootOf(pvd.root_directory_record);
+            primary = true;
+        } else if (type == ISO_VD_SUPPLEMENTARY && volume.JolietLevel == 0) {
+            iso9660_svd_t svd;
+            std::memcpy(&svd, descriptor.data(), sizeof svd);
+            volume.JolietLevel = JolietLevelOf(svd);
+            if (volume.JolietLevel > 0 && from_723(svd.logical_block_size) == VolumeSectorBytes)
+                volume.Joliet = RootOf(svd.root_directory_record);
+            else
+                volume.JolietLevel = 0;
+        }
+    }
+    if (!primary)
+        broken("it holds no ISO 9660 volume that can be read");
+    return volume;
+}
+
 }  // namespace
 
-TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const TSectorLayout &layout)
-    : location_(fs::absolute(location)), sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
+TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> sectors)
+    : location_(fs::absolute(location)), sectors_(std::move(sectors))
 {
     QuietLibraries();
-    struct stat info {};
-    if (::stat(sectors_->File().c_str(), &info) != 0)
-        throw TFileError(TFileError::Missing, sectors_->File(), TFileKind::Missing, errno);
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    for (const fs::path &path : {location_, fs::absolute(sectors_->File())}) {
+        if (!watched_.empty() && watched_.front().Path == path)
+            continue;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            throw TFileError(TFileError::Missing, path, TFileKind::Missing, errno);
+        watched_.push_back({path, info.st_dev, info.st_ino});
+    }
 
-    const fs::path &file = sectors_->File();
-    const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location_, detail); };
-    // libiso9660 reads the volume descriptors: the primary one, and the
-    // Joliet one after it when there is one.
-    iso_ = layout == CookedSectors ? iso9660_open_ext(file.c_str(), ISO_EXTENSION_ALL)
-                                   : iso9660_open_fuzzy_ext(file.c_str(), ISO_EXTENSION_ALL, 1);
-    if (!iso_)
-        broken("it holds no ISO 9660 volume that can be read");
-    try {
-        // It finds the volume itself: it must be the one whose sectors are
-        // read here.
-        iso9660_pvd_t pvd{}, read{};
-        sectors_->Read(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, &pvd, sizeof pvd, location_);
-        if (!iso9660_ifs_read_pvd(iso_, &read) || std::memcmp(&pvd, &read, sizeof pvd) != 0)
-            broken("its primary volume descriptor cannot be read");
-        const auto rootOf = [](const iso9660_dir_t &record) {
-            return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
-        };
-        root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+    const TVolumeDescriptors volume = ReadVolumeDescriptors(*sectors_, location_);
+    const auto rootOf = [](const TRootRecord &record) { return TFolder{"/", record.Sector, record.Bytes, {}}; };
+    root_ = std::make_unique<TFolder>(rootOf(volume.Primary));
+    CheckFolder(*root_);
+    // Rock Ridge names, when the primary tree has them, are the whole
+    // names; else the Joliet ones.
+    rockRidge_ = HasRockRidge();
+    if (!rockRidge_ && volume.JolietLevel > 0) {
+        jolietLevel_ = volume.JolietLevel;
+        root_ = std::make_unique<TFolder>(rootOf(volume.Joliet));
         CheckFolder(*root_);
-        // Rock Ridge names, when the primary tree has them, are the whole
-        // names; else the Joliet ones.
-        rockRidge_ = HasRockRidge();
-        jolietLevel_ = iso9660_ifs_get_joliet_level(iso_);
-        if (!rockRidge_ && jolietLevel_ > 0) {
-            iso9660_svd_t svd{};
-            sectors_->Read(uint64_t{ISO_PVD_SECTOR + 1} * VolumeSectorBytes, &svd, sizeof svd, location_);
-            root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
-            CheckFolder(*root_);
-        } else {
-            jolietLevel_ = 0;
-        }
-    } catch (...) {
-        iso9660_close(iso_);
-        throw;
     }
 }
 
-TDiscImage::~TDiscImage()
-{
-    iso9660_close(iso_);
-}
+TDiscImage::~TDiscImage() = default;
 
 void TDiscImage::CheckPresent() const
 {
-    struct stat info {};
-    if (::stat(sectors_->File().c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_
-        || ::stat(location_.c_str(), &info) != 0)
-        throw TFileError(TFileError::DiscGone, location_, TFileKind::Regular);
+    for (const TWatchedFile &file : watched_) {
+        struct stat info {};
+        if (::stat(file.Path.c_str(), &info) != 0 || info.st_dev != file.Device || info.st_ino != file.Inode)
+            throw TFileError(TFileError::DiscGone, location_, TFileKind::Regular);
+    }
 }
 
 void TDiscImage::CheckFolder(const TFolder &folder) const
@@ -239,6 +345,7 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
         throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
     };
     const std::vector<uint8_t> bytes = FolderBytes(folder);
+    TContinuationReader continuations(*sectors_, location_);
     TListing entries;
     bool self = false, moreSections = false;
     for (size_t at = 0; at < bytes.size();) {
@@ -248,10 +355,14 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
             at = (at / VolumeSectorBytes + 1) * VolumeSectorBytes;
             continue;
         }
+        // The record lies inside its sector and the folder before any of
+        // its fields is read.
+        if (length < RecordHead + 1 || at % VolumeSectorBytes + length > VolumeSectorBytes
+            || length > bytes.size() - at)
+            broken("holds a damaged record at byte " + std::to_string(at));
         const uint8_t *record = bytes.data() + at;
         const size_t nameLength = record[NameLengthAt];
-        if (at % VolumeSectorBytes + length > VolumeSectorBytes || at + length > bytes.size() || length < RecordHead + 1
-            || RecordHead + nameLength > length || nameLength == 0)
+        if (nameLength == 0 || RecordHead + nameLength > length)
             broken("holds a damaged record at byte " + std::to_string(at));
         at += length;
         const uint8_t flags = record[offsetof(iso9660_dir_t, file_flags)];
@@ -273,28 +384,34 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
         // The rest of the record is its System Use area, after a pad byte
         // that makes the name's end even.
         const size_t areaStart = RecordHead + nameLength + (nameLength % 2 == 0 ? 1 : 0);
-        if (rockRidge_ && areaStart < length) {
-            const auto rock = ReadRockRidge(record + areaStart, length - areaStart);
-            if (!rock)
-                broken("holds damaged Rock Ridge entries for " + entry.Name);
-            if (rock->Relocated)
+        std::optional<std::string> shown;  // empty: a name no catalog can ask for, the entry is left out
+        if (rockRidge_) {
+            TRockRidge rock;
+            if (areaStart < length) {
+                const auto read = ReadRockRidge(record + areaStart, length - areaStart, continuations);
+                if (!read)
+                    broken("holds damaged Rock Ridge entries for " + entry.Name);
+                rock = *read;
+            }
+            if (rock.Relocated)
                 continue;
-            if (!rock->Name.empty())
-                entry.Name = rock->Name;
-            if (rock->HasMode && entry.Kind != TFileKind::Folder)
-                entry.Kind = KindOfMode(rock->Mode);  // a link is not followed
-            entry.Shown = entry.Name;
+            if (rock.HasMode && entry.Kind != TFileKind::Folder)
+                entry.Kind = KindOfMode(rock.Mode);  // a link is not followed
+            if (!rock.Name.empty())
+                entry.Name = rock.Name;
+            if (!rock.BadName)
+                shown = rock.Name.empty() ? WithoutVersion(entry.Name) : entry.Name;
         } else if (jolietLevel_ > 0) {
-            const auto utf8 = JolietName(name, nameLength);
-            if (!utf8)
-                broken("holds a Joliet name that is no UCS-2");
-            entry.Name = *utf8;
-            entry.Shown = WithoutVersion(entry.Name);
+            if (const auto utf8 = JolietName(name, nameLength)) {
+                entry.Name = *utf8;
+                shown = WithoutVersion(entry.Name);
+            }
         } else {
-            entry.Shown = WithoutVersion(entry.Name);
+            shown = WithoutVersion(entry.Name);
         }
-        if (entry.Shown.empty() || entry.Shown.find('\0') != std::string::npos)
-            continue;  // no name a catalog could ask for
+        if (!shown || shown->empty() || shown->find('\0') != std::string::npos)
+            continue;
+        entry.Shown = std::move(*shown);
         const auto cp932 = rockRidge_ || jolietLevel_ > 0 ? Utf8ToCp932(entry.Shown) : std::nullopt;
         entry.Key = cp932 ? *cp932 : entry.Shown;
         // The sections of a file of level 3 follow each other under one name.

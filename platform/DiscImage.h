@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A disc that is an ISO 9660 image, read where it lies: libiso9660 reads its
-// volume descriptors and tells its Joliet level; its folders' records are
-// read here (Rock Ridge names when present, else Joliet names converted by
-// libcdio, else the ISO names without their ";1", as libiso9660 translates
-// them); a file is a run of sectors of the image, read through
-// TImageSectors. No Qt.
+// A disc that is an ISO 9660 volume, read where it lies through a sector
+// source, whatever kind of image holds the sectors: its volume descriptors
+// and its folders' records are read here (Rock Ridge names when present,
+// else Joliet names, else the ISO names without their ";1", as libiso9660
+// translates them); a file is a run of sectors of the volume. No Qt.
 //
 // The image is outside input, and libiso9660's own folder reader trusts the
 // lengths it finds in records and Rock Ridge entries (reading past its
@@ -17,14 +16,14 @@
 // sectors lie past the image's end cannot be opened.
 
 #include "platform/Disc.h"
-#include "platform/ImageSectors.h"
+#include "platform/SectorSource.h"
 
 #include <sys/types.h>
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
-
-struct _iso9660_s;
+#include <vector>
 
 // A folder of an image holding more bytes of entries than this is refused
 // unread (a folder of 100,000 short names needs about 5 MB).
@@ -34,12 +33,13 @@ constexpr size_t MaxImageFolderEntries = 65536;
 
 class TDiscImage : public TDisc {
 public:
-    // The disc in the image whose data track lies in dataFile with the given
-    // layout; location is what the user opened (the image, or its cue
-    // sheet). Throws TFileError (the file cannot be read, Broken: no volume
-    // libiso9660 reads, a root folder out of bounds).
-    TDiscImage(const std::filesystem::path &location, const std::filesystem::path &dataFile,
-               const TSectorLayout &layout);
+    // The disc whose volume the sectors hold, its descriptors from 16
+    // sectors past the source's VolumeStart() on; location is what the user
+    // opened (the image, or its cue sheet), and the disc is gone when it or
+    // the source's file is no longer there. Throws TFileError (the file
+    // cannot be read, Broken: no ISO 9660 volume, a root folder out of
+    // bounds).
+    TDiscImage(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> sectors);
     ~TDiscImage() override;
 
     TDiscKind Kind() const override { return TDiscKind::Image; }
@@ -64,15 +64,20 @@ private:
     TFolder Child(const TFolder &parent, const TEntry &entry) const;
     std::shared_ptr<const TByteSource> OpenEntry(const TEntry &entry, const std::filesystem::path &path) const;
 
+    // A file the disc is read from, as it was when the disc was opened.
+    struct TWatchedFile {
+        std::filesystem::path Path;
+        dev_t Device;
+        ino_t Inode;
+    };
+
     std::filesystem::path location_;
     std::shared_ptr<const TSectorSource> sectors_;
-    dev_t device_;
-    ino_t inode_;
+    std::vector<TWatchedFile> watched_;  // what the user opened, and the sectors' file
 
     mutable std::mutex lock_;  // the listings are read and kept by one thread at a time
-    _iso9660_s *iso_ = nullptr;
-    bool rockRidge_ = false;  // names are the primary tree's Rock Ridge names
-    int jolietLevel_ = 0;     // else the Joliet tree's, when above 0
+    bool rockRidge_ = false;   // names are the primary tree's Rock Ridge names
+    int jolietLevel_ = 0;      // else the Joliet tree's, when above 0
     std::unique_ptr<TFolder> root_;
     mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's first sector
     mutable size_t listedEntries_ = 0;

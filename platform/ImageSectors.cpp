@@ -43,21 +43,32 @@ std::string SectorLayoutName(const TSectorLayout &layout)
     return "MODE" + std::to_string(layout.Mode) + "/" + std::to_string(layout.SectorBytes);
 }
 
-TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout)
-    : file_(file), layout_(layout), sectorCount_(file_.Size() / layout.SectorBytes)
+TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout, const TTrackPlace &place)
+    : file_(file), layout_(layout), place_(place), sectorCount_(0)
 {
+    const uint64_t size = file_.Size();
+    sectorCount_ = size > place.FileOffset ? (size - place.FileOffset) / layout.SectorBytes : 0;
+    if (place.Sectors)
+        sectorCount_ = std::min(sectorCount_, *place.Sectors);
 }
 
-void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::path &name) const
+void TImageSectors::Read(uint64_t volumeOffset, void *buffer, size_t size, const fs::path &name) const
 {
     auto *out = static_cast<unsigned char *>(buffer);
+    const uint64_t trackStart = place_.FirstSector * VolumeSectorBytes;
+    if (volumeOffset < trackStart)
+        throw TFileError(TFileError::Broken, name,
+                         "its data lies before the data track of the disc image " + File().string()
+                             + ", which begins at sector " + std::to_string(place_.FirstSector));
+    // From here on, offsets are the track's own.
+    const uint64_t offset = volumeOffset - trackStart;
     const uint64_t end = offset + size;
     if (end < offset || end > sectorCount_ * VolumeSectorBytes)
         throw TFileError(TFileError::Broken, name,
                          "its data lies past the end of the disc image " + File().string() + " ("
-                             + std::to_string(sectorCount_) + " sectors)");
+                             + std::to_string(SectorCount()) + " sectors)");
     if (layout_.SectorBytes == VolumeSectorBytes) {
-        if (file_.ReadAt(offset, out, size) != size)
+        if (file_.ReadAt(place_.FileOffset + offset, out, size) != size)
             throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
         return;
     }
@@ -68,14 +79,14 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
         const uint64_t last = (end - 1) / VolumeSectorBytes;
         const uint64_t count = std::min(last - first + 1, RawSectorsPerRead);
         raw.resize(count * layout_.SectorBytes);
-        if (file_.ReadAt(first * layout_.SectorBytes, raw.data(), raw.size()) != raw.size())
+        if (file_.ReadAt(place_.FileOffset + first * layout_.SectorBytes, raw.data(), raw.size()) != raw.size())
             throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
         for (uint64_t i = 0; i < count && at < end; ++i) {
             const unsigned char *sector = raw.data() + i * layout_.SectorBytes;
             if (!HasSyncPattern(sector) || sector[ModeByte] != layout_.Mode)
                 throw TFileError(TFileError::Broken, name,
-                                 "sector " + std::to_string(first + i) + " of the disc image " + File().string()
-                                     + " is no MODE" + std::to_string(layout_.Mode) + " sector");
+                                 "sector " + std::to_string(place_.FirstSector + first + i) + " of the disc image "
+                                     + File().string() + " is no MODE" + std::to_string(layout_.Mode) + " sector");
             const uint64_t within = at % VolumeSectorBytes;
             const size_t take = static_cast<size_t>(std::min<uint64_t>(VolumeSectorBytes - within, end - at));
             std::memcpy(out + (at - offset), sector + layout_.DataOffset + within, take);
@@ -84,17 +95,18 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
     }
 }
 
-std::optional<TSectorLayout> DetectSectorLayout(const fs::path &file)
+std::optional<TSectorLayout> DetectSectorLayout(const fs::path &file, uint64_t fileOffset)
 {
     const TRegularFileSource image(file);
     unsigned char sector[CDIO_CD_FRAMESIZE_RAW];
-    if (image.ReadAt(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, sector, VolumeSectorBytes) == VolumeSectorBytes
-        && IsVolumeDescriptor(sector))
-        return CookedSectors;
-    if (image.ReadAt(uint64_t{ISO_PVD_SECTOR} * CDIO_CD_FRAMESIZE_RAW, sector, sizeof sector) == sizeof sector
-        && HasSyncPattern(sector))
-        for (const TSectorLayout &raw : {RawMode1Sectors, RawMode2Sectors})
-            if (sector[ModeByte] == raw.Mode && IsVolumeDescriptor(sector + raw.DataOffset))
-                return raw;
+    for (const TSectorLayout &layout : SectorLayouts) {
+        const size_t bytes = layout.DataOffset + VolumeSectorBytes;
+        if (image.ReadAt(fileOffset + uint64_t{ISO_PVD_SECTOR} * layout.SectorBytes, sector, bytes) != bytes)
+            continue;
+        const bool raw = layout.SectorBytes != VolumeSectorBytes;
+        if ((!raw || (HasSyncPattern(sector) && sector[ModeByte] == layout.Mode))
+            && IsVolumeDescriptor(sector + layout.DataOffset))
+            return layout;
+    }
     return std::nullopt;
 }

@@ -71,6 +71,9 @@ const TMessageText MessageTexts[] = {
     {TMessage::DiscWrongSectorMode,
      "ディスクイメージ「%1」のデータがキューシートに書かれた形式と合わないため、開けません。"},
     {TMessage::DiscOutsideFolder, "キューシート「%1」が自分のフォルダの外にあるファイルを指しているため、開けません。"},
+    {TMessage::DiscCueSheetLine, "キューシート「%1」の %2 行目に誤りがあるため、開けません。"},
+    {TMessage::DiscArchive, "「%1」はディスクイメージではなく圧縮ファイル (アーカイブ) です。"
+                            "中のディスクイメージを取り出してから開いてください。"},
     {TMessage::PlayerCannotStart, "映像を再生する準備ができませんでした。"},
     {TMessage::SoundOff, "音を出せる装置が見つからないため、音なしで再生します。"},
     {TMessage::KeywordWithoutCp932, "キーワードの「%1」はディスクの文字にない文字なので、検索できません。"},
@@ -148,6 +151,8 @@ TMessage ImageMessage(TDiscImageError::TProblem problem)
     case TDiscImageError::UnsupportedMode: return TMessage::DiscUnsupportedMode;
     case TDiscImageError::WrongSectorMode: return TMessage::DiscWrongSectorMode;
     case TDiscImageError::OutsideFolder: return TMessage::DiscOutsideFolder;
+    case TDiscImageError::CueSheetLine: return TMessage::DiscCueSheetLine;
+    case TDiscImageError::Archive: return TMessage::DiscArchive;
     case TDiscImageError::UnknownFormat: break;
     }
     return TMessage::DiscUnknownFormat;
@@ -197,7 +202,7 @@ TUserError FileFailure(TFileSubject subject, const QString &name, const std::exc
     if (const auto *file = dynamic_cast<const TFileError *>(&cause))
         return {MessagesOf(subject)[CauseOf(*file)], {name, FileKindText(file->Kind)}, cause.what()};
     if (const auto *image = dynamic_cast<const TDiscImageError *>(&cause))
-        return {ImageMessage(image->Problem), {name}, cause.what()};
+        return {ImageMessage(image->Problem), {name, Number(image->Line)}, cause.what()};
     if (const auto *picture = dynamic_cast<const TPictureError *>(&cause);
         picture && picture->Problem == TPictureError::TooLarge)
         return {TMessage::PictureTooLarge,

@@ -54,6 +54,8 @@ enum class TMessage {
     DiscUnsupportedMode,  // %1 the disc image
     DiscWrongSectorMode,  // %1 the disc image
     DiscOutsideFolder,    // %1 the cue sheet
+    DiscCueSheetLine,     // %1 the cue sheet, %2 the number of its line that cannot be read
+    DiscArchive,          // %1 the archive
     PlayerCannotStart,
     SoundOff,
     KeywordWithoutCp932,  // %1 the characters

@@ -11,17 +11,25 @@
 #include <string>
 #include <vector>
 
-// Opens the disc in a folder, or in a disc image: a .cue sheet with the file
-// of its first data track (MODE1/2048, MODE1/2352 or MODE2/2352), or any
-// other file holding an ISO 9660 volume (an .iso, a .bin given alone) in
-// 2048-byte sectors or raw 2352-byte MODE1 or MODE2 sectors. The disc's
+// Opens the disc in a folder, or in a disc image, whatever its name, told by
+// its content: a cue sheet with the file of its first data track, or a file
+// holding an ISO 9660 volume (an .iso, a .bin given alone) in 2048-byte
+// sectors or raw 2352- or 2448-byte MODE1 or MODE2 sectors. The disc's
 // files stay readable as long as the disc object or a file of it lives.
 // Throws TFileError (missing, no regular file or folder, unreadable,
-// damaged) or TDiscImageError. A path that is not there is taken for a disc
-// folder, whose DBFile the error names, unless it has an image's name.
+// damaged) or TDiscImageError (Archive for a zip, 7z, rar or compressed
+// file). A path that is not there is taken for a disc folder, whose DBFile
+// the error names, unless it has an image's name.
 std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 
-// The extensions disc images go by, in lower case: .iso, .cue, .bin, .img.
+// True when the regular file's content is that of a disc image: of a kind
+// OpenDisc opens (it may still be damaged inside), or an archive or a
+// volume OpenDisc refuses for what it is. Such a file is never a catalog.
+// Never throws.
+bool LooksLikeDiscImage(const std::filesystem::path &path);
+
+// The extensions disc images go by, in lower case: .iso, .cue, .bin, .img,
+// .chd, .ccd, .mds, .mdf, .nrg, .toc.
 const std::vector<std::string> &DiscImageExtensions();
 
 // True when the file's name ends in one of DiscImageExtensions, in any

@@ -394,4 +394,90 @@ TEST_F(TDiscTool, HelpListsTheCommands)
     EXPECT_NE(run.Out.find("sorvanto-disc find [DISC|DBFILE]"), std::string::npos) << run.Out;
 }
 
+// What is neither a disc nor a catalog file is told by its content, whatever
+// its name: dump, find and check refuse it with one line and status 2, and
+// print nothing.
+TEST_F(TFind, WhatIsNeitherADiscNorACatalogIsRefused)
+{
+    WriteCatalog(SearchRecords(FindTitles), "disc/DBFile");
+    WriteTestImage(dir_ / "disc", dir_ / "disc.iso");
+    dir_.Write("disc.ccd", std::string("[CloneCD]\r\nVersion=3\r\n[Disc]\r\nTocEntries=4\r\nSessions=1\r\n"));
+    dir_.Write("disc.toc", std::string("CD_ROM\n\nTRACK MODE1\nDATAFILE \"disc.iso\"\n"));
+    dir_.Write("disc.mds", std::string("MEDIA DESCRIPTOR") + std::string(200, '\1'));
+    dir_.Write("notes.txt", std::string(3 * 1508 + 1, 'x'));
+    fs::resize_file(dir_.Write("empty.udf", std::string()), 4 << 20);
+    RunImageTool({"mkudffs", (dir_ / "empty.udf").string()});
+    RunImageTool({"zip", "-q", "-j", (dir_ / "disc.zip").string(), (dir_ / "disc.iso").string()});
+    RunImageTool({"7z", "a", "-bd", (dir_ / "disc.7z").string(), (dir_ / "disc.iso").string()});
+    dir_.Write("disc.cue", std::string("FILE \"disc.iso\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"));
+    dir_.Write("titles.db", BuildCatalog(SearchRecords(FindTitles)));
+    const char *const noDisc = "is no disc: check takes a disc folder or a disc image";
+    const struct {
+        const char *Name;
+        const char *Said;       // by dump and find, in the one line of standard error
+        const char *CheckSaid;  // by check
+    } cases[] = {
+        {"disc.ccd", "disc.ccd", "disc.ccd"},
+        {"disc.toc", "neither a disc nor a catalog", noDisc},
+        {"disc.mds", "disc.mds", "disc.mds"},
+        {"notes.txt", "no whole number of 1508-byte catalog records", noDisc},
+        {"empty.udf", "empty.udf", "empty.udf"},
+        {"disc.zip", "zip archive", "zip archive"},
+        {"disc.7z", "7z archive", "7z archive"},
+        {"disc.cue", "line 1: a quote is not closed", "line 1: a quote is not closed"},
+    };
+    for (const auto &c : cases)
+        for (const char *command : {"dump", "find", "check"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.Name);
+            const TToolRun run = Run({command, c.Name});
+            EXPECT_EQ(run.Status, 2);
+            EXPECT_EQ(run.Out, "");
+            const std::vector<std::string> lines = TextLines(run.Err);
+            ASSERT_EQ(lines.size(), 1u) << run.Err;
+            EXPECT_NE(lines[0].find(std::string(command) == "check" ? c.CheckSaid : c.Said), std::string::npos)
+                << lines[0];
+        }
+    // check takes discs only, a catalog file among what it refuses.
+    const TToolRun catalogChecked = Run({"check", "titles.db"});
+    EXPECT_EQ(catalogChecked.Status, 2);
+    EXPECT_EQ(catalogChecked.Out, "");
+    EXPECT_NE(catalogChecked.Err.find(noDisc), std::string::npos) << catalogChecked.Err;
+    // A catalog file is one of whole records, none included; a disc's
+    // DBFile is read as the program reads it, a partial record ignored.
+    dir_.Write("none.db", std::string());
+    dir_.Write("partial/DBFile", BuildCatalog(SearchRecords(FindTitles)) + "xx");
+    for (const auto &[name, titles] : {std::pair{"titles.db", 6u}, {"none.db", 0u}, {"partial/DBFile", 6u}}) {
+        SCOPED_TRACE(name);
+        const TToolRun run = Run({"dump", name});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(TextLines(run.Out).size(), titles);
+    }
+    // A disc image is one by its content, in any letter case of its name.
+    fs::copy_file(dir_ / "disc.iso", dir_ / "DISC.Iso");
+    fs::copy_file(dir_ / "disc.iso", dir_ / "image");
+    WriteCueSheet(dir_ / "DISC.Cue", "IMAGE", "MODE1/2048");
+    const TToolRun dumped = Run({"dump", "disc/DBFile"});
+    const TToolRun checked = Run({"check", "disc"});
+    for (const char *name : {"DISC.Iso", "image", "DISC.Cue"}) {
+        SCOPED_TRACE(name);
+        const TToolRun run = Run({"dump", name});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, dumped.Out);
+        const TToolRun check = Run({"check", name});
+        EXPECT_EQ(check.Status, checked.Status) << check.Err;
+        EXPECT_EQ(check.Out, checked.Out);
+    }
+}
+
+TEST_F(TDiscTool, CheckCountsOneProblemInTheSingular)
+{
+    TRecordFields title;
+    title.Title = "ONE";
+    title.TitlePictureFile = "NONE.BMP";
+    WriteCatalog({title});
+    const TToolRun run = Run({"check", "."});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    ASSERT_EQ(run.OutLines().size(), 2u) << run.Out;
+    EXPECT_EQ(run.OutLines().back(), "checked 1 title: 1 problem found");
+}
 }  // namespace

@@ -860,6 +860,35 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
     EXPECT_LT(PeakResidentKiB(), 300 * 1024);
 }
 
+// An archive of an image and a cue sheet with a line that cannot be read are
+// told for what they are, the line by its number.
+TEST_F(HostileImageTest, AnArchiveOrABadCueSheetLineIsToldForWhatItIs)
+{
+    WriteTestImage(disc.Root(), scratch / "disc.iso");
+    RunImageTool({"zip", "-q", "-j", (scratch / "disc.zip").string(), (scratch / "disc.iso").string()});
+    RunImageTool({"7z", "a", "-bd", (scratch / "disc.7z").string(), (scratch / "disc.iso").string()});
+    const fs::path sheet = Write("disc.cue", {});
+    scratch.Write("disc.cue", std::string("REM from a CD\nFILE \"disc.iso BINARY\nTRACK 01 MODE1/2048\n"));
+    const struct {
+        fs::path Opened;
+        QString Expected;
+    } cases[] = {
+        {scratch / "disc.zip",
+         MessageText(TMessage::DiscArchive, {QString::fromStdString((scratch / "disc.zip").string())})},
+        {scratch / "disc.7z",
+         MessageText(TMessage::DiscArchive, {QString::fromStdString((scratch / "disc.7z").string())})},
+        {sheet, MessageText(TMessage::DiscCueSheetLine, {QString::fromStdString(sheet.string()), QStringLiteral("2")})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Opened);
+        EXPECT_EQ(LoadDisc(Softs, c.Opened), nullptr);
+        EXPECT_EQ(OnlyReport(), c.Expected);
+    }
+    // The words the user reads say it.
+    EXPECT_TRUE(cases[0].Expected.contains(QStringLiteral("取り出してから開いてください")));
+    EXPECT_TRUE(cases[2].Expected.contains(QStringLiteral("2 行目")));
+}
+
 // Damage inside the image is met at the file it damages: the program starts,
 // says what cannot be shown or played, and every other file still works.
 TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
@@ -884,6 +913,12 @@ TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
              PutBothEndian(bytes, avi.Offset + 2, RootFolderSector(bytes));
          },
          false, TMessage::MediaBroken},
+        {"a picture folder full to its end, a record in its last 20 bytes",
+         [](auto &bytes) {
+             const TRecordAt bmp = FindDirectoryRecord(bytes, RootFolderSector(bytes), "BMP");
+             FillFolderToItsEnd(bytes, bmp.Sector, 20);
+         },
+         true, TMessage::PictureBroken},
         {"a picture folder of 100,000 names",
          [](auto &bytes) {
              const TRecordAt bmp = FindDirectoryRecord(bytes, RootFolderSector(bytes), "BMP");

@@ -367,8 +367,442 @@ TEST(DiscFileNames, MessagesNameAFileByItsFolderAndItsNameWithSlashes)
     EXPECT_TRUE(HasDiscImageName("disc.cue"));
     EXPECT_TRUE(HasDiscImageName("disc.Bin"));
     EXPECT_TRUE(HasDiscImageName("disc.img"));
+    for (const char *name : {"disc.CHD", "disc.ccd", "disc.Mds", "disc.mdf", "disc.NRG", "disc.toc"})
+        EXPECT_TRUE(HasDiscImageName(name)) << name;
     EXPECT_FALSE(HasDiscImageName("DBFile"));
     EXPECT_FALSE(HasDiscImageName("disc.iso.txt"));
+}
+
+// An image made by genisoimage of the source folder with the options given.
+fs::path Genisoimage(const TSourceDisc &source, const fs::path &scratch, std::vector<std::string> options)
+{
+    const fs::path iso = scratch / "disc.iso";
+    std::vector<std::string> command{"genisoimage", "-quiet"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"-o", iso.string(), source.folder.Path().string()});
+    RunImageTool(command);
+    return iso;
+}
+
+std::string Text(const TDisc &disc, TDiscFolder folder, const std::string &name)
+{
+    const TDiscFile file = disc.Open(folder, name);
+    if (!file.Source)
+        return "(none)";
+    const std::vector<uint8_t> bytes = ReadWholeSource(*file.Source);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A name in the big-endian UCS-2 of Joliet records.
+std::string Ucs2(const std::string &ascii)
+{
+    std::string name;
+    for (const char c : ascii)
+        name += {'\0', c};
+    return name;
+}
+
+// The sector of the Joliet tree's root folder, given by the supplementary
+// descriptor at `descriptor`.
+uint32_t JolietRootSector(const std::vector<uint8_t> &image, uint32_t descriptor)
+{
+    return static_cast<uint32_t>(image.at(descriptor * 2048 + 158) | image.at(descriptor * 2048 + 159) << 8
+                                 | image.at(descriptor * 2048 + 160) << 16);
+}
+
+// Joliet is the supplementary descriptor whose escape sequences say so,
+// wherever it lies in the set: after a boot record, after an enhanced
+// descriptor that is no Joliet one; and a supplementary descriptor without
+// them is never read as Joliet.
+TEST(DiscImageDescriptors, JolietIsFoundByItsEscapeSequencesInAnySupplementaryDescriptor)
+{
+    TSourceDisc source;
+    source.folder.Write("avi/Opening Movie.avi", "movie");
+    source.folder.Write("boot.img", std::string(2048, '\0'));
+    TTempFolder scratch;
+    struct TCase {
+        const char *Label;
+        std::vector<std::string> Options;
+        bool Joliet;
+    } const cases[] = {
+        {"bootable Joliet CD: boot record at 17, Joliet at 18", {"-J", "-b", "boot.img", "-no-emul-boot"}, true},
+        {"enhanced descriptor at 17, Joliet at 18", {"-iso-level", "4", "-J"}, true},
+        {"enhanced descriptor at 17 alone", {"-iso-level", "4"}, false},
+        {"plain", {}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        const auto disc = OpenDisc(Genisoimage(source, scratch.Path(), c.Options));
+        EXPECT_EQ(ReadWholeSource(*disc->OpenCatalog()), source.Catalog);
+        EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "pack\\c1f.jpg"),
+                  std::string(source.Cover.begin(), source.Cover.end()));
+        // Only the Joliet tree keeps the name as it is.
+        if (c.Joliet) {
+            EXPECT_EQ(Text(*disc, TDiscFolder::Media, "Opening Movie.avi"), "movie");
+            EXPECT_EQ(Text(*disc, TDiscFolder::Media, "OPENING MOVIE.AVI"), "movie");
+        }
+    }
+}
+
+// genisoimage puts the tail of a long Rock Ridge name in a continuation
+// area; an entry without a Rock Ridge name is known by its ISO name without
+// its version.
+TEST(DiscImageRockRidge, ContinuationAreasAreFollowedAndAnEntryWithoutANameLosesItsVersion)
+{
+    TSourceDisc source;
+    const std::string longName = std::string(180, 'L') + ".avi";
+    source.folder.Write("avi/" + longName, "long");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-R"});
+    std::vector<uint8_t> image = FileBytes(iso);
+    // The picture's NM entry made one of no meaning.
+    const TRecordAt bmp = FindDirectoryRecord(image, RootFolderSector(image), "BMP");
+    const TRecordAt picture = FindDirectoryRecord(image, bmp.Sector, "T001.BMP;1");
+    const auto record = image.begin() + static_cast<std::ptrdiff_t>(picture.Offset);
+    const std::string nm = "NM";
+    const auto entry = std::search(record, record + image[picture.Offset], nm.begin(), nm.end());
+    ASSERT_NE(entry, record + image[picture.Offset]);
+    *entry = 'X';
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, longName), "long");
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01CM.AVI"), std::string(source.Movie.begin(), source.Movie.end()));
+    const TDiscFile file = disc->Open(TDiscFolder::Bitmaps, "T001.BMP");
+    ASSERT_EQ(file.State, TDiscFileState::Found);
+    EXPECT_EQ(file.Source->Path().filename(), "T001.BMP");
+}
+
+// A continuation area that leads back to itself, or out of its sector, is
+// damage to its folder, found at once.
+TEST(DiscImageRockRidge, AContinuationLoopOrOneOutOfItsSectorIsADamagedFolder)
+{
+    TSourceDisc source;
+    const std::string longName = std::string(180, 'L') + ".avi";
+    source.folder.Write("avi/" + longName, "long");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-R"});
+    const std::vector<uint8_t> clean = FileBytes(iso);
+    const TRecordAt avi = FindDirectoryRecord(clean, RootFolderSector(clean), "AVI");
+    // The long name's record is the one with a CE entry, in the folder's
+    // first sector.
+    const std::string ce = {'C', 'E', 28, 1};
+    const auto folder = clean.begin() + static_cast<std::ptrdiff_t>(avi.Sector) * 2048;
+    const auto found = std::search(folder, folder + 2048, ce.begin(), ce.end());
+    ASSERT_NE(found, folder + 2048);
+    const size_t at = static_cast<size_t>(found - clean.begin());
+    const auto field = [&](size_t offset) {
+        return uint32_t(clean[at + offset]) | uint32_t(clean[at + offset + 1]) << 8
+               | uint32_t(clean[at + offset + 2]) << 16;
+    };
+    const uint32_t sector = field(4), offset = field(12);
+    const std::pair<const char *, std::function<void(std::vector<uint8_t> &)>> damages[] = {
+        {"a continuation that leads to itself",
+         [&](auto &bytes) {
+             const size_t area = size_t{sector} * 2048 + offset;
+             std::copy(clean.begin() + static_cast<std::ptrdiff_t>(at),
+                       clean.begin() + static_cast<std::ptrdiff_t>(at + 28),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(area));
+         }},
+        {"a continuation past its sector's end", [&](auto &bytes) { PutBothEndian(bytes, at + 12, 2040); }},
+        {"a continuation past the image's end", [&](auto &bytes) { PutBothEndian(bytes, at + 4, 0x7FFFFFF0); }},
+    };
+    for (const auto &[label, damage] : damages) {
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes = clean;
+        damage(bytes);
+        WriteFileBytes(iso, bytes);
+        const auto disc = OpenDisc(iso);
+        try {
+            disc->Open(TDiscFolder::Media, "01CM.AVI");
+            ADD_FAILURE() << "the damaged folder was read";
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, TFileError::Broken);
+        }
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
+    }
+}
+
+// A Joliet name that is no UTF-16 (a surrogate without its pair) cannot be
+// asked for: that entry is left out, its folder still read.
+TEST(DiscImageJoliet, ANameThatIsNoUtf16LosesItsEntryNotItsFolder)
+{
+    TSourceDisc source;
+    source.folder.Write("bmp/T002.BMP", "second");
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {"-J"});
+    std::vector<uint8_t> image = FileBytes(iso);
+    const TRecordAt bmp = FindDirectoryRecord(image, JolietRootSector(image, 17), Ucs2("bmp"));
+    const TRecordAt picture = FindDirectoryRecord(image, bmp.Sector, Ucs2("T001.BMP"));
+    image[picture.Offset + 33] = 0xD8;  // "T" made the first half of a pair that has no second
+    image[picture.Offset + 34] = 0x00;
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Missing);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "T002.BMP"), "second");
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "PACK\\C1F.JPG"),
+              std::string(source.Cover.begin(), source.Cover.end()));
+}
+
+// A folder whose records fill its sector to the end, the last one starting
+// in the sector's last 32 bytes: its length is checked against the folder
+// before any field of it is read (the sanitizer build sees a read past the
+// folder's bytes otherwise).
+TEST(DiscImageRecords, ARecordInAFoldersLastBytesIsDamageNotAReadPastThem)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const fs::path iso = Genisoimage(source, scratch.Path(), {});
+    std::vector<uint8_t> image = FileBytes(iso);
+    const TRecordAt bmp = FindDirectoryRecord(image, RootFolderSector(image), "BMP");
+    ASSERT_EQ(bmp.Size, 2048u);
+    FillFolderToItsEnd(image, bmp.Sector, 20);
+    WriteFileBytes(iso, image);
+
+    const auto disc = OpenDisc(iso);
+    try {
+        disc->Open(TDiscFolder::Bitmaps, "T001.BMP");
+        ADD_FAILURE() << "the damaged folder was read";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Broken);
+        EXPECT_NE(std::string(error.what()).find("damaged record at byte 2028"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01CM.AVI"), std::string(source.Movie.begin(), source.Movie.end()));
+}
+
+// The raw sectors of the source disc as a .bin in scratch, named `bin`,
+// after `pregap` sectors of zeros.
+void WriteBin(const TSourceDisc &source, const fs::path &scratch, const std::string &bin, const TSectorLayout &layout,
+              size_t pregap = 0)
+{
+    WriteTestImage(source.folder.Path(), scratch / "volume.iso", {1, true, false, 0});
+    WriteRawImage(scratch / "volume.iso", scratch / "volume.raw", layout);
+    std::vector<uint8_t> bytes(pregap * layout.SectorBytes, 0);
+    const std::vector<uint8_t> raw = FileBytes(scratch / "volume.raw");
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+    WriteFileBytes(scratch / bin, bytes);
+    fs::remove(scratch / "volume.iso");
+    fs::remove(scratch / "volume.raw");
+}
+
+fs::path WriteSheet(const fs::path &scratch, const std::string &name, const std::string &text)
+{
+    WriteFileBytes(scratch / name, std::vector<uint8_t>(text.begin(), text.end()));
+    return scratch / name;
+}
+
+struct TCueCase {
+    const char *Label;
+    std::function<fs::path(const TSourceDisc &source, const fs::path &scratch)> Make;
+};
+
+// Cue sheets as people have them open as the disc they describe.
+const TCueCase CueCases[] = {
+    {"byte order mark, CRLF, keywords in lower case, the name .Cue",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.bin", RawMode1Sectors);
+         return WriteSheet(d, "DISC.Cue",
+                           "\xEF\xBB\xBF"
+                           "file \"disc.bin\" binary\r\n  track 01 mode1/2352\r\n    index 01 00:00:00\r\n");
+     }},
+    {"a FILE name in another letter case, no quotes, CR line ends",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Disc.Bin", RawMode2Sectors);
+         return WriteSheet(d, "disc.cue", "FILE DISC.BIN BINARY\r  TRACK 01 MODE2/2352\r    INDEX 01 00:00:00\r");
+     }},
+    {"a Windows path, found by its bare name",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Disc (Track 1).bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"C:\\Games\\Some Game\\Disc (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                           "    INDEX 01 00:00:00\n");
+     }},
+    {"a path below the sheet's folder",
+     [](const auto &s, const auto &d) {
+         fs::create_directories(d / "Tracks");
+         WriteBin(s, d, "Tracks/disc.bin", CookedSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"tracks\\DISC.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+     }},
+    {"a CP932 sheet beside a file named in UTF-8",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "ゲーム (Track 1).bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"\x83\x51\x81\x5B\x83\x80 (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                           "    INDEX 01 00:00:00\n");
+     }},
+    {"a UTF-8 sheet beside a file named in CP932",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "\x83\x51\x81\x5B\x83\x80.bin", RawMode1Sectors);
+         return WriteSheet(d, "disc.cue", "FILE \"ゲーム.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+     }},
+    {"track 1's INDEX 00 pregap inside its file",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.bin", RawMode1Sectors, 150);
+         return WriteSheet(d, "disc.cue",
+                           "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:00:00\n"
+                           "    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 01 59:00:00\n");
+     }},
+    {"one file per track, Redump style",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "Game (Track 1).bin", RawMode2Sectors);
+         WriteFileBytes(d / "Game (Track 2).bin", std::vector<uint8_t>(2352 * 300, 0));
+         return WriteSheet(d, "Game.cue",
+                           "FILE \"Game (Track 1).bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                           "FILE \"Game (Track 2).bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
+                           "    INDEX 01 00:02:00\n");
+     }},
+    {"the data track second, after an audio track of 300 sectors and a pregap",
+     [](const auto &s, const auto &d) {
+         // The volume's sectors are numbered from where the track lies on the disc.
+         RunImageTool(
+             {"genisoimage", "-quiet", "-J", "-C", "0,450", "-o", (d / "data.iso").string(), s.folder.Path().string()});
+         WriteRawImage(d / "data.iso", d / "data.bin", RawMode1Sectors);
+         WriteFileBytes(d / "audio.bin", std::vector<uint8_t>(2352 * 300, 0));
+         return WriteSheet(d, "disc.cue",
+                           "REM a comment\nTITLE \"Extra\"\nFILE \"audio.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                           "    INDEX 01 00:00:00\nFILE \"data.bin\" BINARY\n  TRACK 02 MODE1/2352\n"
+                           "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n");
+     }},
+    {"MODE1/2448, raw sectors with their subchannel",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE1/2448\nINDEX 01 00:00:00\n");
+     }},
+    {"MODE2/2448",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode2SubchannelSectors);
+         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE2/2448\nINDEX 01 00:00:00\n");
+     }},
+    {"a .img of 2448-byte sectors alone",
+     [](const auto &s, const auto &d) {
+         WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
+         return d / "disc.img";
+     }},
+    {"a FILE leading out of the folder, taken by its bare name inside it",
+     [](const auto &s, const auto &d) {
+         fs::create_directories(d / "sub");
+         WriteBin(s, d, "sub/disc.bin", CookedSectors);
+         WriteFileBytes(d / "disc.bin", std::vector<uint8_t>(100 * 2048, 0));
+         return WriteSheet(d / "sub", "disc.cue",
+                           "FILE \"../disc.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+     }},
+};
+
+class CueSheets : public ::testing::TestWithParam<TCueCase> {};
+
+TEST_P(CueSheets, OpenAsTheDiscTheyDescribe)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    const auto disc = OpenDisc(GetParam().Make(source, scratch.Path()));
+    EXPECT_EQ(ReadWholeSource(*disc->OpenCatalog()), source.Catalog);
+    EXPECT_EQ(Text(*disc, TDiscFolder::Media, "01cm.avi"), std::string(source.Movie.begin(), source.Movie.end()));
+    EXPECT_EQ(Text(*disc, TDiscFolder::Bitmaps, "PACK\\C1F.JPG"),
+              std::string(source.Cover.begin(), source.Cover.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disc, CueSheets, ::testing::ValuesIn(CueCases), [](const auto &test) {
+    std::string name;
+    for (const char c : std::string(test.param.Label))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+});
+
+// A sheet that cannot be read says which line and why.
+TEST(CueSheetErrors, ALineThatCannotBeReadIsNamedWithItsReason)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    WriteBin(source, scratch.Path(), "disc.bin", RawMode1Sectors);
+    const struct {
+        const char *Text;
+        TDiscImageError::TProblem Problem;
+        int Line;
+        const char *Reason;
+    } cases[] = {
+        {"REM\nFILE \"disc.bin BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::CueSheetLine, 2,
+         "line 2: a quote is not closed"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:61:00\n", TDiscImageError::CueSheetLine, 3,
+         "line 3: INDEX gives no time as mm:ss:ff"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\n", TDiscImageError::CueSheetLine, 2,
+         "line 2: the track has no INDEX 01"},
+        {"TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::CueSheetLine, 1,
+         "line 1: a TRACK comes before any FILE"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n", TDiscImageError::UnsupportedMode, 0,
+         "line 2: its first data track is MODE2/2336"},
+        {"FILE \"disc.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n", TDiscImageError::WrongSectorMode, 0,
+         "line 2: its data track is declared MODE2/2352 but"},
+        {"FILE \"/etc/none.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", TDiscImageError::OutsideFolder, 0,
+         "line 1: it names the file \"/etc/none.bin\" outside its folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const fs::path sheet = WriteSheet(scratch.Path(), "disc.cue", c.Text);
+        try {
+            OpenDisc(sheet);
+            ADD_FAILURE() << "opened";
+        } catch (const TDiscImageError &error) {
+            EXPECT_EQ(error.Problem, c.Problem);
+            EXPECT_EQ(error.Line, c.Line);
+            EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << error.what();
+        }
+    }
+    // A file of the sheet's name that is missing is named as the sheet
+    // names it, inside its folder.
+    const fs::path sheet =
+        WriteSheet(scratch.Path(), "disc.cue", "FILE \"none.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
+    try {
+        OpenDisc(sheet);
+        ADD_FAILURE() << "opened";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Missing);
+        EXPECT_EQ(error.Path, scratch / "none.bin");
+    }
+}
+
+// A link inside the folder that leads out of it is never followed, whatever
+// the sheet names.
+TEST(CueSheetErrors, AFileThatLeadsOutOfTheFolderIsRefused)
+{
+    TSourceDisc source;
+    TTempFolder outside, scratch;
+    WriteBin(source, outside.Path(), "disc.bin", CookedSectors);
+    fs::create_symlink(outside / "disc.bin", scratch / "disc.bin");
+    const fs::path sheet =
+        WriteSheet(scratch.Path(), "disc.cue", "FILE \"DISC.BIN\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+    try {
+        OpenDisc(sheet);
+        ADD_FAILURE() << "opened";
+    } catch (const TDiscImageError &error) {
+        EXPECT_EQ(error.Problem, TDiscImageError::OutsideFolder);
+    }
+}
+
+// An archive is told for what it is, by its content whatever its name.
+TEST(DiscImageArchives, AnArchiveIsNamedForWhatItIs)
+{
+    TSourceDisc source;
+    TTempFolder scratch;
+    WriteTestImage(source.folder.Path(), scratch / "disc.iso");
+    RunImageTool({"zip", "-q", "-j", (scratch / "disc.zip").string(), (scratch / "disc.iso").string()});
+    RunImageTool({"7z", "a", "-bd", (scratch / "disc.7z").string(), (scratch / "disc.iso").string()});
+    fs::copy_file(scratch / "disc.zip", scratch / "zip.iso");
+    for (const char *name : {"disc.zip", "disc.7z", "zip.iso"}) {
+        SCOPED_TRACE(name);
+        try {
+            OpenDisc(scratch / name);
+            ADD_FAILURE() << "opened";
+        } catch (const TDiscImageError &error) {
+            EXPECT_EQ(error.Problem, TDiscImageError::Archive);
+            EXPECT_NE(std::string(error.what()).find("unpack"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(LooksLikeDiscImage(scratch / name));
+    }
+    EXPECT_TRUE(LooksLikeDiscImage(scratch / "disc.iso"));
+    scratch.Write("DBFile", std::vector<uint8_t>(2 * 1508, 0));
+    EXPECT_FALSE(LooksLikeDiscImage(scratch / "DBFile"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop entry's file types: a file manager offers 「Sorvanto大百科で開く」
-// for a disc folder, an ISO 9660 image and a cue sheet, as the system's
-// file type database (shared-mime-info) names them.
+// for a disc folder and every kind of disc image the system's file type
+// database (shared-mime-info) has a type for: an ISO 9660 image, a cue
+// sheet, a raw disk image (.img), a CHD and a cdrdao .toc.
 
 #include "tests/support/TempFolder.h"
 
@@ -62,8 +63,10 @@ std::vector<uint8_t> RawSector()
 TEST(DesktopEntry, ListsTheTypesOfDiscFoldersAndImagesAsTheSystemNamesThem)
 {
     const QStringList listed = ListedTypes();
-    EXPECT_EQ(listed, QStringList({QStringLiteral("inode/directory"), QStringLiteral("application/x-cd-image"),
-                                   QStringLiteral("application/x-cue")}));
+    EXPECT_EQ(listed,
+              QStringList({QStringLiteral("inode/directory"), QStringLiteral("application/x-cd-image"),
+                           QStringLiteral("application/x-cue"), QStringLiteral("application/x-raw-disk-image"),
+                           QStringLiteral("application/x-mame-chd"), QStringLiteral("application/x-cdrdao-toc")}));
     const QMimeDatabase types;
     for (const QString &type : listed) {
         const QMimeType known = types.mimeTypeForName(type);
@@ -81,6 +84,10 @@ TEST(DesktopEntry, ListsTheTypesOfDiscFoldersAndImagesAsTheSystemNamesThem)
         {folder.Write("GAME.ISO", Iso9660Start()), true},
         {folder.Write("empty.iso", std::string()), true},
         {folder.Write("game.cue", "FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"), true},
+        {folder.Write("GAME.CUE", "FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"), true},
+        {folder.Write("game.img", Iso9660Start()), true},
+        {folder.Write("game.chd", std::string("MComprHD") + std::string(120, '\0')), true},
+        {folder.Write("game.toc", "CD_ROM\n\nTRACK MODE1_RAW\nDATAFILE \"game.bin\"\n"), true},
         {folder.Write("readme.txt", "not a disc\n"), false},
     };
     for (const auto &file : files) {

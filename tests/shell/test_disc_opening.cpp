@@ -46,7 +46,9 @@ TEST_F(DiscOpeningTest, AFolderHoldingTheCatalogIsADisc)
         EXPECT_EQ(DiscOfChoice(chosen), chosen);
     EXPECT_EQ(DiscFilePatterns(),
               QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
-                           QStringLiteral("*.bin"), QStringLiteral("*.img")}));
+                           QStringLiteral("*.bin"), QStringLiteral("*.img"), QStringLiteral("*.chd"),
+                           QStringLiteral("*.ccd"), QStringLiteral("*.mds"), QStringLiteral("*.mdf"),
+                           QStringLiteral("*.nrg"), QStringLiteral("*.toc")}));
 }
 
 TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs)

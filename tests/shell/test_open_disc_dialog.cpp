@@ -11,6 +11,7 @@
 #include "tests/shell/ShellTestDiscs.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -64,9 +65,10 @@ TEST_F(OpenDiscDialogTest, SpeaksJapaneseAndOffersDiscs)
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Cancel));
     EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")))
         << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
-    EXPECT_EQ(dialog->FileDialog->nameFilters(),
-              QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img)"),
-                           QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(
+        dialog->FileDialog->nameFilters(),
+        QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img *.chd *.ccd *.mds *.mdf *.nrg *.toc)"),
+                     QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(dialog->FileDialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog->FileDialog->testOption(QFileDialog::DontUseNativeDialog));
     // Without recent discs the file dialog stands alone, in the home folder,
@@ -174,6 +176,35 @@ TEST_F(OpenDiscDialogTest, TheFileDialogChoosesADiscFolderItsCatalogOrAnImage)
         EXPECT_FALSE(dialog->isVisible()) << c.Typed;
         EXPECT_EQ(dialog->ChosenDisc(), c.Chosen) << c.Typed;
     }
+}
+
+// The disc filter shows every kind of image whatever the letter case of its
+// name, and what else a folder holds only under すべてのファイル.
+TEST_F(OpenDiscDialogTest, TheDiscFilterShowsImagesOfEveryKindInAnyLetterCase)
+{
+    const QStringList images = {QStringLiteral("A.ISO"), QStringLiteral("b.Cue"), QStringLiteral("c.bin"),
+                                QStringLiteral("d.IMG"), QStringLiteral("e.chd"), QStringLiteral("f.CCD"),
+                                QStringLiteral("g.mds"), QStringLiteral("h.Mdf"), QStringLiteral("i.NRG"),
+                                QStringLiteral("j.toc"), QStringLiteral("DBFile")};
+    for (const QString &name : images + QStringList{QStringLiteral("readme.txt"), QStringLiteral("game")})
+        folder.Write("games/" + name.toStdString(), "bytes");
+    const auto dialog = ShownDialog();
+    dialog->FileDialog->setDirectory(PathText(folder / "games"));
+    auto *view = dialog->FileDialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    ASSERT_TRUE(view);
+    const auto shown = [&] {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    QStringList sorted = images;
+    sorted.sort();
+    EXPECT_TRUE(WaitUntil([&] { return shown() == sorted; })) << shown().join(QLatin1Char(' ')).toStdString();
+    dialog->FileDialog->selectNameFilter(dialog->FileDialog->nameFilters().back());
+    EXPECT_TRUE(WaitUntil([&] { return shown().size() == images.size() + 2; }))
+        << shown().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(OpenDiscDialogTest, AFolderThatIsNoDiscOpensToShowWhatItHolds)

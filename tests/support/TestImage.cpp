@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestImage.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -62,6 +67,27 @@ void WriteCueSheet(const fs::path &sheet, const std::string &binName, const std:
         throw std::runtime_error("cannot write " + sheet.string());
 }
 
+void RunImageTool(const std::vector<std::string> &command)
+{
+    std::string text;
+    std::vector<char *> argv;
+    for (const std::string &word : command) {
+        argv.push_back(const_cast<char *>(word.c_str()));
+        text += (text.empty() ? "" : " ") + word;
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the image tool failed: " + text);
+}
+
 std::vector<uint8_t> FileBytes(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -108,6 +134,25 @@ void PutBothEndian(std::vector<uint8_t> &image, size_t offset, uint32_t value)
 uint32_t RootFolderSector(const std::vector<uint8_t> &image)
 {
     return LittleEndian32(image, 16 * VolumeSectorBytes + 156 + 2);
+}
+
+void FillFolderToItsEnd(std::vector<uint8_t> &image, uint32_t folderSector, size_t tail)
+{
+    const size_t start = size_t{folderSector} * VolumeSectorBytes;
+    size_t at = start;
+    while (image.at(at) != 0)
+        at += image[at];
+    while (start + VolumeSectorBytes - at > tail) {
+        const size_t length = std::min<size_t>(start + VolumeSectorBytes - tail - at, 254);
+        if (length < 34)
+            throw std::runtime_error("no room for a record before the folder's last bytes");
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
+        image[at] = static_cast<uint8_t>(length);
+        image[at + 32] = 1;
+        image[at + 33] = 'F';
+        at += length;
+    }
+    image.at(at) = static_cast<uint8_t>(tail);
 }
 
 void ReplaceFolderEntries(std::vector<uint8_t> &image, uint32_t parentSector, const std::string &folderName,

@@ -27,6 +27,11 @@ void WriteRawImage(const std::filesystem::path &iso, const std::filesystem::path
 void WriteCueSheet(const std::filesystem::path &sheet, const std::string &binName, const std::string &mode,
                    const std::string &more = {});
 
+// Runs an image tool as people do (genisoimage, xorriso, chdman, ...), found
+// on PATH, its output discarded; throws naming the command when it fails.
+// Tests make images with the real tools wherever a tool can make the case.
+void RunImageTool(const std::vector<std::string> &command);
+
 // A whole file's bytes, and writing them back.
 std::vector<uint8_t> FileBytes(const std::filesystem::path &file);
 void WriteFileBytes(const std::filesystem::path &file, const std::vector<uint8_t> &bytes);
@@ -44,6 +49,11 @@ TRecordAt FindDirectoryRecord(const std::vector<uint8_t> &image, uint32_t folder
 void PutBothEndian(std::vector<uint8_t> &image, size_t offset, uint32_t value);
 // The sector of the primary volume's root folder.
 uint32_t RootFolderSector(const std::vector<uint8_t> &image);
+// Fills the one-sector folder at folderSector past its own records with
+// records of a one-letter name, up to its last `tail` bytes (fewer than 34),
+// which begin a record of that length: a record in the last bytes of a full
+// folder, whose name length lies past the folder's end.
+void FillFolderToItsEnd(std::vector<uint8_t> &image, uint32_t folderSector, size_t tail);
 // Gives the folder `folderName` of the folder at parentSector new entries:
 // a folder at the end of the image holding "." and "..", then a file record
 // for each name that points at the same data (fileSector, fileSize).

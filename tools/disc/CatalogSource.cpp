@@ -3,32 +3,23 @@
 #include "tools/disc/CatalogSource.h"
 
 #include "catalog/RegularFile.h"
+#include "catalog/Soft.h"
 #include "platform/Disc.h"
-#include "platform/ImageSectors.h"
 #include "platform/OpenDisc.h"
 
+#include <stdexcept>
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// Catalogs have been named anything, .bin included: a file is an image when
-// its name can only be an image's or when it holds an ISO 9660 volume.
-bool IsDisc(const fs::path &name)
-{
-    const std::string extension = name.extension().string();
-    for (const char *image : {".iso", ".ISO", ".cue", ".CUE"})
-        if (extension == image)
-            return true;
-    const TFileKind kind = KindOfFile(name);
-    return kind == TFileKind::Folder || (kind == TFileKind::Regular && DetectSectorLayout(name));
-}
-
-}  // namespace
 
 std::shared_ptr<const TByteSource> OpenCatalogArgument(const std::string &argument)
 {
     const fs::path name = argument.empty() ? "DBFile" : argument;
-    if (IsDisc(name))
+    if (KindOfFile(name) == TFileKind::Folder || LooksLikeDiscImage(name))
         return OpenDisc(name)->OpenCatalog();
-    return std::make_shared<const TRegularFileSource>(name);
+    auto catalog = std::make_shared<const TRegularFileSource>(name);
+    if (name.filename() != "DBFile" && catalog->Size() % TSoft::RecordSize != 0)
+        throw std::runtime_error(name.string() + " is neither a disc nor a catalog file: its "
+                                 + std::to_string(catalog->Size()) + " bytes are no whole number of "
+                                 + std::to_string(TSoft::RecordSize) + "-byte catalog records");
+    return catalog;
 }

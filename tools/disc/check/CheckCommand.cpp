@@ -210,6 +210,12 @@ private:
 
 std::vector<std::string> CheckDisc(const fs::path &discPath, int *titles)
 {
+    // A file is checked only when it is a disc image: a catalog file, or
+    // anything else, is no disc.
+    if (KindOfFile(discPath) == TFileKind::Regular && !LooksLikeDiscImage(discPath))
+        throw std::runtime_error(discPath.string()
+                                 + " is no disc: check takes a disc folder or a disc image, and this file is "
+                                   "neither (a catalog file is checked through the disc that holds it)");
     const std::shared_ptr<const TDisc> disc = OpenDisc(discPath);
     const std::shared_ptr<const TByteSource> catalog = disc->OpenCatalog();
     TSofts softs;
@@ -233,7 +239,10 @@ int RunCheck(const TCommandArgs &args)
     for (const std::string &problem : problems)
         std::cout << problem << '\n';
     std::cout << "checked " << titles << (titles == 1 ? " title: " : " titles: ")
-              << (problems.empty() ? "no problems" : std::to_string(problems.size()) + " problems found") << '\n';
+              << (problems.empty()       ? "no problems"
+                  : problems.size() == 1 ? "1 problem found"
+                                         : std::to_string(problems.size()) + " problems found")
+              << '\n';
     FinishOutput();
     return problems.empty() ? 0 : 1;
 }
