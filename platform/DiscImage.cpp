@@ -139,12 +139,7 @@ TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const
     : location_(fs::absolute(location)), sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
 {
     QuietLibraries();
-    struct stat info {};
-    if (::stat(sectors_->File().c_str(), &info) != 0)
-        throw TFileError(TFileError::Missing, sectors_->File(), TFileKind::Missing, errno);
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
-
+    NoteFile();
     const fs::path &file = sectors_->File();
     const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location_, detail); };
     // libiso9660 reads the volume descriptors: the primary one, and the
@@ -160,32 +155,72 @@ TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const
         sectors_->Read(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, &pvd, sizeof pvd, location_);
         if (!iso9660_ifs_read_pvd(iso_, &read) || std::memcmp(&pvd, &read, sizeof pvd) != 0)
             broken("its primary volume descriptor cannot be read");
-        const auto rootOf = [](const iso9660_dir_t &record) {
-            return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
-        };
-        root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
-        CheckFolder(*root_);
-        // Rock Ridge names, when the primary tree has them, are the whole
-        // names; else the Joliet ones.
-        rockRidge_ = HasRockRidge();
-        jolietLevel_ = iso9660_ifs_get_joliet_level(iso_);
-        if (!rockRidge_ && jolietLevel_ > 0) {
-            iso9660_svd_t svd{};
-            sectors_->Read(uint64_t{ISO_PVD_SECTOR + 1} * VolumeSectorBytes, &svd, sizeof svd, location_);
-            root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
-            CheckFolder(*root_);
-        } else {
-            jolietLevel_ = 0;
-        }
+        ReadRoot(pvd, iso9660_ifs_get_joliet_level(iso_), ISO_PVD_SECTOR + 1);
     } catch (...) {
         iso9660_close(iso_);
         throw;
     }
 }
 
+TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> source)
+    : location_(fs::absolute(location)), sectors_(std::move(source))
+{
+    QuietLibraries();
+    NoteFile();
+    const uint64_t start = sectors_->VolumeStart();
+    if (sectors_->SectorCount() < start + ISO_PVD_SECTOR + 2)
+        throw TFileError(TFileError::Broken, location_, "it holds no ISO 9660 volume that can be read");
+    iso9660_pvd_t pvd{};
+    sectors_->Read((start + ISO_PVD_SECTOR) * VolumeSectorBytes, &pvd, sizeof pvd, location_);
+    if (pvd.type != ISO_VD_PRIMARY || std::memcmp(pvd.id, ISO_STANDARD_ID, sizeof pvd.id) != 0)
+        throw TFileError(TFileError::Broken, location_, "it holds no ISO 9660 volume that can be read");
+    // The descriptor after it is Joliet's when its escape sequence says so
+    // (ECMA-119 8.5.6, Joliet 1.0: %/@, %/C or %/E for levels 1 to 3).
+    iso9660_svd_t svd{};
+    sectors_->Read((start + ISO_PVD_SECTOR + 1) * VolumeSectorBytes, &svd, sizeof svd, location_);
+    int joliet = 0;
+    if (svd.type == ISO_VD_SUPPLEMENTARY && std::memcmp(svd.id, ISO_STANDARD_ID, sizeof svd.id) == 0
+        && svd.escape_sequences[0] == '%' && svd.escape_sequences[1] == '/') {
+        const size_t level = std::string_view("@CE").find(static_cast<char>(svd.escape_sequences[2]));
+        joliet = level == std::string_view::npos ? 0 : static_cast<int>(level) + 1;
+    }
+    ReadRoot(pvd, joliet, start + ISO_PVD_SECTOR + 1);
+}
+
+void TDiscImage::NoteFile()
+{
+    struct stat info {};
+    if (::stat(sectors_->File().c_str(), &info) != 0)
+        throw TFileError(TFileError::Missing, sectors_->File(), TFileKind::Missing, errno);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+}
+
+void TDiscImage::ReadRoot(const iso9660_pvd_t &pvd, int jolietLevel, uint64_t jolietSector)
+{
+    const auto rootOf = [](const iso9660_dir_t &record) {
+        return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
+    };
+    root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+    CheckFolder(*root_);
+    // Rock Ridge names, when the primary tree has them, are the whole
+    // names; else the Joliet ones.
+    rockRidge_ = HasRockRidge();
+    jolietLevel_ = jolietLevel;
+    if (!rockRidge_ && jolietLevel_ > 0) {
+        iso9660_svd_t svd{};
+        sectors_->Read(jolietSector * VolumeSectorBytes, &svd, sizeof svd, location_);
+        root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
+        CheckFolder(*root_);
+    } else {
+        jolietLevel_ = 0;
+    }
+}
+
 TDiscImage::~TDiscImage()
 {
-    iso9660_close(iso_);
+    if (iso_)
+        iso9660_close(iso_);
 }
 
 void TDiscImage::CheckPresent() const

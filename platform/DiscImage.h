@@ -25,6 +25,8 @@
 #include <unordered_map>
 
 struct _iso9660_s;
+struct iso9660_pvd_s;
+using iso9660_pvd_t = iso9660_pvd_s;
 
 // A folder of an image holding more bytes of entries than this is refused
 // unread (a folder of 100,000 short names needs about 5 MB).
@@ -40,6 +42,9 @@ public:
     // libiso9660 reads, a root folder out of bounds).
     TDiscImage(const std::filesystem::path &location, const std::filesystem::path &dataFile,
                const TSectorLayout &layout);
+    // The disc whose volume `source` holds (from its VolumeStart() on): the
+    // volume descriptors are read from the source itself.
+    TDiscImage(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> source);
     ~TDiscImage() override;
 
     TDiscKind Kind() const override { return TDiscKind::Image; }
@@ -52,6 +57,12 @@ public:
     using TListing = std::vector<TEntry>;
 
 private:
+    // Notes where the sectors' file is, to tell later that it is gone.
+    void NoteFile();
+    // Finds the root folder from the primary volume descriptor, and which
+    // names are read: Rock Ridge's, else Joliet's (of the level given, 0 for
+    // none, its descriptor at `jolietSector`).
+    void ReadRoot(const iso9660_pvd_t &pvd, int jolietLevel, uint64_t jolietSector);
     // Throws DiscGone when the image is no longer where it was opened.
     void CheckPresent() const;
     // Throws Broken when the folder is out of bounds or lies inside itself.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OpenDisc.h"
 
+#include "platform/ChdSectors.h"
 #include "platform/CueSheet.h"
 #include "platform/DiscImage.h"
 #include "platform/FolderDisc.h"
@@ -48,6 +49,9 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
                          HasDiscImageName(path) ? path : path / "DBFile", kind, errno);
     if (kind != TFileKind::Regular)
         throw TFileError(TFileError::NotRegular, path, kind);
+    // A CHD is told by its first bytes, whatever its name.
+    if (IsChdFile(path))
+        return std::make_shared<const TDiscImage>(path, std::make_shared<const TChdSectors>(path));
     if (LowerExtension(path) == ".cue") {
         const TCueDataTrack track = ReadCueSheet(path);
         const auto found = DetectSectorLayout(track.File);

@@ -12,8 +12,9 @@
 #include <vector>
 
 // Opens the disc in a folder, or in a disc image: a .cue sheet with the file
-// of its first data track (MODE1/2048, MODE1/2352 or MODE2/2352), or any
-// other file holding an ISO 9660 volume (an .iso, a .bin given alone) in
+// of its first data track (MODE1/2048, MODE1/2352 or MODE2/2352), a CHD
+// holding a CD (told by its content, whatever its name), or any other file
+// holding an ISO 9660 volume (an .iso, a .bin given alone) in
 // 2048-byte sectors or raw 2352-byte MODE1 or MODE2 sectors. The disc's
 // files stay readable as long as the disc object or a file of it lives.
 // Throws TFileError (missing, no regular file or folder, unreadable,

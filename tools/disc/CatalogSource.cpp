@@ -3,6 +3,7 @@
 #include "tools/disc/CatalogSource.h"
 
 #include "catalog/RegularFile.h"
+#include "platform/ChdFile.h"
 #include "platform/Disc.h"
 #include "platform/ImageSectors.h"
 #include "platform/OpenDisc.h"
@@ -12,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Catalogs have been named anything, .bin included: a file is an image when
-// its name can only be an image's or when it holds an ISO 9660 volume.
+// its name can only be an image's, when it holds an ISO 9660 volume or
+// when it is a CHD.
 bool IsDisc(const fs::path &name)
 {
     const std::string extension = name.extension().string();
@@ -20,7 +22,7 @@ bool IsDisc(const fs::path &name)
         if (extension == image)
             return true;
     const TFileKind kind = KindOfFile(name);
-    return kind == TFileKind::Folder || (kind == TFileKind::Regular && DetectSectorLayout(name));
+    return kind == TFileKind::Folder || (kind == TFileKind::Regular && (IsChdFile(name) || DetectSectorLayout(name)));
 }
 
 }  // namespace
