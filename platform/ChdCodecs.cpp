@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ChdCodecs.h"
 
+#include "platform/CdEcc.h"
 #include "platform/ChdFlac.h"
 
 #include <lzma.h>
@@ -119,8 +120,8 @@ public:
     }
 
     // Puts each frame's sector and subcode together again; a sector whose
-    // sync pattern was left out gets it back (its error correction is not
-    // needed to read its user data, and is left zero).
+    // sync pattern and error correction were left out gets them back (the
+    // hunk's checksum covers them).
     static void Interleave(const uint8_t *flags, const uint8_t *sectors, const uint8_t *subcode, size_t frames,
                            uint8_t *out)
     {
@@ -129,8 +130,10 @@ public:
             uint8_t *frame = out + f * ChdFrameBytes;
             std::memcpy(frame, sectors + f * ChdSectorBytes, ChdSectorBytes);
             std::memcpy(frame + ChdSectorBytes, subcode + f * ChdSubcodeBytes, ChdSubcodeBytes);
-            if (flags && (flags[f / 8] & (1u << (f % 8))))
+            if (flags && (flags[f / 8] & (1u << (f % 8)))) {
                 std::memcpy(frame, Sync, sizeof Sync);
+                WriteCdEcc(frame);
+            }
         }
     }
 

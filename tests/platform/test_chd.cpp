@@ -4,6 +4,7 @@
 // of raw sectors with audio tracks around the data: every codec gives the
 // image's sectors, the tracks lie where the disc has them, the disc tool
 // reads them as it reads the folder, and damage is a clear error.
+#include "platform/CdEcc.h"
 #include "platform/ChdSectors.h"
 #include "platform/Disc.h"
 #include "platform/OpenDisc.h"
@@ -132,6 +133,35 @@ TEST_F(ChdTest, TheDataTrackLiesWhereTheCueSheetPutsIt)
         EXPECT_EQ(sectors.VolumeStart(), 0u);
         EXPECT_TRUE(VolumeBytes(sectors) == FileBytes(DemoImage));
         ExpectDumpOfFolder(chd);
+    }
+}
+
+// Sectors with their error correction right have it left out by chdman and
+// computed again when read: the hunks' checksums hold only when it comes
+// back byte for byte.
+TEST_F(ChdTest, ErrorCorrectionLeftOutIsComputedAgain)
+{
+    WriteRawImage(DemoImage, dir_ / "raw.bin", RawMode1Sectors);
+    std::vector<uint8_t> raw = FileBytes(dir_ / "raw.bin");
+    const size_t sectors = raw.size() / 2352;
+    for (size_t i = 0; i < sectors; ++i)
+        WriteCdEcc(raw.data() + i * 2352);
+    WriteFileBytes(dir_ / "disc.bin", raw);
+    WriteCueSheet(dir_ / "disc.cue", "disc.bin", "MODE1/2352");
+    MakeChd(dir_ / "disc.cue", dir_ / "ecc.chd", "cdzl");
+    // The same with one byte of each sector's parity wrong: chdman keeps
+    // those whole.
+    for (size_t i = 0; i < sectors; ++i)
+        raw[i * 2352 + 2300] ^= 1;
+    WriteFileBytes(dir_ / "disc.bin", raw);
+    MakeChd(dir_ / "disc.cue", dir_ / "kept.chd", "cdzl");
+    EXPECT_LT(fs::file_size(dir_ / "ecc.chd") + sectors * 200, fs::file_size(dir_ / "kept.chd"));
+
+    for (const char *chd : {"ecc.chd", "kept.chd"}) {
+        SCOPED_TRACE(chd);
+        const TChdSectors read(dir_ / chd);
+        EXPECT_EQ(read.Tracks()[0].Type, "MODE1_RAW");
+        EXPECT_TRUE(VolumeBytes(read) == FileBytes(DemoImage));
     }
 }
 
