@@ -159,6 +159,18 @@ public:
     }
 };
 
+// A hunk of 16-bit stereo samples as FLAC, after a byte that says the
+// samples' byte order: L or B.
+class TFlac : public TChdCodec {
+public:
+    void Decompress(const uint8_t *in, size_t size, uint8_t *out, size_t outSize) const override
+    {
+        if (size < 1 || (in[0] != 'L' && in[0] != 'B'))
+            throw TChdCodecError("its FLAC data names no byte order");
+        DecodeChdFlac(in + 1, size - 1, ChdFlacBlockSize(outSize), out, outSize, in[0] == 'B');
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<const TChdCodec> MakeChdCodec(uint32_t tag, uint32_t hunkBytes)
@@ -167,6 +179,7 @@ std::unique_ptr<const TChdCodec> MakeChdCodec(uint32_t tag, uint32_t hunkBytes)
     case ChdTag("zlib"): return std::make_unique<TDeflate>();
     case ChdTag("lzma"): return std::make_unique<TLzma>(hunkBytes);
     case ChdTag("zstd"): return std::make_unique<TZstd>();
+    case ChdTag("flac"): return std::make_unique<TFlac>();
     case ChdTag("cdzl"): return std::make_unique<TCdCodec>(std::make_unique<TDeflate>(), std::make_unique<TDeflate>());
     case ChdTag("cdlz"):
         return std::make_unique<TCdCodec>(std::make_unique<TLzma>(hunkBytes / ChdFrameBytes * ChdSectorBytes),

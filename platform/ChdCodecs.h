@@ -3,7 +3,8 @@
 #pragma once
 // The codecs a CHD's hunks are compressed with, over Debian's zlib, liblzma,
 // libzstd and libFLAC: the plain ones (deflate, LZMA, zstd), which compress
-// a hunk as it is, and the CD ones, which compress a hunk's sector data and
+// a hunk as it is, FLAC, which takes a hunk for 16-bit stereo samples, and
+// the CD ones, which compress a hunk's sector data and
 // its subcode apart (cdlz, cdzl, cdzs, cdfl). No Qt.
 
 #include <cstddef>

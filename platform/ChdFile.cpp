@@ -33,9 +33,9 @@ enum : uint8_t {
     Unwritten = 14,    // not in a map: a hunk of an uncompressed CHD never written, all zeros
 };
 
-// A CD of 80 minutes in hunks of 8 frames is 45,000 hunks; a DVD in hunks
-// of 4 KiB about 2 million.
-constexpr uint64_t MaxHunks = 4 * 1024 * 1024;
+// A CD of 100 minutes is 450,000 frames, as many hunks of one frame each
+// (chdman makes hunks of 8).
+constexpr uint64_t MaxHunks = 1024 * 1024;
 constexpr uint32_t MinHunkBytes = 512;
 constexpr size_t MaxMetadataEntries = 1000;
 // Each type of the compressed map takes at least a bit; a repeat takes three
@@ -127,11 +127,8 @@ TChdFile::TChdFile(const fs::path &file) : file_(file)
         codecTags_[slot] = static_cast<uint32_t>(BigEndian(header + CodecsAt + 4 * slot, 4));
         if (codecTags_[slot] == 0)
             continue;
+        // A codec that is not read matters only if a hunk uses it.
         codecs_[slot] = MakeChdCodec(codecTags_[slot], hunkBytes_);
-        if (!codecs_[slot])
-            throw TDiscImageError(TDiscImageError::UnknownFormat, File(),
-                                  "it is a CHD compressed with the codec \"" + TagName(codecTags_[slot])
-                                      + "\", which is not read");
     }
     compressed_ = codecTags_[0] != 0;
     map_.resize(static_cast<size_t>(hunks));
@@ -225,8 +222,12 @@ void TChdFile::ReadMap(uint64_t mapOffset)
             entry.Offset = offset;
             entry.Length = bits.Read(lengthBits);
             entry.Crc = static_cast<uint16_t>(bits.Read(16));
-            if (!codecs_[entry.Type])
+            if (codecTags_[entry.Type] == 0)
                 broken("names codec slot " + std::to_string(entry.Type) + ", which the header leaves empty");
+            if (!codecs_[entry.Type])
+                throw TDiscImageError(TDiscImageError::UnknownFormat, File(),
+                                      "it is a CHD compressed with the codec \"" + TagName(codecTags_[entry.Type])
+                                          + "\", which is not read");
             offset += entry.Length;
             break;
         case Uncompressed:

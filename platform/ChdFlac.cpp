@@ -46,6 +46,7 @@ struct TDecoding {
     uint64_t At = 0;  // in the header and the frames after it
     uint8_t *Out;
     size_t OutSize;
+    bool BigEndian;
     size_t Written = 0;
     bool Failed = false;
 };
@@ -93,8 +94,9 @@ FLAC__StreamDecoderWriteStatus WriteSamples(const FLAC__StreamDecoder *, const F
     for (size_t i = 0; i < samples; ++i)
         for (unsigned c = 0; c < Channels; ++c) {
             const auto sample = static_cast<uint16_t>(channels[c][i]);
-            d.Out[d.Written++] = static_cast<uint8_t>(sample >> 8);
-            d.Out[d.Written++] = static_cast<uint8_t>(sample);
+            const auto high = static_cast<uint8_t>(sample >> 8), low = static_cast<uint8_t>(sample);
+            d.Out[d.Written++] = d.BigEndian ? high : low;
+            d.Out[d.Written++] = d.BigEndian ? low : high;
         }
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
@@ -114,13 +116,13 @@ uint32_t ChdFlacBlockSize(size_t bytes)
     return static_cast<uint32_t>(block);
 }
 
-size_t DecodeChdFlac(const uint8_t *in, size_t size, uint32_t blockSize, uint8_t *out, size_t outSize)
+size_t DecodeChdFlac(const uint8_t *in, size_t size, uint32_t blockSize, uint8_t *out, size_t outSize, bool bigEndian)
 {
     const std::unique_ptr<FLAC__StreamDecoder, void (*)(FLAC__StreamDecoder *)> decoder(FLAC__stream_decoder_new(),
                                                                                         FLAC__stream_decoder_delete);
     if (!decoder)
         throw TChdCodecError("libFLAC cannot start");
-    TDecoding d{StreamHeader(blockSize), in, size, 0, out, outSize};
+    TDecoding d{StreamHeader(blockSize), in, size, 0, out, outSize, bigEndian};
     if (FLAC__stream_decoder_init_stream(decoder.get(), ReadBytes, nullptr, TellBytes, nullptr, nullptr, WriteSamples,
                                          nullptr, NoteError, &d)
         != FLAC__STREAM_DECODER_INIT_STATUS_OK)

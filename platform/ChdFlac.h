@@ -12,6 +12,8 @@
 uint32_t ChdFlacBlockSize(size_t bytes);
 
 // Decodes FLAC frames from `in` into exactly `outSize` bytes of samples,
-// each big-endian, the two channels interleaved. Returns how many bytes of
-// `in` the frames took (at most `size`). Throws TChdCodecError.
-size_t DecodeChdFlac(const uint8_t *in, size_t size, uint32_t blockSize, uint8_t *out, size_t outSize);
+// each big-endian (or little-endian), the two channels interleaved. Returns
+// how many bytes of `in` the frames took (at most `size`). Throws
+// TChdCodecError.
+size_t DecodeChdFlac(const uint8_t *in, size_t size, uint32_t blockSize, uint8_t *out, size_t outSize,
+                     bool bigEndian = true);

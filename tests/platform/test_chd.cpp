@@ -14,6 +14,7 @@
 #include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -282,6 +283,64 @@ TEST_F(ChdTest, DamageIsAClearError)
         EXPECT_EQ(error.Path, "avi/01CM.AVI");
         EXPECT_NE(std::string(error.what()).find((dir_ / "bad.chd").string()), std::string::npos) << error.what();
     }
+}
+
+// Debian 12's chdman writes neither zstd codec: hunks compressed here with
+// libzstd, as a CD's sectors and subcode apart (cdzs) and whole (zstd).
+TEST_F(ChdTest, ZstdHunksAreRead)
+{
+    const auto zstd = [](const uint8_t *bytes, size_t size) {
+        std::vector<uint8_t> packed(ZSTD_compressBound(size));
+        packed.resize(ZSTD_compress(packed.data(), packed.size(), bytes, size, 3));
+        return packed;
+    };
+    const TTestCompress whole = [&](const std::vector<uint8_t> &hunk) { return zstd(hunk.data(), hunk.size()); };
+    const TTestCompress apart = [&](const std::vector<uint8_t> &hunk) {
+        // The hunk's frames are alike: its sectors, then its subcode.
+        std::vector<uint8_t> sectors, subcode;
+        for (size_t at = 0; at < hunk.size(); at += ChdFrameBytes) {
+            sectors.insert(sectors.end(), hunk.begin() + at, hunk.begin() + at + ChdSectorBytes);
+            subcode.insert(subcode.end(), hunk.begin() + at + ChdSectorBytes, hunk.begin() + at + ChdFrameBytes);
+        }
+        const std::vector<uint8_t> a = zstd(sectors.data(), sectors.size()), b = zstd(subcode.data(), subcode.size());
+        std::vector<uint8_t> packed{0, static_cast<uint8_t>(a.size() >> 8), static_cast<uint8_t>(a.size())};
+        packed.insert(packed.end(), a.begin(), a.end());
+        packed.insert(packed.end(), b.begin(), b.end());
+        return packed;
+    };
+    for (const auto &[codec, compress] : {std::pair{"zstd", whole}, std::pair{"cdzs", apart}}) {
+        SCOPED_TRACE(codec);
+        WriteTestChd(dir_ / "zstd.chd", {{0}, {4}, {0}, {5, 2}}, codec, compress);
+        const TChdSectors sectors(dir_ / "zstd.chd");
+        std::vector<uint8_t> sector(VolumeSectorBytes);
+        for (const auto &[at, fill] : std::vector<std::pair<int, uint8_t>>{{0, 0}, {9, 1}, {23, 2}, {24, 2}}) {
+            sectors.Read(uint64_t(at) * VolumeSectorBytes, sector.data(), sector.size(), "x");
+            EXPECT_EQ(sector, std::vector<uint8_t>(VolumeSectorBytes, fill)) << at;
+        }
+    }
+}
+
+// chdman's plain FLAC codec takes a hunk of CD audio for samples: they come
+// back as the CHD keeps CD audio, big-endian.
+TEST_F(ChdTest, FlacHunksAreTheAudioSamples)
+{
+    ASSERT_TRUE(RunCommand("sox -n -r 44100 -c 2 -b 16 -e signed-integer -t raw " + (dir_ / "a.bin").string()
+                           + " synth 1 sine 440 sine 660"));
+    std::ofstream(dir_ / "a.cue") << "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    MakeChd(dir_ / "a.cue", dir_ / "a.chd", "flac");
+    const std::vector<uint8_t> samples = FileBytes(dir_ / "a.bin");
+    EXPECT_LT(fs::file_size(dir_ / "a.chd"), samples.size() * 3 / 4);
+    const TChdFile chd(dir_ / "a.chd");
+    const size_t framesPerHunk = chd.HunkBytes() / ChdFrameBytes;
+    for (size_t frame = 0; frame < samples.size() / ChdSectorBytes; ++frame) {
+        const auto hunk = chd.Hunk(static_cast<uint32_t>(frame / framesPerHunk), "audio");
+        const uint8_t *kept = hunk->data() + frame % framesPerHunk * ChdFrameBytes;
+        for (size_t i = 0; i < ChdSectorBytes; i += 2)
+            ASSERT_TRUE(kept[i] == samples[frame * ChdSectorBytes + i + 1]
+                        && kept[i + 1] == samples[frame * ChdSectorBytes + i])
+                << frame << " " << i;
+    }
+    EXPECT_THROW(TChdSectors{dir_ / "a.chd"}, TDiscImageError);
 }
 
 // Copies of hunks are followed to the hunk copied; copies that lead round in

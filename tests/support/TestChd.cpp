@@ -34,6 +34,12 @@ private:
     size_t at_ = 0;
 };
 
+// A 24-bit big-endian number.
+uint32_t BigEndianLength(const uint8_t *bytes)
+{
+    return uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+}
+
 void PutBig(std::vector<uint8_t> &bytes, size_t at, uint64_t value, size_t size)
 {
     for (size_t i = 0; i < size; ++i)
@@ -58,7 +64,8 @@ void MakeChd(const fs::path &input, const fs::path &chd, const std::string &code
         throw std::runtime_error("chdman createcd " + input.string() + " -c " + codecs + " failed");
 }
 
-void WriteTestChd(const fs::path &chd, const std::vector<TTestHunk> &hunks)
+void WriteTestChd(const fs::path &chd, const std::vector<TTestHunk> &hunks, const std::string &codec,
+                  const TTestCompress &compress)
 {
     constexpr uint32_t FramesPerHunk = 8, HunkBytes = FramesPerHunk * ChdFrameBytes;
     constexpr size_t HeaderBytes = 124, MapHead = 16;
@@ -74,16 +81,20 @@ void WriteTestChd(const fs::path &chd, const std::vector<TTestHunk> &hunks)
     for (size_t i = 0; i < hunks.size(); ++i) {
         uint8_t *entry = entries.data() + 12 * i;
         entry[0] = hunks[i].Type;
-        if (hunks[i].Type == 4) {
+        if (hunks[i].Type == 4 || hunks[i].Type == 0) {
             const std::vector<uint8_t> hunk(HunkBytes, static_cast<uint8_t>(i));
+            const std::vector<uint8_t> stored = hunks[i].Type == 0 ? compress(hunk) : hunk;
             const uint16_t crc = ChdCrc16(hunk.data(), hunk.size());
+            const auto length = static_cast<uint32_t>(stored.size());
+            if (hunks[i].Type == 0)
+                bits.Put(length, 24);
             bits.Put(crc, 16);
-            entry[1] = static_cast<uint8_t>(HunkBytes >> 16);
-            entry[2] = static_cast<uint8_t>(HunkBytes >> 8);
-            entry[3] = static_cast<uint8_t>(HunkBytes);
+            entry[1] = static_cast<uint8_t>(length >> 16);
+            entry[2] = static_cast<uint8_t>(length >> 8);
+            entry[3] = static_cast<uint8_t>(length);
             entry[10] = static_cast<uint8_t>(crc >> 8);
             entry[11] = static_cast<uint8_t>(crc);
-            data.insert(data.end(), hunk.begin(), hunk.end());
+            data.insert(data.end(), stored.begin(), stored.end());
         } else {
             bits.Put(hunks[i].Copied, SelfBits);
             entry[9] = static_cast<uint8_t>(hunks[i].Copied);
@@ -95,10 +106,10 @@ void WriteTestChd(const fs::path &chd, const std::vector<TTestHunk> &hunks)
     // known, for the map's checksum.
     uint64_t at = dataStart;
     for (size_t i = 0; i < hunks.size(); ++i)
-        if (hunks[i].Type == 4) {
+        if (hunks[i].Type == 4 || hunks[i].Type == 0) {
             for (int b = 0; b < 6; ++b)
                 entries[12 * i + 4 + b] = static_cast<uint8_t>(at >> (40 - 8 * b));
-            at += HunkBytes;
+            at += BigEndianLength(entries.data() + 12 * i + 1);
         }
 
     const std::string track = "TRACK:1 TYPE:MODE1 SUBTYPE:NONE FRAMES:" + std::to_string(hunks.size() * FramesPerHunk)
@@ -107,7 +118,8 @@ void WriteTestChd(const fs::path &chd, const std::vector<TTestHunk> &hunks)
     std::copy_n(ChdMagic, 8, file.begin());
     PutBig(file, 8, HeaderBytes, 4);
     PutBig(file, 12, 5, 4);
-    PutBig(file, 16, ChdTag("cdzl"), 4);
+    for (size_t i = 0; i < 4; ++i)
+        file[16 + i] = static_cast<uint8_t>(codec.at(i));
     PutBig(file, 32, uint64_t{HunkBytes} * hunks.size(), 8);
     PutBig(file, 40, HeaderBytes, 8);
     PutBig(file, 48, at, 8);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@ void MakeChd(const std::filesystem::path &input, const std::filesystem::path &ch
 
 // A hunk of a CHD written by WriteTestChd, as its map gives it.
 struct TTestHunk {
-    uint8_t Type;         // 4: as it is, 5: a copy of hunk Copied
+    uint8_t Type;         // 0: compressed, 4: as it is, 5: a copy of hunk Copied
     uint32_t Copied = 0;  // of a copy
 };
 
 // A CHD of one MODE1 track of 8 frames a hunk, each hunk's frames filled
 // with the byte of its number, its map compressed (as chdman writes maps)
-// with the hunks given.
-void WriteTestChd(const std::filesystem::path &chd, const std::vector<TTestHunk> &hunks);
+// with the hunks given; those compressed by `compress`, named `codec`.
+using TTestCompress = std::function<std::vector<uint8_t>(const std::vector<uint8_t> &hunk)>;
+void WriteTestChd(const std::filesystem::path &chd, const std::vector<TTestHunk> &hunks,
+                  const std::string &codec = "cdzl", const TTestCompress &compress = {});
