@@ -181,7 +181,7 @@ TEST_F(ChdTest, AVolumeOfDiscAddressesIsReadAtThem)
     ExpectDumpOfFolder(chd);
 }
 
-TEST_F(ChdTest, TheCheckAndAnyNameCaseReadTheChd)
+TEST_F(ChdTest, CheckFindAndAnyNameReadTheChd)
 {
     const fs::path chd = dir_ / "DEMO.Chd";
     MakeChd(DemoImage, chd, "cdlz,cdzl,cdfl");
@@ -191,6 +191,16 @@ TEST_F(ChdTest, TheCheckAndAnyNameCaseReadTheChd)
     // Told by its content, whatever it is called.
     fs::rename(chd, dir_ / "disc.img");
     ExpectDumpOfFolder(dir_ / "disc.img");
+    const std::vector<std::string> search{"--keyword", "テニス", "--sort", "price"};
+    const auto find = [&](const fs::path &disc) {
+        std::vector<std::string> args{"find", disc.string()};
+        args.insert(args.end(), search.begin(), search.end());
+        return RunDiscTool(args, dir_.Path());
+    };
+    const TToolRun found = find(dir_ / "disc.img");
+    EXPECT_EQ(found.Status, 0) << found.Err;
+    EXPECT_FALSE(found.Out.empty());
+    EXPECT_EQ(found.Out, find(DemoDisc).Out);
 }
 
 // Many threads read at once, as the pages and the media player do, through
