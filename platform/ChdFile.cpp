@@ -175,6 +175,10 @@ void TChdFile::ReadMap(uint64_t mapOffset)
         broken("has fields wider than 32 bits");
     if (map_.size() > (length * 8 + 1) * MostRepeated)
         broken("is too short for the hunks the header claims");
+    // A hunk's type takes at most 8 bits, its place at most 48 more; the
+    // code of the types at most 24 bytes.
+    if (length > uint64_t{map_.size()} * 7 + 64)
+        broken("is longer than the hunks the header claims need");
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (file_.ReadAt(mapOffset + sizeof head, bytes.data(), bytes.size()) != bytes.size())
         broken("cannot be read whole");

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ChdFlac.h"
 
-#include "platform/ChdCodecs.h"
+#include "platform/ChdFormat.h"
 
 #include <FLAC/stream_decoder.h>
 
