@@ -4,6 +4,7 @@
 
 #include "platform/CdEcc.h"
 #include "platform/ChdFlac.h"
+#include "platform/ChdHuffman.h"
 
 #include <lzma.h>
 #include <zlib.h>
@@ -171,6 +172,22 @@ public:
     }
 };
 
+// Each byte of the hunk a symbol of a Huffman code stored before them.
+class THuffman : public TChdCodec {
+public:
+    void Decompress(const uint8_t *in, size_t size, uint8_t *out, size_t outSize) const override
+    {
+        TChdBitReader bits(in, size);
+        TChdHuffman code(256, 16);
+        if (!code.ImportHuffman(bits))
+            throw TChdCodecError("its Huffman code is damaged");
+        for (size_t i = 0; i < outSize; ++i)
+            out[i] = static_cast<uint8_t>(code.Decode(bits));
+        if (bits.Overrun())
+            throw TChdCodecError("its Huffman data is damaged");
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<const TChdCodec> MakeChdCodec(uint32_t tag, uint32_t hunkBytes)
@@ -180,6 +197,7 @@ std::unique_ptr<const TChdCodec> MakeChdCodec(uint32_t tag, uint32_t hunkBytes)
     case ChdTag("lzma"): return std::make_unique<TLzma>(hunkBytes);
     case ChdTag("zstd"): return std::make_unique<TZstd>();
     case ChdTag("flac"): return std::make_unique<TFlac>();
+    case ChdTag("huff"): return std::make_unique<THuffman>();
     case ChdTag("cdzl"): return std::make_unique<TCdCodec>(std::make_unique<TDeflate>(), std::make_unique<TDeflate>());
     case ChdTag("cdlz"):
         return std::make_unique<TCdCodec>(std::make_unique<TLzma>(hunkBytes / ChdFrameBytes * ChdSectorBytes),

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The codecs a CHD's hunks are compressed with, over Debian's zlib, liblzma,
-// libzstd and libFLAC: the plain ones (deflate, LZMA, zstd), which compress
-// a hunk as it is, FLAC, which takes a hunk for 16-bit stereo samples, and
-// the CD ones, which compress a hunk's sector data and
-// its subcode apart (cdlz, cdzl, cdzs, cdfl). No Qt.
+// libzstd and libFLAC: the plain ones (deflate, LZMA, zstd, and Huffman
+// codes of bytes), which compress a hunk as it is, FLAC, which takes a hunk
+// for 16-bit stereo samples, and the CD ones, which compress a hunk's sector
+// data and its subcode apart (cdlz, cdzl, cdzs, cdfl). No Qt.
 
 #include "platform/ChdFormat.h"
 

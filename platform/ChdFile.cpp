@@ -184,7 +184,7 @@ void TChdFile::ReadMap(uint64_t mapOffset)
         broken("cannot be read whole");
 
     TChdBitReader bits(bytes.data(), bytes.size());
-    TChdHuffman types;
+    TChdHuffman types(16, 8);
     if (!types.ImportRle(bits))
         broken("has a damaged code for its types");
     uint8_t last = 0;

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The bit stream and the Huffman code a CHD's compressed hunk map is written
-// in: bits read most significant first, a code of up to 16 symbols whose
-// lengths are stored run-length coded, codes assigned canonically. No Qt.
+// The bit stream and the Huffman codes of a CHD: bits read most significant
+// first; codes assigned canonically from their lengths, which are stored
+// run-length coded (the hunk map's types) or themselves Huffman-coded (the
+// bytes of a hunk of the huff codec). No Qt.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,21 +32,27 @@ private:
     uint64_t at_ = 0;  // in bits
 };
 
-// A Huffman code of at most 16 symbols, each at most 8 bits long, as the
-// map's compression types are written.
+// A Huffman code of `symbols` symbols, each at most `maxBits` (up to 16)
+// bits long.
 class TChdHuffman {
 public:
-    static constexpr unsigned Symbols = 16;
-    static constexpr unsigned MaxBits = 8;
+    TChdHuffman(unsigned symbols, unsigned maxBits);
 
-    // Reads the code's lengths (run-length coded) and builds the code.
-    // False when they do not make a code.
+    // Reads the code's lengths, run-length coded, and builds the code. False
+    // when they do not make a code.
     bool ImportRle(TChdBitReader &bits);
-    // The next symbol.
+    // Reads the code's lengths, coded by a small Huffman code of their own
+    // with runs, and builds the code.
+    bool ImportHuffman(TChdBitReader &bits);
+    // The next symbol; a damaged stream is marked so (Fail) and gives 0.
     unsigned Decode(TChdBitReader &bits) const;
 
 private:
-    std::array<uint8_t, Symbols> lengths_{};
-    // For every value of the next MaxBits bits: the symbol and its length.
-    std::array<uint16_t, 1u << MaxBits> lookup_{};
+    // Assigns the codes of the lengths read and fills the lookup table.
+    bool Build();
+
+    unsigned maxBits_;
+    std::vector<uint8_t> lengths_;
+    // For every value of the next maxBits_ bits: the symbol and its length.
+    std::vector<uint32_t> lookup_;
 };

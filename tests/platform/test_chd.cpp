@@ -88,7 +88,7 @@ protected:
 TEST_F(ChdTest, EveryCodecGivesTheSectorsOfTheImage)
 {
     const std::vector<uint8_t> iso = FileBytes(DemoImage);
-    for (const char *codecs : {"none", "cdlz", "cdzl", "cdfl", "cdlz,cdzl,cdfl", "lzma", "zlib"}) {
+    for (const char *codecs : {"none", "cdlz", "cdzl", "cdfl", "cdlz,cdzl,cdfl", "lzma", "zlib", "huff", "flac"}) {
         SCOPED_TRACE(codecs);
         const fs::path chd = dir_ / "demo.chd";
         MakeChd(DemoImage, chd, codecs);
