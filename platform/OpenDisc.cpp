@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OpenDisc.h"
 
+#include "platform/ChdSectors.h"
 #include "platform/CueSheet.h"
 #include "platform/DiscImage.h"
 #include "platform/FolderDisc.h"
@@ -72,7 +73,8 @@ constexpr std::pair<std::string_view, const char *> ArchiveMagics[] = {
 
 // Images of kinds that begin with a signature of their own: a CHD, an
 // Alcohol descriptor, a CloneCD control file.
-constexpr std::string_view ImageSignatures[] = {"MComprHD", "MEDIA DESCRIPTOR", "[CloneCD]"};
+constexpr std::string_view ChdSignature = "MComprHD";
+constexpr std::string_view ImageSignatures[] = {ChdSignature, "MEDIA DESCRIPTOR", "[CloneCD]"};
 
 std::optional<const char *> ArchiveKind(const std::vector<uint8_t> &start)
 {
@@ -122,6 +124,10 @@ struct TImageKind {
 };
 
 const TImageKind ImageKinds[] = {
+    {[](const fs::path &, const std::vector<uint8_t> &start) { return StartsWith(start, ChdSignature); },
+     [](const fs::path &path) -> std::shared_ptr<const TDisc> {
+         return std::make_shared<const TDiscImage>(path, std::make_shared<const TChdSectors>(path));
+     }},
     {[](const fs::path &path, const std::vector<uint8_t> &) { return DetectSectorLayout(path).has_value(); },
      [](const fs::path &path) { return OpenSectors(path, *DetectSectorLayout(path)); }},
     {[](const fs::path &, const std::vector<uint8_t> &start) {

@@ -565,9 +565,10 @@ TEST(DiscToolProgram, LinksNeitherQtNorThePictureAndMediaLibraries)
         EXPECT_EQ(run.Out.find(library), std::string::npos) << run.Out;
     // Built position-independent, the tool reaches its thread-local data
     // through the dynamic loader (__tls_get_addr), which it then names.
-    const std::set<std::string> allowed = {"libstdc++.so.6",   "libgcc_s.so.1",        "libc.so.6",
-                                           "libm.so.6",        "ld-linux-x86-64.so.2", "libcdio.so.19",
-                                           "libiso9660.so.11", "libisofs.so.6"};
+    const std::set<std::string> allowed = {"libstdc++.so.6", "libgcc_s.so.1", "libc.so.6", "libm.so.6",
+                                           "ld-linux-x86-64.so.2", "libcdio.so.19", "libiso9660.so.11", "libisofs.so.6",
+                                           // the codecs of CHD images
+                                           "libz.so.1", "liblzma.so.5", "libzstd.so.1", "libFLAC.so.12"};
     for (const std::string &line : run.OutLines())
         if (const size_t open = line.find("Shared library: ["); open != std::string::npos) {
             const std::string library = line.substr(open + 17, line.find(']', open) - open - 17);

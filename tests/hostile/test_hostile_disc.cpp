@@ -24,6 +24,7 @@
 #include "tests/support/MainFormProbe.h"
 #include "tests/support/MediaClips.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/TestChd.h"
 #include "tests/support/TestImage.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -768,6 +769,15 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
             return test.Write("root.iso", bytes);
         };
     };
+    // The image as a CHD that chdman makes, then damaged.
+    const auto chdWith = [](std::function<void(std::vector<uint8_t> &)> damage) {
+        return [damage](HostileImageTest &test) {
+            MakeChd(test.Write("clean.iso", test.ImageBytes()), test.scratch / "clean.chd", "cdlz,cdzl");
+            auto bytes = FileBytes(test.scratch / "clean.chd");
+            damage(bytes);
+            return test.Write("damaged.chd", bytes);
+        };
+    };
     const TStartCase cases[] = {
         {"cut before its volume",
          [](auto &test) {
@@ -846,6 +856,24 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
          TMessage::DiscUnsupportedMode, itself},
         {"cue that is no cue sheet", [&](auto &test) { return test.Write("disc.cue", JpegBytes(30, 20)); },
          TMessage::DiscUnknownFormat, itself},
+        {"a CHD cut short", chdWith([](auto &bytes) { bytes.resize(bytes.size() - 20); }), TMessage::DiscBroken,
+         itself},
+        {"a CHD whose map fails its checksum", chdWith([](auto &bytes) {
+             size_t map = 0;  // the header's offset of the map, big-endian
+             for (int i = 40; i < 48; ++i)
+                 map = map << 8 | bytes[i];
+             bytes[map + 10] ^= 0x10;  // the map's checksum
+         }),
+         TMessage::DiscBroken, itself},
+        {"a CHD of hunks of 2 GB", chdWith([](auto &bytes) { bytes[56] = 0x7F; }), TMessage::DiscBroken, itself},
+        {"a CHD of an unknown codec", chdWith([](auto &bytes) { bytes[16] = 'x'; }), TMessage::DiscUnknownFormat,
+         itself},
+        {"a CHD whose copies of hunks go round a loop",
+         [](auto &test) {
+             WriteTestChd(test.scratch / "loop.chd", {{5, 1}, {5, 2}, {5, 0}});
+             return test.scratch / "loop.chd";
+         },
+         TMessage::DiscBroken, itself},
     };
     for (const TStartCase &c : cases) {
         SCOPED_TRACE(c.Label);
@@ -973,6 +1001,24 @@ TEST_F(HostileImageTest, DamageInsideTheImageIsToldAtTheFileItDamages)
         log.TakeNew();
     }
     EXPECT_LT(PeakResidentKiB(), 300 * 1024);
+}
+
+// The same disc as a CHD opens as the image does: the title, its picture
+// and covers, and its movie played to its end, nothing reported.
+TEST_F(HostileImageTest, ACompressedImageOpensAndPlaysItsMovie)
+{
+    MakeChd(Write("clean.iso", ImageBytes()), scratch / "disc.chd", "cdlz,cdzl,cdfl");
+    TProgram program(scratch / "disc.chd");
+    ASSERT_EQ(Softs.Count(), 1);
+    ASSERT_TRUE(program.Search(QString()));
+    ASSERT_TRUE(program.Select(0));
+    EXPECT_FALSE(program.Probe().DetailPage()->Panel()->TitlePicture()->Bitmap().isNull());
+    program.Click(&program.PlayButton(0));
+    EXPECT_TRUE(WaitUntil([&] { return program.DownButtons() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return program.DownButtons() == 0; }, 20s));
+    program.NextPage();
+    EXPECT_EQ(program.Probe().PageIndex(), 4);
+    EXPECT_EQ(log.TakeNew(), std::vector<QString>{});
 }
 
 // A disc that goes away while the program runs: the next picture or movie

@@ -8,6 +8,9 @@
 #include "platform/Messages.h"
 #include "platform/MpvSetup.h"
 #include "platform/OpenDisc.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestChd.h"
+#include "tests/support/TestImage.h"
 
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
@@ -459,6 +462,30 @@ TEST_F(MediaPlayerTest, DisplayRepaintsForEachFrameAndWhenTheFrameGoes)
     const int emptyPaints = view.EmptyPaints;
     player.Stop();
     EXPECT_TRUE(WaitUntil([&] { return view.EmptyPaints > emptyPaints; }));
+}
+
+// Movies of a CHD image of the media disc play as they do from the folder:
+// libmpv reads them through the disc's stream, seeking in the CHD's hunks.
+TEST_F(MediaPlayerTest, MoviesPlayFromACompressedImage)
+{
+    TTempFolder dir;
+    const std::vector<std::string> clips{ClipName(TClip::Cinepak), ClipName(TClip::MSVideo1)};
+    WriteTestImage(MediaDiscRoot(), dir / "media.iso", {2, true, false, 0});
+    MakeChd(dir / "media.iso", dir / "media.chd", "cdlz,cdzl,cdfl");
+    TMediaPlayer fromChd{nullptr, OpenDisc(dir / "media.chd")};
+    fromChd.DisplayRect = player.DisplayRect;
+    int ends = 0;
+    fromChd.OnNotify = [&](QObject *) { ++ends; };
+    for (const std::string &clip : clips) {
+        SCOPED_TRACE(clip);
+        fromChd.FileName = ".\\avi\\" + clip;
+        fromChd.Open();
+        fromChd.Play(true);
+        EXPECT_TRUE(WaitUntil([&] { return DrawnRect(fromChd) == MovieRect; }));
+        EXPECT_TRUE(WaitUntil([&] { return fromChd.Mode() != TMediaMode::Playing; }));
+    }
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
