@@ -62,8 +62,8 @@ std::optional<TSectorLayout> DeclaredLayout(const std::string &mode)
     return std::nullopt;
 }
 
-// The file a FILE line names, below the sheet's folder. Names that would
-// leave it (absolute, "..", a link leading out) are refused.
+}  // namespace
+
 fs::path NamedFile(const fs::path &sheet, const std::string &name)
 {
     const fs::path folder = fs::absolute(sheet).parent_path();
@@ -81,8 +81,6 @@ fs::path NamedFile(const fs::path &sheet, const std::string &name)
                               "it names the file \"" + name + "\" outside its folder " + folder.string());
     return file;
 }
-
-}  // namespace
 
 TCueDataTrack ReadCueSheet(const fs::path &sheet)
 {

@@ -13,6 +13,7 @@
 #include "platform/ImageSectors.h"
 
 #include <filesystem>
+#include <string>
 
 // A cue sheet larger than this is no cue sheet: one of 99 tracks is a few
 // kilobytes.
@@ -23,6 +24,11 @@ struct TCueDataTrack {
     std::filesystem::path File;  // absolute, inside the sheet's folder, a regular file
     TSectorLayout Layout;        // as the sheet declares it
 };
+
+// The file a descriptor (a cue sheet, a .toc, an .mds) names, below the
+// descriptor's folder. Names that would leave it (absolute, "..", a link
+// leading out) are refused: throws TDiscImageError (OutsideFolder).
+std::filesystem::path NamedFile(const std::filesystem::path &sheet, const std::string &name);
 
 // Reads the sheet and finds its first data track, which must begin its file
 // (its INDEX 01 at 00:00:00, no track before it in the file) and be MODE1/2048,

@@ -136,7 +136,12 @@ std::string WithoutVersion(const std::string &name)
 }  // namespace
 
 TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const TSectorLayout &layout)
-    : location_(fs::absolute(location)), sectors_(std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
+    : TDiscImage(location, std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
+{
+}
+
+TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> source)
+    : location_(fs::absolute(location)), sectors_(std::move(source))
 {
     QuietLibraries();
     struct stat info {};
@@ -145,48 +150,58 @@ TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const
     device_ = info.st_dev;
     inode_ = info.st_ino;
 
-    const fs::path &file = sectors_->File();
     const auto broken = [&](const std::string &detail) { throw TFileError(TFileError::Broken, location_, detail); };
-    // libiso9660 reads the volume descriptors: the primary one, and the
-    // Joliet one after it when there is one.
-    iso_ = layout == CookedSectors ? iso9660_open_ext(file.c_str(), ISO_EXTENSION_ALL)
-                                   : iso9660_open_fuzzy_ext(file.c_str(), ISO_EXTENSION_ALL, 1);
-    if (!iso_)
+    // The volume descriptors: the primary one first, then others up to the
+    // set's terminator (ECMA-119 8.1); a Joliet one is a supplementary one
+    // whose escape sequence names UCS-2 (level 1 to 3).
+    const uint64_t first = sectors_->VolumeStart() + ISO_PVD_SECTOR;
+    const auto descriptor = [&](uint64_t sector, void *into) {
+        if (sector >= sectors_->SectorCount())
+            broken("its volume descriptors end without a terminator");
+        sectors_->Read(sector * VolumeSectorBytes, into, VolumeSectorBytes, location_);
+    };
+    iso9660_pvd_t pvd{};
+    descriptor(first, &pvd);
+    if (pvd.type != ISO_VD_PRIMARY || std::memcmp(pvd.id, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) != 0)
         broken("it holds no ISO 9660 volume that can be read");
-    try {
-        // It finds the volume itself: it must be the one whose sectors are
-        // read here.
-        iso9660_pvd_t pvd{}, read{};
-        sectors_->Read(uint64_t{ISO_PVD_SECTOR} * VolumeSectorBytes, &pvd, sizeof pvd, location_);
-        if (!iso9660_ifs_read_pvd(iso_, &read) || std::memcmp(&pvd, &read, sizeof pvd) != 0)
-            broken("its primary volume descriptor cannot be read");
-        const auto rootOf = [](const iso9660_dir_t &record) {
-            return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
-        };
-        root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+    std::optional<iso9660_svd_t> joliet;
+    // A set of descriptors is a few sectors long; a longer one is damaged.
+    constexpr uint64_t MaxDescriptors = 64;
+    for (uint64_t sector = first + 1;; ++sector) {
+        if (sector - first > MaxDescriptors)
+            broken("its volume descriptors end without a terminator");
+        iso9660_svd_t svd{};
+        descriptor(sector, &svd);
+        if (std::memcmp(svd.id, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) != 0)
+            broken("its volume descriptors end without a terminator");
+        if (svd.type == ISO_VD_END)
+            break;
+        if (svd.type != ISO_VD_SUPPLEMENTARY || joliet)
+            continue;
+        const auto escapes = reinterpret_cast<const char *>(svd.escape_sequences);
+        for (int level = 1; level <= 3; ++level)
+            if (std::string_view(escapes, 3) == std::string_view("%/@%/C%/E" + 3 * (level - 1), 3)) {
+                joliet = svd;
+                jolietLevel_ = level;
+            }
+    }
+    const auto rootOf = [](const iso9660_dir_t &record) {
+        return TFolder{"/", from_733(record.extent), from_733(record.size), {}};
+    };
+    root_ = std::make_unique<TFolder>(rootOf(pvd.root_directory_record));
+    CheckFolder(*root_);
+    // Rock Ridge names, when the primary tree has them, are the whole
+    // names; else the Joliet ones.
+    rockRidge_ = HasRockRidge();
+    if (!rockRidge_ && joliet) {
+        root_ = std::make_unique<TFolder>(rootOf(joliet->root_directory_record));
         CheckFolder(*root_);
-        // Rock Ridge names, when the primary tree has them, are the whole
-        // names; else the Joliet ones.
-        rockRidge_ = HasRockRidge();
-        jolietLevel_ = iso9660_ifs_get_joliet_level(iso_);
-        if (!rockRidge_ && jolietLevel_ > 0) {
-            iso9660_svd_t svd{};
-            sectors_->Read(uint64_t{ISO_PVD_SECTOR + 1} * VolumeSectorBytes, &svd, sizeof svd, location_);
-            root_ = std::make_unique<TFolder>(rootOf(svd.root_directory_record));
-            CheckFolder(*root_);
-        } else {
-            jolietLevel_ = 0;
-        }
-    } catch (...) {
-        iso9660_close(iso_);
-        throw;
+    } else {
+        jolietLevel_ = 0;
     }
 }
 
-TDiscImage::~TDiscImage()
-{
-    iso9660_close(iso_);
-}
+TDiscImage::~TDiscImage() = default;
 
 void TDiscImage::CheckPresent() const
 {

@@ -24,8 +24,6 @@
 #include <mutex>
 #include <unordered_map>
 
-struct _iso9660_s;
-
 // A folder of an image holding more bytes of entries than this is refused
 // unread (a folder of 100,000 short names needs about 5 MB).
 constexpr uint32_t MaxImageFolderBytes = 8 * 1024 * 1024;
@@ -40,6 +38,10 @@ public:
     // libiso9660 reads, a root folder out of bounds).
     TDiscImage(const std::filesystem::path &location, const std::filesystem::path &dataFile,
                const TSectorLayout &layout);
+    // The disc whose volume the source holds, its descriptors 16 sectors
+    // after the source's VolumeStart() (the primary one, and a Joliet one,
+    // told by its escape sequence, among those after it).
+    TDiscImage(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> source);
     ~TDiscImage() override;
 
     TDiscKind Kind() const override { return TDiscKind::Image; }
@@ -70,9 +72,8 @@ private:
     ino_t inode_;
 
     mutable std::mutex lock_;  // the listings are read and kept by one thread at a time
-    _iso9660_s *iso_ = nullptr;
-    bool rockRidge_ = false;  // names are the primary tree's Rock Ridge names
-    int jolietLevel_ = 0;     // else the Joliet tree's, when above 0
+    bool rockRidge_ = false;   // names are the primary tree's Rock Ridge names
+    int jolietLevel_ = 0;      // else the Joliet tree's, when above 0
     std::unique_ptr<TFolder> root_;
     mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's first sector
     mutable size_t listedEntries_ = 0;

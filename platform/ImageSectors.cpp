@@ -43,8 +43,13 @@ std::string SectorLayoutName(const TSectorLayout &layout)
     return "MODE" + std::to_string(layout.Mode) + "/" + std::to_string(layout.SectorBytes);
 }
 
-TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout)
-    : file_(file), layout_(layout), sectorCount_(file_.Size() / layout.SectorBytes)
+TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout) : TImageSectors(file, layout, {}) {}
+
+TImageSectors::TImageSectors(const fs::path &file, const TSectorLayout &layout, const TTrackPlacement &placement)
+    : file_(file), layout_(layout), placement_(placement),
+      sectorCount_(std::min(placement.Sectors, file_.Size() > placement.FileOffset
+                                                   ? (file_.Size() - placement.FileOffset) / layout.SectorBytes
+                                                   : 0))
 {
 }
 
@@ -52,32 +57,39 @@ void TImageSectors::Read(uint64_t offset, void *buffer, size_t size, const fs::p
 {
     auto *out = static_cast<unsigned char *>(buffer);
     const uint64_t end = offset + size;
-    if (end < offset || end > sectorCount_ * VolumeSectorBytes)
+    const uint64_t start = placement_.FirstSector * VolumeSectorBytes;
+    if (end < offset || end > SectorCount() * VolumeSectorBytes)
         throw TFileError(TFileError::Broken, name,
                          "its data lies past the end of the disc image " + File().string() + " ("
-                             + std::to_string(sectorCount_) + " sectors)");
+                             + std::to_string(SectorCount()) + " sectors)");
+    if (offset < start)
+        throw TFileError(TFileError::Broken, name,
+                         "its data lies before the track of the disc image " + File().string() + " (sector "
+                             + std::to_string(placement_.FirstSector) + " on)");
+    offset -= start;
+    const uint64_t trackEnd = end - start;
     if (layout_.SectorBytes == VolumeSectorBytes) {
-        if (file_.ReadAt(offset, out, size) != size)
+        if (file_.ReadAt(placement_.FileOffset + offset, out, size) != size)
             throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
         return;
     }
     std::vector<unsigned char> raw;
     uint64_t at = offset;
-    while (at < end) {
+    while (at < trackEnd) {
         const uint64_t first = at / VolumeSectorBytes;
-        const uint64_t last = (end - 1) / VolumeSectorBytes;
+        const uint64_t last = (trackEnd - 1) / VolumeSectorBytes;
         const uint64_t count = std::min(last - first + 1, RawSectorsPerRead);
         raw.resize(count * layout_.SectorBytes);
-        if (file_.ReadAt(first * layout_.SectorBytes, raw.data(), raw.size()) != raw.size())
+        if (file_.ReadAt(placement_.FileOffset + first * layout_.SectorBytes, raw.data(), raw.size()) != raw.size())
             throw TFileError(TFileError::Broken, name, "the disc image " + File().string() + " ends before its data");
-        for (uint64_t i = 0; i < count && at < end; ++i) {
+        for (uint64_t i = 0; i < count && at < trackEnd; ++i) {
             const unsigned char *sector = raw.data() + i * layout_.SectorBytes;
             if (!HasSyncPattern(sector) || sector[ModeByte] != layout_.Mode)
                 throw TFileError(TFileError::Broken, name,
-                                 "sector " + std::to_string(first + i) + " of the disc image " + File().string()
-                                     + " is no MODE" + std::to_string(layout_.Mode) + " sector");
+                                 "sector " + std::to_string(placement_.FirstSector + first + i) + " of the disc image "
+                                     + File().string() + " is no MODE" + std::to_string(layout_.Mode) + " sector");
             const uint64_t within = at % VolumeSectorBytes;
-            const size_t take = static_cast<size_t>(std::min<uint64_t>(VolumeSectorBytes - within, end - at));
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(VolumeSectorBytes - within, trackEnd - at));
             std::memcpy(out + (at - offset), sector + layout_.DataOffset + within, take);
             at += take;
         }

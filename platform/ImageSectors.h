@@ -26,6 +26,15 @@ inline constexpr TSectorLayout CookedSectors{VolumeSectorBytes, 0, 1};
 inline constexpr TSectorLayout RawMode1Sectors{2352, 16, 1};
 inline constexpr TSectorLayout RawMode2Sectors{2352, 24, 2};
 
+// Where one track's sectors lie in its file: from FileOffset on, the sector
+// there being the disc's sector FirstSector; at most Sectors of them (as
+// many as the file holds when it holds fewer).
+struct TTrackPlacement {
+    uint64_t FileOffset = 0;
+    uint64_t FirstSector = 0;
+    uint64_t Sectors = UINT64_MAX;
+};
+
 // "MODE1/2048", "MODE1/2352" or "MODE2/2352": the layout as a cue sheet
 // names it.
 std::string SectorLayoutName(const TSectorLayout &layout);
@@ -36,11 +45,15 @@ class TImageSectors : public TSectorSource {
 public:
     // Opens the file as a regular file; throws TFileError.
     TImageSectors(const std::filesystem::path &file, const TSectorLayout &layout);
+    // The sectors of one track of the file: sectors below the placement's
+    // first cannot be read.
+    TImageSectors(const std::filesystem::path &file, const TSectorLayout &layout, const TTrackPlacement &placement);
 
     const std::filesystem::path &File() const override { return file_.Path(); }
     const TSectorLayout &Layout() const { return layout_; }
-    // The whole sectors the file holds.
-    uint64_t SectorCount() const override { return sectorCount_; }
+    // The whole sectors the file holds (after the track's first).
+    uint64_t SectorCount() const override { return placement_.FirstSector + sectorCount_; }
+    const TTrackPlacement &Placement() const { return placement_; }
 
     // Reads `size` bytes of the volume (the user data of the sectors one
     // after the other) from `offset` on. Throws TFileError: Unreadable (with
@@ -52,7 +65,8 @@ public:
 private:
     TRegularFileSource file_;
     TSectorLayout layout_;
-    uint64_t sectorCount_;
+    TTrackPlacement placement_;
+    uint64_t sectorCount_;  // of the track
 };
 
 // The layout of an image file, told from its data: an ISO 9660 volume

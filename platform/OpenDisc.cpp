@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OpenDisc.h"
 
+#include "platform/AlcoholImage.h"
+#include "platform/CdrdaoToc.h"
+#include "platform/CloneCdImage.h"
 #include "platform/CueSheet.h"
 #include "platform/DiscImage.h"
 #include "platform/FolderDisc.h"
+#include "platform/NeroImage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +30,8 @@ std::string LowerExtension(const fs::path &path)
 
 const std::vector<std::string> &DiscImageExtensions()
 {
-    static const std::vector<std::string> extensions{".iso", ".cue", ".bin", ".img"};
+    static const std::vector<std::string> extensions{".iso", ".cue", ".bin", ".img", ".ccd",
+                                                     ".mds", ".mdf", ".nrg", ".toc"};
     return extensions;
 }
 
@@ -48,7 +53,31 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
                          HasDiscImageName(path) ? path : path / "DBFile", kind, errno);
     if (kind != TFileKind::Regular)
         throw TFileError(TFileError::NotRegular, path, kind);
-    if (LowerExtension(path) == ".cue") {
+    // The kinds whose descriptor says where the tracks lie, told by their
+    // content where they have a mark, else by name.
+    const std::string extension = LowerExtension(path);
+    const auto tracks = [&](const std::vector<TImageTrack> &found) {
+        return std::make_shared<const TDiscImage>(path, std::make_shared<const TTrackSectors>(path, found));
+    };
+    uint8_t head[16] = {}, tail[12] = {};
+    {
+        const TRegularFileSource file(path);
+        const size_t got = file.ReadAt(0, head, sizeof head);
+        if (IsAlcoholDescriptor(head, got) || extension == ".mds")
+            return tracks(ReadAlcoholImage(path));
+        if (IsCloneCdControl(head, got) || extension == ".ccd")
+            return tracks(ReadCloneCdImage(path));
+        if (file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
+            && (HasNeroFooter(tail, sizeof tail) || extension == ".nrg"))
+            return tracks(ReadNeroImage(path));
+    }
+    // The data file of an Alcohol image is read as its descriptor says.
+    if (const fs::path descriptor = FileBeside(path, ".mds");
+        extension == ".mdf" && KindOfFile(descriptor) == TFileKind::Regular)
+        return tracks(ReadAlcoholImage(descriptor));
+    if (extension == ".toc")
+        return tracks(ReadCdrdaoToc(path));
+    if (extension == ".cue") {
         const TCueDataTrack track = ReadCueSheet(path);
         const auto found = DetectSectorLayout(track.File);
         if (found != track.Layout)

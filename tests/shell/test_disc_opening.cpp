@@ -44,9 +44,11 @@ TEST_F(DiscOpeningTest, AFolderHoldingTheCatalogIsADisc)
     EXPECT_EQ(DiscOfChoice(disc / "DBFile"), disc);
     for (const fs::path &chosen : {disc, folder / "game.iso", folder / "game.cue", folder / "DBFile.bak"})
         EXPECT_EQ(DiscOfChoice(chosen), chosen);
-    EXPECT_EQ(DiscFilePatterns(),
-              QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
-                           QStringLiteral("*.bin"), QStringLiteral("*.img")}));
+    EXPECT_EQ(
+        DiscFilePatterns(),
+        QStringList({QStringLiteral("DBFile"), QStringLiteral("*.iso"), QStringLiteral("*.cue"),
+                     QStringLiteral("*.bin"), QStringLiteral("*.img"), QStringLiteral("*.ccd"), QStringLiteral("*.mds"),
+                     QStringLiteral("*.mdf"), QStringLiteral("*.nrg"), QStringLiteral("*.toc")}));
 }
 
 TEST_F(DiscOpeningTest, AnOpenedDiscHasItsCatalogAndGoesToTheTopOfTheRecentDiscs)

@@ -65,7 +65,7 @@ TEST_F(OpenDiscDialogTest, SpeaksJapaneseAndOffersDiscs)
     EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")))
         << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
     EXPECT_EQ(dialog->FileDialog->nameFilters(),
-              QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img)"),
+              QStringList({QStringLiteral("ディスク (DBFile *.iso *.cue *.bin *.img *.ccd *.mds *.mdf *.nrg *.toc)"),
                            QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(dialog->FileDialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog->FileDialog->testOption(QFileDialog::DontUseNativeDialog));

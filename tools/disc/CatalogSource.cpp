@@ -11,14 +11,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Catalogs have been named anything, .bin included: a file is an image when
-// its name can only be an image's or when it holds an ISO 9660 volume.
+// Catalogs have been named anything, .bin and .img included: a file is an
+// image when its name can only be an image's (in any letter case) or when it
+// holds an ISO 9660 volume.
 bool IsDisc(const fs::path &name)
 {
-    const std::string extension = name.extension().string();
-    for (const char *image : {".iso", ".ISO", ".cue", ".CUE"})
-        if (extension == image)
-            return true;
+    std::string extension = name.extension().string();
+    for (char &c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (HasDiscImageName(name) && extension != ".bin" && extension != ".img")
+        return true;
     const TFileKind kind = KindOfFile(name);
     return kind == TFileKind::Folder || (kind == TFileKind::Regular && DetectSectorLayout(name));
 }
