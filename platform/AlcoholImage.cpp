@@ -129,7 +129,8 @@ std::vector<TImageTrack> ReadAlcoholImage(const fs::path &descriptor)
             track.Data = mode != AudioMode;
             const uint64_t sectorBytes = Little(block + SectorSizeAt, 2);
             const uint64_t extra = Little(block + ExtraAt, 4);
-            const uint64_t length = extra == 0 ? 0 : Little(reader.Block(extra, ExtraBytes, "track's length") + LengthAt, 4);
+            const uint64_t length =
+                extra == 0 ? 0 : Little(reader.Block(extra, ExtraBytes, "track's length") + LengthAt, 4);
             track.Placement = {Little(block + StartByteAt, 8), Little(block + StartSectorAt, 4),
                                extra == 0 ? UINT64_MAX : length};
             if (track.Data) {
@@ -140,9 +141,8 @@ std::vector<TImageTrack> ReadAlcoholImage(const fs::path &descriptor)
                     track.Layout = mode == Mode1 ? RawMode1Sectors : RawMode2Sectors;
                 else
                     throw TDiscImageError(TDiscImageError::UnsupportedMode, descriptor,
-                                          "its track " + std::to_string(point) + " is of mode "
-                                              + std::to_string(mode) + " in sectors of "
-                                              + std::to_string(sectorBytes) + " bytes"
+                                          "its track " + std::to_string(point) + " is of mode " + std::to_string(mode)
+                                              + " in sectors of " + std::to_string(sectorBytes) + " bytes"
                                               + (mode == Mode2Form2 ? " (MODE2 form 2, which holds no volume)" : ""));
                 track.Layout.SectorBytes = static_cast<uint32_t>(sectorBytes);
             }

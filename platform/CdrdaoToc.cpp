@@ -115,12 +115,12 @@ std::vector<TImageTrack> ReadCdrdaoToc(const fs::path &toc)
     struct TOpen {
         TImageTrack Track;
         TTrackMode Mode;
-        uint64_t Start = 0;    // the track's first sector (its pregap's)
-        uint64_t Pregap = 0;   // sectors before index 1
-        uint64_t Length = 0;   // sectors so far
-        bool HasFile = false;  // a data track is held by one file
+        uint64_t Start = 0;       // the track's first sector (its pregap's)
+        uint64_t Pregap = 0;      // sectors before index 1
+        uint64_t Length = 0;      // sectors so far
+        bool HasFile = false;     // a data track is held by one file
         uint64_t BeforeFile = 0;  // sectors of the track before its file: zero sectors
-        std::string Name;      // its mode, for messages
+        std::string Name;         // its mode, for messages
     };
     std::optional<TOpen> open;
     const auto close = [&] {
@@ -156,7 +156,8 @@ std::vector<TImageTrack> ReadCdrdaoToc(const fs::path &toc)
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
             if (error == std::errc() && end == text.data() + text.size()) {
                 ++i;
-                return audio ? (count + SamplesPerSector - 1) / SamplesPerSector : (count + sectorBytes - 1) / sectorBytes;
+                return audio ? (count + SamplesPerSector - 1) / SamplesPerSector
+                             : (count + sectorBytes - 1) / sectorBytes;
             }
         }
         const TRegularFileSource source(file);
@@ -269,6 +270,7 @@ std::vector<TImageTrack> ReadCdrdaoToc(const fs::path &toc)
     }
     close();
     if (!sawType || tracks.empty())
-        throw TDiscImageError(TDiscImageError::UnknownFormat, toc, "it is no cdrdao table of contents: it lists no TRACK");
+        throw TDiscImageError(TDiscImageError::UnknownFormat, toc,
+                              "it is no cdrdao table of contents: it lists no TRACK");
     return tracks;
 }

@@ -175,8 +175,7 @@ std::vector<TImageTrack> ReadCloneCdImage(const fs::path &control)
                 if (mode != modes.end() && (mode->second == 1 || mode->second == 2)) {
                     track.Layout = mode->second == 1 ? RawMode1Sectors : RawMode2Sectors;
                 } else {
-                    const auto found =
-                        RawLayoutAt(data, track.Placement.FileOffset, RawMode1Sectors.SectorBytes);
+                    const auto found = RawLayoutAt(data, track.Placement.FileOffset, RawMode1Sectors.SectorBytes);
                     if (!found)
                         throw TDiscImageError(TDiscImageError::UnsupportedMode, control,
                                               "its track " + std::to_string(entry.Point)

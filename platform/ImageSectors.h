@@ -54,6 +54,8 @@ public:
     // The whole sectors the file holds (after the track's first).
     uint64_t SectorCount() const override { return placement_.FirstSector + sectorCount_; }
     const TTrackPlacement &Placement() const { return placement_; }
+    // The volume of a track alone begins at its first sector.
+    uint64_t VolumeStart() const override { return placement_.FirstSector; }
 
     // Reads `size` bytes of the volume (the user data of the sectors one
     // after the other) from `offset` on. Throws TFileError: Unreadable (with

@@ -9,6 +9,7 @@
 #include "platform/DiscImage.h"
 #include "platform/FolderDisc.h"
 #include "platform/NeroImage.h"
+#include "platform/SessionVolume.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,11 +86,11 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
                                   "its data track is declared " + SectorLayoutName(track.Layout) + " but "
                                       + track.File.string() + " holds "
                                       + (found ? SectorLayoutName(*found) + " sectors" : "no ISO 9660 volume in them"));
-        return std::make_shared<const TDiscImage>(path, track.File, track.Layout);
+        return std::make_shared<const TDiscImage>(path, SessionVolume(track.File, track.Layout));
     }
     const auto layout = DetectSectorLayout(path);
     if (!layout)
         throw TDiscImageError(TDiscImageError::UnknownFormat, path,
                               "it holds no ISO 9660 volume, in 2048-byte sectors or raw 2352-byte ones");
-    return std::make_shared<const TDiscImage>(path, path, *layout);
+    return std::make_shared<const TDiscImage>(path, SessionVolume(path, *layout));
 }

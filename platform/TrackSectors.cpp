@@ -24,9 +24,8 @@ TTrackSectors::TTrackSectors(const fs::path &image, const std::vector<TImageTrac
             data.push_back(&track);
     if (data.empty())
         throw TDiscImageError(TDiscImageError::NoDataTrack, image, "it holds no data track");
-    std::stable_sort(data.begin(), data.end(), [](const auto *a, const auto *b) {
-        return a->Placement.FirstSector < b->Placement.FirstSector;
-    });
+    std::stable_sort(data.begin(), data.end(),
+                     [](const auto *a, const auto *b) { return a->Placement.FirstSector < b->Placement.FirstSector; });
     const TImageTrack *volume = data.front();
     for (const TImageTrack *track : data)
         if (track->Session > volume->Session)

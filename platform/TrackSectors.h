@@ -43,7 +43,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TImageSectors>> tracks_;  // the data tracks, by their first sector
-    size_t volume_ = 0;                                    // of tracks_: the last session's first
+    size_t volume_ = 0;                                   // of tracks_: the last session's first
     uint64_t sectorCount_ = 0;
 };
 
@@ -64,4 +64,5 @@ std::filesystem::path FileBeside(const std::filesystem::path &descriptor, const 
 // The descriptor's bytes, refused unread when larger than `maxBytes` (no
 // such descriptor is that large). Throws TFileError, or TDiscImageError
 // (UnknownFormat) naming `kind` ("a CloneCD control file").
-std::vector<uint8_t> ReadDescriptor(const std::filesystem::path &descriptor, uintmax_t maxBytes, const std::string &kind);
+std::vector<uint8_t> ReadDescriptor(const std::filesystem::path &descriptor, uintmax_t maxBytes,
+                                    const std::string &kind);

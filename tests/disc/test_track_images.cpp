@@ -48,8 +48,8 @@ protected:
     }
     static fs::path At(const std::string &name) { return scratch_->Path() / name; }
 
-    static TWrittenTrack DataTrack(const std::string &iso, const TSectorLayout &layout, uint64_t first, unsigned session,
-                                   uint64_t pregap)
+    static TWrittenTrack DataTrack(const std::string &iso, const TSectorLayout &layout, uint64_t first,
+                                   unsigned session, uint64_t pregap)
     {
         TWrittenTrack track{session, true, first, pregap, layout.SectorBytes, PregapSectors(pregap, layout, first)};
         const TSectorBytes sectors = RawSectors(FileBytes(At(iso)), layout, first);
@@ -73,7 +73,8 @@ protected:
         ASSERT_NO_THROW(disc = OpenDisc(image));
         EXPECT_EQ(ReadWholeSource(*disc->OpenCatalog()), FileBytes(demo / "DBFile"));
         size_t files = 0;
-        for (const auto &[folder, name] : {std::pair{TDiscFolder::Bitmaps, "bmp"}, std::pair{TDiscFolder::Media, "avi"}})
+        for (const auto &[folder, name] :
+             {std::pair{TDiscFolder::Bitmaps, "bmp"}, std::pair{TDiscFolder::Media, "avi"}})
             for (const fs::directory_entry &entry : fs::directory_iterator(demo / name)) {
                 if (!entry.is_regular_file())
                     continue;
@@ -137,8 +138,7 @@ TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)
     ExpectTheDemoDisc(At("raw.nrg"));
     WriteNero(At("cooked.nrg"), {DataTrack("disc.iso", CookedSectors, 0, 1, 150)}, false);
     ExpectTheDemoDisc(At("cooked.nrg"));
-    WriteNero(At("extra.nrg"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)},
-              true);
+    WriteNero(At("extra.nrg"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)}, true);
     ExpectTheDemoDisc(At("extra.nrg"));
     // Told by its content whatever its name.
     fs::copy_file(At("raw.nrg"), At("raw.image"));
@@ -164,6 +164,18 @@ TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
     // Its toc2cue makes the cue sheet of the same disc (of one file only).
     RunTool("cd '" + scratch_->Path().string() + "' && toc2cue mode1raw.toc mode1raw.cue");
     ExpectTheDemoDisc(At("mode1raw.cue"));
+}
+
+TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
+{
+    // genisoimage -C writes the second session's volume alone, and a cue
+    // sheet of a CD-Extra disc keeps it beside the sound.
+    ExpectTheDemoDisc(At("session2.iso"));
+    WriteFileBytes(At("extra-data.bin"), RawSectors(FileBytes(At("session2.iso")), RawMode1Sectors, SecondSession));
+    WriteText(At("extra.cue"), "REM SESSION 01\r\nFILE \"audio.raw\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 "
+                               "00:00:00\r\nREM SESSION 02\r\nFILE \"extra-data.bin\" BINARY\r\n  TRACK 02 "
+                               "MODE1/2352\r\n    INDEX 01 00:00:00\r\n");
+    ExpectTheDemoDisc(At("extra.cue"));
 }
 
 TEST_F(TrackImages, DescriptorsThatSayNothingSoundAreRefusedByName)

@@ -122,14 +122,15 @@ void WriteCloneCd(const fs::path &stem, const std::vector<TWrittenTrack> &tracks
     size_t entry = 0, number = 0;
     const auto add = [&](unsigned session, unsigned point, bool data, int64_t lba) {
         entries += "[Entry " + std::to_string(entry++) + "]\nSession=" + std::to_string(session) + "\nPoint=0x"
-                   + (point < 16 ? "0" : "") + [&] {
-                         char hex[8];
-                         std::snprintf(hex, sizeof hex, "%x", point);
-                         return std::string(hex);
-                     }()
+                   + (point < 16 ? "0" : "") +
+                   [&] {
+                       char hex[8];
+                       std::snprintf(hex, sizeof hex, "%x", point);
+                       return std::string(hex);
+                   }()
                    + "\nADR=0x01\nControl=" + (data ? "0x04" : "0x00") + "\nTrackNo=0\nAMin=0\nASec=0\nAFrame=0\n"
-                   + "ALBA=-150\nZero=0\nPMin=" + std::to_string((lba + 150) / 4500) + "\nPSec="
-                   + std::to_string((lba + 150) / 75 % 60) + "\nPFrame=" + std::to_string((lba + 150) % 75)
+                   + "ALBA=-150\nZero=0\nPMin=" + std::to_string((lba + 150) / 4500)
+                   + "\nPSec=" + std::to_string((lba + 150) / 75 % 60) + "\nPFrame=" + std::to_string((lba + 150) % 75)
                    + "\nPLBA=" + std::to_string(lba) + "\n";
     };
     for (const auto &[session, list] : sessions) {
@@ -140,15 +141,15 @@ void WriteCloneCd(const fs::path &stem, const std::vector<TWrittenTrack> &tracks
         for (const TWrittenTrack *track : list) {
             ++number;
             add(session, static_cast<unsigned>(number), track->Data, static_cast<int64_t>(track->FirstSector));
-            trackSections += "[TRACK " + std::to_string(number) + "]\nMODE="
-                             + (track->Data ? std::to_string(track->Bytes[15]) : "0") + "\nINDEX 1="
-                             + std::to_string(track->FirstSector) + "\n";
+            trackSections += "[TRACK " + std::to_string(number)
+                             + "]\nMODE=" + (track->Data ? std::to_string(track->Bytes[15]) : "0")
+                             + "\nINDEX 1=" + std::to_string(track->FirstSector) + "\n";
         }
     }
     WriteText(fs::path(stem).replace_extension(".ccd"),
-              "[CloneCD]\nVersion=3\n[Disc]\nTocEntries=" + std::to_string(entry) + "\nSessions="
-                  + std::to_string(sessions.size()) + "\nDataTracksScrambled=0\nCDTextLength=0\n" + entries
-                  + trackSections);
+              "[CloneCD]\nVersion=3\n[Disc]\nTocEntries=" + std::to_string(entry)
+                  + "\nSessions=" + std::to_string(sessions.size()) + "\nDataTracksScrambled=0\nCDTextLength=0\n"
+                  + entries + trackSections);
 }
 
 void WriteAlcohol(const fs::path &stem, const std::vector<TWrittenTrack> &tracks)
