@@ -178,9 +178,10 @@ TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSo
             break;
         if (svd.type != ISO_VD_SUPPLEMENTARY || joliet)
             continue;
-        const auto escapes = reinterpret_cast<const char *>(svd.escape_sequences);
-        for (int level = 1; level <= 3; ++level)
-            if (std::string_view(escapes, 3) == std::string_view("%/@%/C%/E" + 3 * (level - 1), 3)) {
+        // The escape sequences of UCS-2 levels 1, 2 and 3 (ECMA-35).
+        const std::string_view escapes(reinterpret_cast<const char *>(svd.escape_sequences), 3);
+        for (const auto &[sequence, level] : {std::pair{"%/@", 1}, std::pair{"%/C", 2}, std::pair{"%/E", 3}})
+            if (escapes == sequence) {
                 joliet = svd;
                 jolietLevel_ = level;
             }

@@ -10,6 +10,7 @@
 #include "platform/FolderDisc.h"
 #include "platform/NeroImage.h"
 #include "platform/SessionVolume.h"
+#include "platform/UdfDisc.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +28,31 @@ std::string LowerExtension(const fs::path &path)
     return extension;
 }
 
+enum class TMark { None, Alcohol, CloneCd, Nero };
+
+// The kind a file's first and last bytes mark it as.
+TMark MarkOf(const fs::path &path)
+{
+    const TRegularFileSource file(path);
+    uint8_t head[16] = {}, tail[12] = {};
+    const size_t got = file.ReadAt(0, head, sizeof head);
+    if (IsAlcoholDescriptor(head, got))
+        return TMark::Alcohol;
+    if (IsCloneCdControl(head, got))
+        return TMark::CloneCd;
+    if (file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
+        && HasNeroFooter(tail, sizeof tail))
+        return TMark::Nero;
+    return TMark::None;
+}
+
 }  // namespace
+
+bool HoldsDiscImage(const fs::path &file)
+{
+    return MarkOf(file) != TMark::None || DetectSectorLayout(file)
+           || HoldsUdfVolume(TImageSectors(file, CookedSectors));
+}
 
 const std::vector<std::string> &DiscImageExtensions()
 {
@@ -60,18 +85,13 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
     const auto tracks = [&](const std::vector<TImageTrack> &found) {
         return std::make_shared<const TDiscImage>(path, std::make_shared<const TTrackSectors>(path, found));
     };
-    uint8_t head[16] = {}, tail[12] = {};
-    {
-        const TRegularFileSource file(path);
-        const size_t got = file.ReadAt(0, head, sizeof head);
-        if (IsAlcoholDescriptor(head, got) || extension == ".mds")
-            return tracks(ReadAlcoholImage(path));
-        if (IsCloneCdControl(head, got) || extension == ".ccd")
-            return tracks(ReadCloneCdImage(path));
-        if (file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
-            && (HasNeroFooter(tail, sizeof tail) || extension == ".nrg"))
-            return tracks(ReadNeroImage(path));
-    }
+    const TMark mark = MarkOf(path);
+    if (mark == TMark::Alcohol || extension == ".mds")
+        return tracks(ReadAlcoholImage(path));
+    if (mark == TMark::CloneCd || extension == ".ccd")
+        return tracks(ReadCloneCdImage(path));
+    if (mark == TMark::Nero || extension == ".nrg")
+        return tracks(ReadNeroImage(path));
     // The data file of an Alcohol image is read as its descriptor says.
     if (const fs::path descriptor = FileBeside(path, ".mds");
         extension == ".mdf" && KindOfFile(descriptor) == TFileKind::Regular)
@@ -89,8 +109,15 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
         return std::make_shared<const TDiscImage>(path, SessionVolume(track.File, track.Layout));
     }
     const auto layout = DetectSectorLayout(path);
+    if (!layout) {
+        // A UDF volume without an ISO 9660 one beside it.
+        auto sectors = std::make_shared<const TImageSectors>(path, CookedSectors);
+        if (HoldsUdfVolume(*sectors))
+            return std::make_shared<const TUdfDisc>(path, std::move(sectors));
+    }
     if (!layout)
-        throw TDiscImageError(TDiscImageError::UnknownFormat, path,
-                              "it holds no ISO 9660 volume, in 2048-byte sectors or raw 2352-byte ones");
+        throw TDiscImageError(
+            TDiscImageError::UnknownFormat, path,
+            "it holds no ISO 9660 volume, in 2048-byte sectors or raw 2352-byte ones, and no UDF volume");
     return std::make_shared<const TDiscImage>(path, SessionVolume(path, *layout));
 }

@@ -21,6 +21,11 @@
 // folder, whose DBFile the error names, unless it has an image's name.
 std::shared_ptr<const TDisc> OpenDisc(const std::filesystem::path &path);
 
+// True when the file holds, by its content, an image of a kind OpenDisc
+// reads: an ISO 9660 or UDF volume, a media descriptor, a CloneCD control
+// file, a Nero image. Throws TFileError when it cannot be read.
+bool HoldsDiscImage(const std::filesystem::path &file);
+
 // The extensions disc images go by, in lower case: .iso, .cue, .bin, .img.
 const std::vector<std::string> &DiscImageExtensions();
 

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The demo disc as the CD images collectors keep: CloneCD, Alcohol, Nero
-// (both versions), cdrdao tables of contents of four kinds, and CD-Extra
-// discs whose volume is the second session's; each opens, gives every file
-// of the folder byte for byte, and dumps as the folder does.
+// (both versions), cdrdao tables of contents of four kinds, CD-Extra discs
+// whose volume is the second session's, and a pure UDF image; each opens,
+// gives every file of the folder byte for byte, and dumps as the folder
+// does.
 
 #include "platform/OpenDisc.h"
 #include "tests/support/TempFolder.h"
@@ -176,6 +177,17 @@ TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
                                "00:00:00\r\nREM SESSION 02\r\nFILE \"extra-data.bin\" BINARY\r\n  TRACK 02 "
                                "MODE1/2352\r\n    INDEX 01 00:00:00\r\n");
     ExpectTheDemoDisc(At("extra.cue"));
+}
+
+TEST_F(TrackImages, APureUdfImageMadeByMkudffsAndUdfclient)
+{
+    WriteUdfImage(SORVANTO_DEMO_DISC, At("udf.img"));
+    ExpectTheDemoDisc(At("udf.img"));
+    // UDF 1.50 too, as older writers make it.
+    fs::create_directory(At("catalog-only"));
+    fs::copy_file(fs::path(SORVANTO_DEMO_DISC) / "DBFile", At("catalog-only/DBFile"));
+    WriteUdfImage(At("catalog-only"), At("udf150.img"), "0x0150");
+    EXPECT_EQ(ReadWholeSource(*OpenDisc(At("udf150.img"))->OpenCatalog()), FileBytes(At("catalog-only/DBFile")));
 }
 
 TEST_F(TrackImages, DescriptorsThatSayNothingSoundAreRefusedByName)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -280,4 +281,75 @@ void RunTool(const std::string &command)
 {
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
         throw std::runtime_error("failed: " + command);
+}
+
+namespace {
+
+// Runs udfclient on the image with the commands; returns what it printed.
+std::string RunUdfClient(const fs::path &image, const std::string &commands, bool write)
+{
+    const fs::path script = fs::path(image).replace_extension(".udfclient");
+    WriteText(script, commands + "quit\n");
+    const std::string command = std::string("udfclient ") + (write ? "-W " : "") + "-b 2048 '" + image.string()
+                                + "' < '" + script.string() + "' 2>&1";
+    FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run udfclient");
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    if (::pclose(pipe) != 0 || output.find("couldn't") != std::string::npos)
+        throw std::runtime_error("udfclient failed: " + output.substr(0, 2000));
+    fs::remove(script);
+    return output;
+}
+
+}  // namespace
+
+void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::string &revision)
+{
+    fs::remove(image);
+    std::ofstream(image, std::ios::binary).close();
+    fs::resize_file(image, uintmax_t{1} << 30);
+    RunTool("mkudffs -b 2048 --udfrev=" + revision + " --label=SORVANTO '" + image.string() + "'");
+    // udfclient shows the volume as a folder of the root, named after the
+    // volume's identifiers.
+    const std::string listing = RunUdfClient(image, "ls\n", false);
+    const size_t line = listing.find("\ndrwx");
+    if (line == std::string::npos)
+        throw std::runtime_error("udfclient shows no volume: " + listing.substr(0, 2000));
+    const std::string row = listing.substr(line + 1, listing.find('\n', line + 1) - line - 1);
+    const std::string volume = "/" + row.substr(row.rfind(' ') + 1);
+    const auto inVolume = [&](const fs::path &relative) {
+        return relative == "." ? volume : volume + "/" + relative.string();
+    };
+    std::vector<std::pair<fs::path, std::vector<std::string>>> batches;
+    std::string folders;
+    const auto add = [&](const fs::path &relative) {
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder / relative)) {
+            if (entry.is_directory()) {
+                folders += "cd " + inVolume(relative) + "\nmkdir " + entry.path().filename().string() + "\n";
+                continue;
+            }
+            if (batches.empty() || batches.back().first != relative)
+                batches.push_back({relative, {}});
+            batches.back().second.push_back(entry.path().filename().string());
+        }
+    };
+    add(".");
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        if (entry.is_directory()) {
+            add(entry.path().filename());
+            for (const fs::directory_entry &inner : fs::directory_iterator(entry.path()))
+                if (inner.is_directory())
+                    add(entry.path().filename() / inner.path().filename());
+        }
+    RunUdfClient(image, folders, true);
+    for (const auto &[relative, names] : batches) {
+        std::string commands = "cd " + inVolume(relative) + "\nlcd " + (folder / relative).string() + "\n";
+        for (const std::string &name : names)
+            commands += "put " + name + "\n";
+        RunUdfClient(image, commands, true);
+    }
 }

@@ -4,7 +4,6 @@
 
 #include "catalog/RegularFile.h"
 #include "platform/Disc.h"
-#include "platform/ImageSectors.h"
 #include "platform/OpenDisc.h"
 
 namespace fs = std::filesystem;
@@ -12,8 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Catalogs have been named anything, .bin and .img included: a file is an
-// image when its name can only be an image's (in any letter case) or when it
-// holds an ISO 9660 volume.
+// image when its name can only be an image's (in any letter case) or when its
+// content says it is one.
 bool IsDisc(const fs::path &name)
 {
     std::string extension = name.extension().string();
@@ -22,7 +21,7 @@ bool IsDisc(const fs::path &name)
     if (HasDiscImageName(name) && extension != ".bin" && extension != ".img")
         return true;
     const TFileKind kind = KindOfFile(name);
-    return kind == TFileKind::Folder || (kind == TFileKind::Regular && DetectSectorLayout(name));
+    return kind == TFileKind::Folder || (kind == TFileKind::Regular && HoldsDiscImage(name));
 }
 
 }  // namespace
