@@ -213,14 +213,15 @@ TUdfDisc::TUdfDisc(const fs::path &location, std::shared_ptr<const TSectorSource
             const uint8_t *map = sector + 440;
             if (maps != 1 || map[0] != 1 || map[1] != 6)
                 throw TDiscImageError(TDiscImageError::UnsupportedMode, location_,
-                                      "its UDF volume has " + std::to_string(maps)
-                                          + " partition maps or one of type " + std::to_string(map[0])
+                                      "its UDF volume has " + std::to_string(maps) + " partition maps or one of type "
+                                          + std::to_string(map[0])
                                           + " (virtual, sparable or metadata); only one physical partition is read");
             partitionNumber = Little(map + 4, 2);
         }
     }
-    const auto partition = std::find_if(partitions.begin(), partitions.end(),
-                                        [&](const TPartition &p) { return partitionNumber && p.Number == *partitionNumber; });
+    const auto partition = std::find_if(partitions.begin(), partitions.end(), [&](const TPartition &p) {
+        return partitionNumber && p.Number == *partitionNumber;
+    });
     if (!fileSet || partition == partitions.end())
         broken("has no logical volume with its partition");
     partitionStart_ = partition->Start;
@@ -313,7 +314,8 @@ TUdfDisc::TNode TUdfDisc::Node(uint32_t block, const std::string &path) const
                 descriptors = Little(more.data() + 20, 4);
                 break;
             }
-            if (kind == 0 && (position > partitionBlocks_ || (bytes + BlockBytes - 1) / BlockBytes > partitionBlocks_ - position))
+            if (kind == 0
+                && (position > partitionBlocks_ || (bytes + BlockBytes - 1) / BlockBytes > partitionBlocks_ - position))
                 broken("has an extent outside its partition");
             if (node.Extents.size() >= MaxExtents)
                 broken("has more than " + std::to_string(MaxExtents) + " extents");
@@ -428,8 +430,8 @@ const TUdfDisc::TListing &TUdfDisc::List(const TNode &folder) const
         if (!name || name->empty())
             continue;  // no name a catalog could ask for: this entry alone is lost
         const auto cp932 = Utf8ToCp932(*name);
-        entries.push_back({*name, cp932 ? *cp932 : *name, (characteristics & 0x02) != 0,
-                           static_cast<uint32_t>(Little(fid + 24, 4))});
+        entries.push_back(
+            {*name, cp932 ? *cp932 : *name, (characteristics & 0x02) != 0, static_cast<uint32_t>(Little(fid + 24, 4))});
         if (entries.size() > MaxImageFolderEntries)
             broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     }
@@ -446,7 +448,8 @@ TUdfDisc::TNode TUdfDisc::Child(const TNode &parent, const TEntry &entry) const
     std::vector<uint32_t> above = parent.Above;
     above.push_back(parent.Block);
     if (std::find(above.begin(), above.end(), entry.Block) != above.end())
-        throw TFileError(TFileError::Broken, location_, "its folder " + parent.Path + entry.Name + "/ lies inside itself");
+        throw TFileError(TFileError::Broken, location_,
+                         "its folder " + parent.Path + entry.Name + "/ lies inside itself");
     TNode child = Node(entry.Block, parent.Path + entry.Name + "/");
     child.Above = std::move(above);
     return child;

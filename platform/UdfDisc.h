@@ -73,7 +73,7 @@ private:
     uint64_t partitionStart_ = 0, partitionBlocks_ = 0;
     std::unique_ptr<TNode> root_;
 
-    mutable std::mutex lock_;  // the listings are read and kept by one thread at a time
+    mutable std::mutex lock_;                                  // the listings are read and kept by one thread at a time
     mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's entry block
     mutable size_t listedEntries_ = 0;
 };
