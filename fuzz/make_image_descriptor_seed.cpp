@@ -60,8 +60,10 @@ int main(int argc, char **argv)
         Seed(out, "nero", TDescriptorKind::Nero, FileBytes(work / "one.nrg"));
         WriteNero(work / "two.nrg", {pregap}, true);
         Seed(out, "nero5", TDescriptorKind::Nero, FileBytes(work / "two.nrg"));
-        Seed(out, "toc-datafile", TDescriptorKind::Toc, Text("CD_ROM\n// Track 1\nTRACK MODE1\nDATAFILE \"disc.iso\"\n"));
-        Seed(out, "toc-raw", TDescriptorKind::Toc, Text("CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"disc.bin\" #0 00:02:10\n"));
+        Seed(out, "toc-datafile", TDescriptorKind::Toc,
+             Text("CD_ROM\n// Track 1\nTRACK MODE1\nDATAFILE \"disc.iso\"\n"));
+        Seed(out, "toc-raw", TDescriptorKind::Toc,
+             Text("CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"disc.bin\" #0 00:02:10\n"));
         Seed(out, "toc-mode2", TDescriptorKind::Toc,
              Text("CD_ROM_XA\nCD_TEXT { LANGUAGE_MAP { 0 : EN } }\nTRACK MODE2_RAW RW\nDATAFILE \"disc.bin\"\n"));
         Seed(out, "toc-audio", TDescriptorKind::Toc,
