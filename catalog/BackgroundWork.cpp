@@ -12,22 +12,22 @@ TBackgroundJob::TBackgroundJob(TWork work, TEnd end, int nice) : state_(std::mak
 {
     // The thread holds the state, not the job: a job moved from or being
     // destroyed leaves it whole until the thread ends.
-    thread_ = std::jthread([state = state_, work = std::move(work), end = std::move(end),
-                            nice](const std::stop_token &stop) {
-        if (nice != 0)
-            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
-        std::exception_ptr failure;
-        try {
-            work(stop);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        state->Failure = failure;
-        // Asked to stop, the work's end is nobody's to hear.
-        if (end && !stop.stop_requested())
-            end(failure);
-        state->Done.store(true, std::memory_order_release);
-    });
+    thread_ =
+        std::jthread([state = state_, work = std::move(work), end = std::move(end), nice](const std::stop_token &stop) {
+            if (nice != 0)
+                ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
+            std::exception_ptr failure;
+            try {
+                work(stop);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            state->Failure = failure;
+            // Asked to stop, the work's end is nobody's to hear.
+            if (end && !stop.stop_requested())
+                end(failure);
+            state->Done.store(true, std::memory_order_release);
+        });
 }
 
 TBackgroundJob::~TBackgroundJob() = default;

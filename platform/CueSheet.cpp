@@ -198,51 +198,6 @@ std::vector<std::string> NameParts(const std::string &name, bool cp932)
     return parts;
 }
 
-// The file a FILE line names, inside the sheet's folder: by its path below
-// the folder, else by its bare name in the folder. A name that leads out of
-// the folder (absolute, a drive letter, "..", a link out) is only ever
-// taken by its bare name.
-fs::path NamedFile(const fs::path &sheet, const TFile &file)
-{
-    const fs::path folder = fs::absolute(sheet).parent_path();
-    const auto within = [&](const fs::path &path) { return LiesWithin(path, folder); };
-    bool leaves = file.Name.empty();
-    std::optional<fs::path> outside;  // a file found that lies outside after all (a link)
-    const auto forms = NameForms(file.Name);
-    for (const auto &[name, cp932] : forms) {
-        const std::vector<std::string> parts = NameParts(name, cp932);
-        const bool absolute = parts.front().empty() || (parts.front().size() == 2 && parts.front()[1] == ':');
-        leaves = leaves || absolute || std::ranges::find(parts, "..") != parts.end();
-        if (absolute || std::ranges::find(parts, "..") != parts.end())
-            continue;
-        std::optional<fs::path> path = folder;
-        for (const std::string &part : parts)
-            if (path && part != "." && !part.empty())
-                path = FindInFolder(*path, part, cp932);
-        if (path && *path != folder) {
-            if (within(*path))
-                return *path;
-            outside = path;
-        }
-    }
-    for (const auto &[name, cp932] : forms)
-        if (const auto bare = FindInFolder(folder, NameParts(name, cp932).back(), cp932)) {
-            if (within(*bare))
-                return *bare;
-            outside = bare;
-        }
-    if (leaves || outside)
-        throw TDiscImageError(TDiscImageError::OutsideFolder, sheet,
-                              "line " + std::to_string(file.Line) + ": it names the file \"" + file.Name
-                                  + "\" outside its folder " + folder.string()
-                                  + (outside ? "" : ", and no file of that name is inside it"));
-    const std::vector<std::string> parts = NameParts(forms.front().first, forms.front().second);
-    fs::path missing = folder;
-    for (const std::string &part : parts)
-        missing /= part;
-    throw TFileError(TFileError::Missing, missing, TFileKind::Missing, ENOENT);
-}
-
 // The file's frames (sectors), the tracks it holds laid end to end, the
 // last one up to the file's end.
 struct TParsedSheet {
@@ -306,6 +261,48 @@ TParsedSheet Parse(const fs::path &sheet, std::string_view text)
 }
 
 }  // namespace
+
+fs::path NamedFile(const fs::path &sheet, const std::string &fileName, int line)
+{
+    const TFile file{fileName, {}, line};
+    const fs::path folder = fs::absolute(sheet).parent_path();
+    const auto within = [&](const fs::path &path) { return LiesWithin(path, folder); };
+    bool leaves = file.Name.empty();
+    std::optional<fs::path> outside;  // a file found that lies outside after all (a link)
+    const auto forms = NameForms(file.Name);
+    for (const auto &[name, cp932] : forms) {
+        const std::vector<std::string> parts = NameParts(name, cp932);
+        const bool absolute = parts.front().empty() || (parts.front().size() == 2 && parts.front()[1] == ':');
+        leaves = leaves || absolute || std::ranges::find(parts, "..") != parts.end();
+        if (absolute || std::ranges::find(parts, "..") != parts.end())
+            continue;
+        std::optional<fs::path> path = folder;
+        for (const std::string &part : parts)
+            if (path && part != "." && !part.empty())
+                path = FindInFolder(*path, part, cp932);
+        if (path && *path != folder) {
+            if (within(*path))
+                return *path;
+            outside = path;
+        }
+    }
+    for (const auto &[name, cp932] : forms)
+        if (const auto bare = FindInFolder(folder, NameParts(name, cp932).back(), cp932)) {
+            if (within(*bare))
+                return *bare;
+            outside = bare;
+        }
+    if (leaves || outside)
+        throw TDiscImageError(TDiscImageError::OutsideFolder, sheet,
+                              (file.Line > 0 ? "line " + std::to_string(file.Line) + ": " : std::string())
+                                  + "it names the file \"" + file.Name + "\" outside its folder " + folder.string()
+                                  + (outside ? "" : ", and no file of that name is inside it"));
+    const std::vector<std::string> parts = NameParts(forms.front().first, forms.front().second);
+    fs::path missing = folder;
+    for (const std::string &part : parts)
+        missing /= part;
+    throw TFileError(TFileError::Missing, missing, TFileKind::Missing, ENOENT);
+}
 
 bool LooksLikeCueSheet(const std::string &start)
 {
@@ -384,7 +381,7 @@ TCueDataTrack ReadCueSheet(const fs::path &sheet)
                               std::nullopt};
             if (k + 1 < held.size())
                 place.Sectors = held[k + 1]->Index0.value_or(*held[k + 1]->Start) - *data->Start;
-            const fs::path path = NamedFile(sheet, file);
+            const fs::path path = NamedFile(sheet, file.Name, file.Line);
             const TFileKind kind = KindOfFile(path);
             if (kind != TFileKind::Regular)
                 throw TFileError(TFileError::NotRegular, path, kind);
@@ -396,7 +393,7 @@ TCueDataTrack ReadCueSheet(const fs::path &sheet)
                                   "line " + std::to_string(file.Line)
                                       + ": the data track's place on the disc depends on the length of the " + file.Type
                                       + " file \"" + file.Name + "\", which is not read");
-        const uint64_t size = TRegularFileSource(NamedFile(sheet, file)).Size();
+        const uint64_t size = TRegularFileSource(NamedFile(sheet, file.Name, file.Line)).Size();
         uint64_t frames = size / AudioSectorBytes;
         if (!held.empty()) {
             const uint64_t before = bytesBefore(held, held.size() - 1);

@@ -31,6 +31,15 @@ struct TCueDataTrack {
     int Line = 0;                // of its TRACK, for messages
 };
 
+// The file a descriptor (a cue sheet, a .toc, an .mds) names on a line of it
+// (0: none to name), inside the descriptor's folder: by the path it names
+// below the folder, else by its bare name in the folder, each in any letter
+// case, as written or converted between CP932 and UTF-8. A name that leads
+// out of the folder (absolute, a drive letter, "..", a link out) is only
+// ever taken by its bare name. Throws TDiscImageError (OutsideFolder) or
+// TFileError (Missing).
+std::filesystem::path NamedFile(const std::filesystem::path &sheet, const std::string &name, int line = 0);
+
 // Reads the sheet and finds its first data track: MODE1 or MODE2 of 2048,
 // 2352 or 2448 bytes a sector, anywhere in its file, the files and tracks
 // before it placing it on the disc. A FILE is looked for inside the sheet's

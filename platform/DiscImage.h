@@ -52,12 +52,6 @@ public:
     using TListing = std::vector<TEntry>;
 
 private:
-    // Notes where the sectors' file is, to tell later that it is gone.
-    void NoteFile();
-    // Finds the root folder from the primary volume descriptor, and which
-    // names are read: Rock Ridge's, else Joliet's (of the level given, 0 for
-    // none, its descriptor at `jolietSector`).
-    void ReadRoot(const iso9660_pvd_t &pvd, int jolietLevel, uint64_t jolietSector);
     // Throws DiscGone when the image is no longer where it was opened.
     void CheckPresent() const;
     // Throws Broken when the folder is out of bounds or lies inside itself.

@@ -58,6 +58,7 @@ public:
     uint64_t SectorCount() const override { return place_.FirstSector + sectorCount_; }
     // The track's first sector: its volume begins there.
     uint64_t VolumeStart() const override { return place_.FirstSector; }
+    const TTrackPlace &Place() const { return place_; }
 
     // Reads `size` bytes of the volume (the user data of the sectors one
     // after the other) from `offset` on. Throws TFileError: Unreadable (with

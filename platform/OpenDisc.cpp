@@ -2,11 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OpenDisc.h"
 
+#include "platform/AlcoholImage.h"
+#include "platform/CdrdaoToc.h"
 #include "platform/ChdSectors.h"
+#include "platform/CloneCdImage.h"
 #include "platform/CueSheet.h"
 #include "platform/DiscImage.h"
 #include "platform/FolderDisc.h"
 #include "platform/ImageSectors.h"
+#include "platform/NeroImage.h"
+#include "platform/SessionVolume.h"
+#include "platform/TrackSectors.h"
+#include "platform/UdfDisc.h"
 
 #include "catalog/RegularFile.h"
 
@@ -96,9 +103,32 @@ bool HoldsVolumeRecognition(const std::vector<uint8_t> &start)
     return id == "CD001" || id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01";
 }
 
+// A volume kept alone in its file, numbered as its records say (a later
+// session's is numbered from the session's start).
 std::shared_ptr<const TDisc> OpenSectors(const fs::path &path, const TSectorLayout &layout)
 {
-    return std::make_shared<const TDiscImage>(path, std::make_shared<const TImageSectors>(fs::absolute(path), layout));
+    return std::make_shared<const TDiscImage>(path, SessionVolume(fs::absolute(path), layout));
+}
+
+// An image whose descriptor says where its tracks lie: the last session's
+// data track is the volume.
+std::shared_ptr<const TDisc> OpenTracks(const fs::path &path, const std::vector<TImageTrack> &tracks)
+{
+    return std::make_shared<const TDiscImage>(path, std::make_shared<const TTrackSectors>(path, tracks));
+}
+
+bool EndsWithNeroFooter(const fs::path &path)
+{
+    const TRegularFileSource file(path);
+    uint8_t tail[12] = {};
+    return file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
+           && HasNeroFooter(tail, sizeof tail);
+}
+
+// A UDF volume without an ISO 9660 one beside it (mkudffs).
+bool HoldsUdfAlone(const fs::path &path)
+{
+    return HoldsUdfVolume(TImageSectors(fs::absolute(path), CookedSectors));
 }
 
 std::shared_ptr<const TDisc> OpenCueSheet(const fs::path &path)
@@ -112,12 +142,13 @@ std::shared_ptr<const TDisc> OpenCueSheet(const fs::path &path)
                 + " but " + track.File.string() + " holds "
                 + (found ? SectorLayoutName(*found) + " sectors" : "no ISO 9660 volume in them")
                 + (track.Place.FileOffset ? " from byte " + std::to_string(track.Place.FileOffset) : std::string()));
-    return std::make_shared<const TDiscImage>(
-        path, std::make_shared<const TImageSectors>(track.File, track.Layout, track.Place));
+    return std::make_shared<const TDiscImage>(path, SessionVolume(track.File, track.Layout, track.Place));
 }
 
 // Each kind of image, told from its first bytes (and, for a volume in plain
-// or raw sectors, from its sector 16), tried in this order.
+// or raw sectors, from its sector 16), tried in this order: the kinds with a
+// mark or a name of their own before a volume found in the sectors, since
+// their data files hold one too.
 struct TImageKind {
     bool (*Holds)(const fs::path &path, const std::vector<uint8_t> &start);
     std::shared_ptr<const TDisc> (*Open)(const fs::path &path);
@@ -128,12 +159,42 @@ const TImageKind ImageKinds[] = {
      [](const fs::path &path) -> std::shared_ptr<const TDisc> {
          return std::make_shared<const TDiscImage>(path, std::make_shared<const TChdSectors>(path));
      }},
+    // These three are told by their mark, else by name.
+    {[](const fs::path &path, const std::vector<uint8_t> &start) {
+         return IsAlcoholDescriptor(start.data(), start.size()) || LowerExtension(path) == ".mds";
+     },
+     [](const fs::path &path) { return OpenTracks(path, ReadAlcoholImage(path)); }},
+    // The data file of an Alcohol image is read as its descriptor beside it
+    // says.
+    {[](const fs::path &path, const std::vector<uint8_t> &) {
+         return LowerExtension(path) == ".mdf" && KindOfFile(FileBeside(path, ".mds")) == TFileKind::Regular;
+     },
+     [](const fs::path &path) {
+         const fs::path descriptor = FileBeside(path, ".mds");
+         return OpenTracks(descriptor, ReadAlcoholImage(descriptor));
+     }},
+    {[](const fs::path &path, const std::vector<uint8_t> &start) {
+         return IsCloneCdControl(start.data(), start.size()) || LowerExtension(path) == ".ccd";
+     },
+     [](const fs::path &path) { return OpenTracks(path, ReadCloneCdImage(path)); }},
+    {[](const fs::path &path, const std::vector<uint8_t> &) {
+         return EndsWithNeroFooter(path) || LowerExtension(path) == ".nrg";
+     },
+     [](const fs::path &path) { return OpenTracks(path, ReadNeroImage(path)); }},
+    // A cdrdao table of contents has no mark of its own.
+    {[](const fs::path &path, const std::vector<uint8_t> &) { return LowerExtension(path) == ".toc"; },
+     [](const fs::path &path) { return OpenTracks(path, ReadCdrdaoToc(path)); }},
     {[](const fs::path &path, const std::vector<uint8_t> &) { return DetectSectorLayout(path).has_value(); },
      [](const fs::path &path) { return OpenSectors(path, *DetectSectorLayout(path)); }},
     {[](const fs::path &, const std::vector<uint8_t> &start) {
          return LooksLikeCueSheet(std::string(start.begin(), start.end()));
      },
      OpenCueSheet},
+    {[](const fs::path &path, const std::vector<uint8_t> &) { return HoldsUdfAlone(path); },
+     [](const fs::path &path) -> std::shared_ptr<const TDisc> {
+         return std::make_shared<const TUdfDisc>(
+             path, std::make_shared<const TImageSectors>(fs::absolute(path), CookedSectors));
+     }},
 };
 
 }  // namespace
@@ -160,8 +221,8 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
                               std::string("it is a ") + *archive
                                   + " archive, no disc image: unpack the image it holds and open that");
     throw TDiscImageError(TDiscImageError::UnknownFormat, path,
-                          "it is no cue sheet and holds no ISO 9660 volume, in 2048-byte sectors or raw 2352- or "
-                          "2448-byte ones");
+                          "it is no cue sheet, CHD, CloneCD, Alcohol, Nero or cdrdao image and holds no ISO 9660 "
+                          "volume, in 2048-byte sectors or raw 2352- or 2448-byte ones, and no UDF volume");
 }
 
 bool LooksLikeDiscImage(const fs::path &path)

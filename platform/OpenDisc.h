@@ -13,9 +13,10 @@
 
 // Opens the disc in a folder, or in a disc image, whatever its name, told by
 // its content: a CHD holding a CD, a cue sheet with the file of its first
-// data track, or a file holding an ISO 9660 volume (an .iso, a .bin given
+// data track, a CloneCD, Alcohol, Nero or cdrdao image (the last session's
+// data track), a file holding an ISO 9660 volume (an .iso, a .bin given
 // alone) in 2048-byte sectors or raw 2352- or 2448-byte MODE1 or MODE2
-// sectors. The disc's
+// sectors, or a pure UDF volume. The disc's
 // files stay readable as long as the disc object or a file of it lives.
 // Throws TFileError (missing, no regular file or folder, unreadable,
 // damaged) or TDiscImageError (Archive for a zip, 7z, rar or compressed

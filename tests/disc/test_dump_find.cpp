@@ -402,7 +402,7 @@ TEST_F(TFind, WhatIsNeitherADiscNorACatalogIsRefused)
     WriteCatalog(SearchRecords(FindTitles), "disc/DBFile");
     WriteTestImage(dir_ / "disc", dir_ / "disc.iso");
     dir_.Write("disc.ccd", std::string("[CloneCD]\r\nVersion=3\r\n[Disc]\r\nTocEntries=4\r\nSessions=1\r\n"));
-    dir_.Write("disc.toc", std::string("CD_ROM\n\nTRACK MODE1\nDATAFILE \"disc.iso\"\n"));
+    dir_.Write("disc.toc", std::string("CD_ROM\n\nTRACK MODE1\nDATAFILE \"../elsewhere/other.iso\"\n"));
     dir_.Write("disc.mds", std::string("MEDIA DESCRIPTOR") + std::string(200, '\1'));
     dir_.Write("notes.txt", std::string(3 * 1508 + 1, 'x'));
     fs::resize_file(dir_.Write("empty.udf", std::string()), 4 << 20);
@@ -418,7 +418,7 @@ TEST_F(TFind, WhatIsNeitherADiscNorACatalogIsRefused)
         const char *CheckSaid;  // by check
     } cases[] = {
         {"disc.ccd", "disc.ccd", "disc.ccd"},
-        {"disc.toc", "neither a disc nor a catalog", noDisc},
+        {"disc.toc", "disc.toc", "disc.toc"},
         {"disc.mds", "disc.mds", "disc.mds"},
         {"notes.txt", "no whole number of 1508-byte catalog records", noDisc},
         {"empty.udf", "empty.udf", "empty.udf"},

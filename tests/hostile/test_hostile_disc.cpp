@@ -26,6 +26,7 @@
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TestChd.h"
 #include "tests/support/TestImage.h"
+#include "tests/support/TrackImages.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PlayButtonUnit.h"
@@ -1074,3 +1075,177 @@ INSTANTIATE_TEST_SUITE_P(FolderAndImage, DiscGoneTest, ::testing::Bool(),
                          [](const auto &test) { return test.param ? "Image" : "Folder"; });
 
 }  // namespace
+
+// The descriptors of CD images (CloneCD, Alcohol, Nero, cdrdao) and UDF
+// volumes damaged on purpose: cut short, pointing outside themselves or
+// their files, into the sound of a CD-Extra disc, out of their folder. Each
+// is told at the start, in the user's words, naming what was opened.
+TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
+{
+    const auto itself = [](const fs::path &opened) { return QString::fromStdString(opened.string()); };
+    const auto track = [](HostileImageTest &test, uint64_t first = 0) {
+        WriteTestImage(test.disc.Root(), test.scratch / "clean.iso", {2, false, false, 0});
+        return TWrittenTrack{1, true, first,
+                             0, 2352, RawSectors(FileBytes(test.scratch / "clean.iso"), RawMode1Sectors, first)};
+    };
+    const auto text = [](HostileImageTest &test, const std::string &name, const std::string &content) {
+        test.scratch.Write(name, content);
+        return test.scratch / name;
+    };
+    // The file's bytes with `count` bytes at `at` (from the end when
+    // negative) replaced.
+    const auto patched = [](const fs::path &file, std::ptrdiff_t at, const std::vector<uint8_t> &bytes) {
+        std::vector<uint8_t> all = FileBytes(file);
+        const size_t from = at < 0 ? all.size() - static_cast<size_t>(-at) : static_cast<size_t>(at);
+        std::copy(bytes.begin(), bytes.end(), all.begin() + static_cast<std::ptrdiff_t>(from));
+        WriteFileBytes(file, all);
+        return file;
+    };
+    const auto nero = [&](HostileImageTest &test) {
+        WriteNero(test.scratch / "disc.nrg", {track(test)}, true);
+        return test.scratch / "disc.nrg";
+    };
+    // Where the Nero image's chunks begin, as its footer says.
+    const auto chunks = [](const fs::path &file) {
+        const std::vector<uint8_t> all = FileBytes(file);
+        size_t at = 0;
+        for (size_t i = all.size() - 8; i < all.size(); ++i)
+            at = at << 8 | all[i];
+        return static_cast<std::ptrdiff_t>(at);
+    };
+    // Where the Nero image's disc-at-once chunk begins.
+    const auto daoChunk = [](const fs::path &file) {
+        const std::vector<uint8_t> all = FileBytes(file);
+        const std::string_view name = "DAOX";
+        return std::search(all.begin(), all.end(), name.begin(), name.end()) - all.begin();
+    };
+    const auto alcohol = [&](HostileImageTest &test) {
+        WriteAlcohol(test.scratch / "disc", {track(test)});
+        return test.scratch / "disc.mds";
+    };
+    const TStartCase cases[] = {
+        {"CloneCD without a lead-out",
+         [&](auto &test) {
+             return text(test, "disc.ccd",
+                         "[CloneCD]\nVersion=3\n[Entry 0]\nSession=1\nPoint=0x01\nControl=0x04\nPLBA=0\n");
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"CloneCD entry that is no number",
+         [&](auto &test) { return text(test, "disc.ccd", "[CloneCD]\n[Entry 0]\nSession=1\nPoint=0x01\nPLBA=zero\n"); },
+         TMessage::DiscUnknownFormat, itself},
+        {"CloneCD image cut short",
+         [&](auto &test) {
+             WriteCloneCd(test.scratch / "disc", {track(test)});
+             fs::resize_file(test.scratch / "disc.img", 10 * 2352);
+             return test.scratch / "disc.ccd";
+         },
+         TMessage::DiscBroken, itself},
+        {"CD-Extra volume pointing into the sound",
+         [&](auto &test) {
+             // A volume numbered from 0 placed in the second session.
+             TWrittenTrack sound{1, false, 0, 0, 2352, std::vector<uint8_t>(675 * 2352, 0)};
+             TWrittenTrack data = track(test, 12075);
+             data.Session = 2;
+             WriteCloneCd(test.scratch / "disc", {sound, data});
+             return test.scratch / "disc.ccd";
+         },
+         TMessage::DiscBroken, itself},
+        {"media descriptor cut short",
+         [&](auto &test) {
+             const fs::path mds = alcohol(test);
+             fs::resize_file(mds, 100);
+             return mds;
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"media descriptor whose tracks are its header",
+         [&](auto &test) {
+             return patched(alcohol(test), 88 + 20, {0, 0, 0, 0});
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"media descriptor of 65535 sessions",
+         [&](auto &test) {
+             return patched(alcohol(test), 20, {0xFF, 0xFF});
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"media descriptor naming a data file outside its folder",
+         [&](auto &test) {
+             const fs::path mds = alcohol(test);
+             return patched(mds, -6, {'.', '.', '/', 'x', 0, 0});
+         },
+         TMessage::DiscOutsideFolder, itself},
+        {"Nero chunks past the end",
+         [&](auto &test) {
+             return patched(nero(test), -8, {0, 0, 0, 0x7F, 0, 0, 0, 0});
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"Nero chunk longer than the chunks",
+         [&](auto &test) {
+             const fs::path file = nero(test);
+             return patched(file, chunks(file) + 4, {0x7F, 0xFF, 0xFF, 0xFF});
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"Nero track past its sectors",
+         [&](auto &test) {
+             const fs::path file = nero(test);
+             // The track's end, the last offset of its entry.
+             return patched(file, daoChunk(file) + 8 + 22 + 18 + 16, {0x7F, 0, 0, 0, 0, 0, 0, 0});
+         },
+         TMessage::DiscUnknownFormat, itself},
+        {"Nero written track at once",
+         [&](auto &test) {
+             const fs::path file = nero(test);
+             return patched(file, daoChunk(file), {'E', 'T', 'N', '2'});
+         },
+         TMessage::DiscUnsupportedMode, itself},
+        {"cdrdao table with a quote left open",
+         [&](auto &test) { return text(test, "disc.toc", "CD_ROM\nTRACK MODE1\nDATAFILE \"disc.iso\n"); },
+         TMessage::DiscUnknownFormat, itself},
+        {"cdrdao table with a block left open",
+         [&](auto &test) { return text(test, "disc.toc", "CD_ROM\nCD_TEXT {\n LANGUAGE_MAP { 0 : EN }\n"); },
+         TMessage::DiscUnknownFormat, itself},
+        {"cdrdao table naming a file outside its folder",
+         [&](auto &test) { return text(test, "disc.toc", "CD_ROM\nTRACK MODE1\nDATAFILE \"/etc/passwd\"\n"); },
+         TMessage::DiscOutsideFolder, itself},
+        {"cdrdao table of a mode not read",
+         [&](auto &test) {
+             test.Write("disc.bin", test.ImageBytes());
+             return text(test, "disc.toc", "CD_ROM_XA\nTRACK MODE2_FORM_MIX\nDATAFILE \"disc.bin\"\n");
+         },
+         TMessage::DiscUnsupportedMode, itself},
+        {"cdrdao table of sound only",
+         [&](auto &test) {
+             test.Write("sound.bin", std::vector<uint8_t>(2352 * 100, 0));
+             return text(test, "disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"sound.bin\" 0\n");
+         },
+         TMessage::DiscNoDataTrack, itself},
+        {"UDF volume cut inside its partition",
+         [&](auto &test) {
+             const fs::path image = test.scratch / "udf.img";
+             std::ofstream(image).close();
+             fs::resize_file(image, 4 << 20);
+             RunTool("mkudffs -b 2048 '" + image.string() + "'");
+             fs::resize_file(image, 1 << 20);
+             return image;
+         },
+         TMessage::DiscBroken, itself},
+        {"UDF volume without its anchor",
+         [&](auto &test) {
+             const fs::path image = test.scratch / "udf.img";
+             std::ofstream(image).close();
+             fs::resize_file(image, 4 << 20);
+             RunTool("mkudffs -b 2048 '" + image.string() + "'");
+             return patched(image, 256 * 2048, std::vector<uint8_t>(16, 0));
+         },
+         TMessage::DiscBroken, itself},
+    };
+    for (const TStartCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto &entry : fs::directory_iterator(scratch.Path()))
+            fs::remove(entry);
+        const fs::path opened = c.Make(*this);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
+    }
+}
