@@ -154,8 +154,7 @@ int mpv_render_context_create(mpv_render_context **res, mpv_handle *mpv, mpv_ren
     return real(res, mpv, params);
 }
 
-void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_update_fn callback,
-                                            void *callback_ctx)
+void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_update_fn callback, void *callback_ctx)
 {
     static const auto real = Real(&mpv_render_context_set_update_callback, "mpv_render_context_set_update_callback");
     real(ctx, callback, callback_ctx);
