@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// sorvanto-walk-timing [DISC]: on the disc in that folder or disc image (the
+// sorvanto-walk-timing [--start-only] [DISC]: on the disc in that folder or disc image (the
 // working directory without one), started as the program is, it walks the
 // steps a new user takes, each after a pause as a user makes, and prints
 // when each one was on the screen:
@@ -16,9 +16,12 @@
 //                          detail page, the median of the first titles listed
 //   package-page           ms from 次へ on that detail page to the painted package page
 //   movie-start            ms from a click on the first movie's play tag (of the
-//                          first title that has one) to its first frame painted
-// bench/walk-vs-demo runs it on a disc and on the demo disc in turn and
-// prints the ratios.
+//                          first title that has one) to its first frame painted;
+//                          skipped, and said so on standard error, when the disc
+//                          lacks that movie or it cannot be played
+// --start-only ends after the first two. bench/walk-vs-demo runs it on a disc
+// and on the demo disc in turn and prints the ratios; bench/start-vs-floor
+// runs it beside a bare Qt window.
 
 #include "catalog/SoftUnit.h"
 #include "pages/BMPPageUnit.h"
@@ -27,6 +30,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "platform/Disc.h"
 #include "platform/MediaPlayer.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
@@ -48,6 +52,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,6 +145,9 @@ std::pair<int, int> FirstMovie(const TSofts &catalog)
 int main(int argc, char **argv)
 {
     TProgramStart start(argc, argv, TScreen::Desktop);
+    const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
+    if (startOnly)
+        --argc, ++argv;
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
     // The window over the catalog, as the program has them; the window goes
     // first.
@@ -160,6 +168,8 @@ int main(int argc, char **argv)
     if (!catalog.WaitForListing())
         return 1;
     std::printf("catalog-read-at %.1f\n", EpochMilliseconds());
+    if (startOnly)
+        return 0;
     std::printf("rss-after-start-kb %lld\n", static_cast<long long>(ResidentKiB()));
 
     window->ShowPage(SearchPageNumber);
@@ -186,15 +196,30 @@ int main(int argc, char **argv)
         std::printf("package-page %.2f\n", Median(package));
     }
 
-    if (const auto [title, tag] = FirstMovie(catalog); title >= 0) {
+    const auto [title, tag] = FirstMovie(catalog);
+    if (title < 0) {
+        std::fprintf(stderr, "movie-start skipped: no title names a movie\n");
+        return 0;
+    }
+    const std::string movie = MediaFileNames(catalog.Items(title).MediaFiles).at(static_cast<size_t>(tag));
+    if (opened->Open(TDiscFolder::Media, movie).State != TDiscFileState::Found) {
+        std::fprintf(stderr, "movie-start skipped: %s is not on the disc\n", movie.c_str());
+        return 0;
+    }
+    {
         form.DetailPage()->SetSoftNo(title);
         window->ShowPage(DetailPageNumber);
         QCoreApplication::processEvents();
         TMediaPanel &media = *form.DetailPage()->Panel()->MediaPanel();
         const Clock::time_point begin = Clock::now();
         QTest::mouseClick(media.Buttons().at(static_cast<size_t>(tag)), Qt::LeftButton);
-        while (!FrameOnShow(*media.Player()))
+        while (!FrameOnShow(*media.Player())) {
+            if (media.Player()->Mode() != TMediaMode::Playing) {
+                std::fprintf(stderr, "movie-start skipped: %s cannot be played\n", movie.c_str());
+                return 0;
+            }
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         TPaintWait(media.BackBox()).Wait();
         std::printf("movie-start %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }

@@ -40,6 +40,12 @@ TMediaPanel::TMediaPanel(QWidget *parent, const TSofts &softs, std::shared_ptr<c
     player_->OnNotify = [this](QObject *sender) { PlayerNotify(sender); };
 }
 
+void TMediaPanel::showEvent(QShowEvent *event)
+{
+    TExPanel::showEvent(event);
+    player_->Prepare();
+}
+
 void TMediaPanel::SetSoft(int index)
 {
     if (index < 0 || index >= softs_.Count())

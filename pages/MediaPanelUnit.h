@@ -13,6 +13,7 @@
 #include <vector>
 
 class QObject;
+class QShowEvent;
 class TDisc;
 class TMediaPlayer;
 class TPlayButton;
@@ -44,6 +45,10 @@ public:
     const std::vector<TPlayButton *> &Buttons() const { return buttons_; }
 
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
+
+protected:
+    // The player's library is loaded while the user looks at the sheet.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ClearButtons();

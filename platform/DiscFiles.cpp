@@ -5,12 +5,15 @@
 
 #include "catalog/Cp932.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -34,100 +37,115 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// The names of one folder by their folded form, each list in byte order.
-using TFolderIndex = std::unordered_map<std::string, std::vector<std::string>>;
+// The entries of one folder as one reading of it found them: names, kinds
+// as the folder tells them (no call per entry), and the folded index.
+struct TFolderListing {
+    dev_t Device;
+    ino_t Inode;
+    timespec Changed;
+    std::vector<std::string> Names;
+    std::vector<unsigned char> Types;  // dirent's d_type
+    TFoldedIndex Index;
+};
 
-TFolderIndex ReadFolderIndex(const fs::path &folder)
+std::shared_ptr<const TFolderListing> ReadFolderListing(const fs::path &folder, const struct stat &info)
 {
-    TFolderIndex index;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        index[FoldCase(name)].push_back(std::move(name));
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
+        return nullptr;
+    auto read = std::make_shared<TFolderListing>();
+    read->Device = info.st_dev;
+    read->Inode = info.st_ino;
+    read->Changed = info.st_ctim;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        read->Names.emplace_back(entry->d_name);
+        read->Types.push_back(entry->d_type);
     }
-    for (auto &[folded, names] : index)
-        std::sort(names.begin(), names.end());
-    return index;
+    ::closedir(listing);
+    read->Index = TFoldedIndex(read->Names);
+    return read;
 }
 
-// Names that differ from `component` only in letter case, in byte order.
-// A folder is read once and its index kept while its change time stays: a
-// lookup of N names in a folder of M files costs about N + M.
-std::vector<std::string> CaseVariants(const fs::path &folder, const std::string &component)
+// The folder's listing, read once and kept while its change time stays: a
+// lookup of N names in a folder of M files costs about N + M. Empty when
+// the folder cannot be listed.
+std::shared_ptr<const TFolderListing> FolderListing(const fs::path &folder)
 {
-    struct TKept {
-        dev_t Device;
-        ino_t Inode;
-        timespec Changed;
-        TFolderIndex Index;
-    };
     static std::mutex guard;
-    static std::unordered_map<std::string, TKept> kept;
+    static std::unordered_map<std::string, std::shared_ptr<const TFolderListing>> kept;
     constexpr size_t MaxKeptFolders = 64;
 
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
-        return {};
+        return nullptr;
     const std::lock_guard lock(guard);
     auto found = kept.find(folder.string());
-    const bool current = found != kept.end() && found->second.Device == info.st_dev
-                         && found->second.Inode == info.st_ino && found->second.Changed.tv_sec == info.st_ctim.tv_sec
-                         && found->second.Changed.tv_nsec == info.st_ctim.tv_nsec;
-    if (!current) {
-        if (kept.size() >= MaxKeptFolders)
-            kept.clear();
-        found = kept.insert_or_assign(folder.string(),
-                                      TKept{info.st_dev, info.st_ino, info.st_ctim, ReadFolderIndex(folder)})
-                    .first;
-    }
-    const auto names = found->second.Index.find(FoldCase(component));
-    return names == found->second.Index.end() ? std::vector<std::string>{} : names->second;
+    const bool current = found != kept.end() && found->second->Device == info.st_dev
+                         && found->second->Inode == info.st_ino && found->second->Changed.tv_sec == info.st_ctim.tv_sec
+                         && found->second->Changed.tv_nsec == info.st_ctim.tv_nsec;
+    if (current)
+        return found->second;
+    if (kept.size() >= MaxKeptFolders)
+        kept.clear();
+    auto listing = ReadFolderListing(folder, info);
+    if (listing)
+        kept.insert_or_assign(folder.string(), listing);
+    return listing;
 }
 
-enum class TEntryKind { Folder, File };
+TFileKind KindOfType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return TFileKind::Regular;
+    case DT_DIR: return TFileKind::Folder;
+    case DT_FIFO: return TFileKind::Fifo;
+    case DT_SOCK: return TFileKind::Socket;
+    case DT_CHR: return TFileKind::CharacterDevice;
+    case DT_BLK: return TFileKind::BlockDevice;
+    default: return TFileKind::Other;
+    }
+}
 
 struct TEntry {
     fs::path Path;
     TFileKind Kind;
 };
 
-// The entry of `folder` named `component`: exactly, or else the first name
-// in byte order that differs only in letter case. A file is a regular file
-// when one of the names is; otherwise the first entry of another kind (not
-// a folder where a folder is wanted), for the caller to refuse.
-std::optional<TEntry> FindEntry(const fs::path &folder, const std::string &component, TEntryKind want)
+// The entry of `folder` that `component` stands for, as the folded index
+// chooses it. A symbolic link (or an entry the folder does not tell the kind
+// of) is followed to learn its kind, and sets `linked`: the caller then
+// makes sure the file lies where it should.
+std::optional<TEntry> FindEntry(const fs::path &folder, const std::string &component, TWantedKind want, bool &linked)
 {
-    std::optional<TEntry> otherKind;
-    const auto take = [&](const fs::path &path) {
-        const TFileKind kind = KindOfFile(path);
-        if (kind == (want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular))
-            return true;
-        if (want == TEntryKind::File && kind != TFileKind::Missing && !otherKind)
-            otherKind = TEntry{path, kind};
-        return false;
+    if (component == ".") {
+        linked = true;  // the folder itself: never a file inside it
+        return TEntry{folder / component, TFileKind::Folder};
+    }
+    const auto listing = FolderListing(folder);
+    if (!listing) {
+        // Searchable but not listable: only the exact name can be found.
+        linked = true;
+        const TFileKind kind = KindOfFile(folder / component);
+        const bool fits = kind == (want == TWantedKind::Folder ? TFileKind::Folder : TFileKind::Regular);
+        if (fits || (want == TWantedKind::File && kind != TFileKind::Missing))
+            return TEntry{folder / component, kind};
+        return std::nullopt;
+    }
+    const auto followed = [&](size_t entry) {
+        return listing->Types[entry] == DT_LNK || listing->Types[entry] == DT_UNKNOWN;
     };
-    if (take(folder / component))
-        return TEntry{folder / component, want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular};
-    for (const std::string &name : CaseVariants(folder, component))
-        if (name != component && take(folder / name))
-            return TEntry{folder / name, want == TEntryKind::Folder ? TFileKind::Folder : TFileKind::Regular};
-    return otherKind;
+    const auto chosen = listing->Index.Choose(component, want, [&](size_t entry) {
+        return followed(entry) ? KindOfFile(folder / listing->Names[entry]) : KindOfType(listing->Types[entry]);
+    });
+    if (!chosen)
+        return std::nullopt;
+    linked = linked || followed(chosen->Entry);
+    return TEntry{folder / listing->Names[chosen->Entry], chosen->Kind};
 }
 
 }  // namespace
-
-std::string FoldCase(const std::string &name)
-{
-    std::string folded = name;
-    for (size_t i = 0; i < folded.size(); ++i) {
-        const auto b = static_cast<uint8_t>(folded[i]);
-        if (IsCp932LeadByte(b))
-            ++i;
-        else if (b >= 'A' && b <= 'Z')
-            folded[i] = static_cast<char>(b - 'A' + 'a');
-    }
-    return folded;
-}
 
 bool LiesWithin(const fs::path &file, const fs::path &folder)
 {
@@ -179,18 +197,23 @@ TDiscFileLookup LookUpDiscFile(const fs::path &discRoot, TDiscFolder folder, con
     if (!components)
         return {TDiscFileState::LeavesFolder, {}};
 
-    const auto base = FindEntry(discRoot, DiscFolderName(folder), TEntryKind::Folder);
-    if (!base || !LiesWithin(base->Path, discRoot))
+    // Entries that are no links lie where their names say: only a path
+    // through a link is resolved to see where it leads.
+    bool baseLinked = false;
+    const auto base = FindEntry(discRoot, DiscFolderName(folder), TWantedKind::Folder, baseLinked);
+    if (!base || (baseLinked && !LiesWithin(base->Path, discRoot)))
         return {};
     TEntry current = *base;
+    bool linked = false;
     for (size_t i = 0; i < components->size(); ++i) {
         const bool last = i + 1 == components->size();
-        const auto entry = FindEntry(current.Path, (*components)[i], last ? TEntryKind::File : TEntryKind::Folder);
+        const auto entry =
+            FindEntry(current.Path, (*components)[i], last ? TWantedKind::File : TWantedKind::Folder, linked);
         if (!entry)
             return {};
         current = *entry;
     }
-    if (!LiesWithin(current.Path, base->Path))
+    if (linked && !LiesWithin(current.Path, base->Path))
         return {TDiscFileState::LeavesFolder, {}};
     const TDiscFileState state =
         current.Kind == TFileKind::Regular ? TDiscFileState::Found : TDiscFileState::NotRegular;

@@ -6,6 +6,7 @@
 // disc tool. No Qt: plain files and bytes.
 
 #include "catalog/RegularFile.h"
+#include "platform/FoldedIndex.h"  // FoldCase, the rule names of the disc are compared by
 
 #include <cstdint>
 #include <filesystem>
@@ -59,12 +60,6 @@ std::optional<std::vector<std::string>> SplitDiscName(const std::string &name);
 // True when the name itself would leave its folder (absolute, "..", empty
 // components); symbolic links are not looked at.
 bool LeavesDiscFolder(const std::string &name);
-
-// The name with its ASCII letters in lower case, the form in which names
-// that differ only in letter case are equal; the second byte of a CP932
-// double-byte character is kept, since it may lie in the range of the
-// letters.
-std::string FoldCase(const std::string &name);
 
 // True when the file, symbolic links followed, lies below the folder (not
 // the folder itself); false when either does not exist.

@@ -428,6 +428,7 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
     // The listings kept stay within a few times the largest folder's.
     if (listedEntries_ + entries.size() > 4 * MaxImageFolderEntries) {
         listings_.clear();
+        indexes_.clear();
         listedEntries_ = 0;
     }
     listedEntries_ += entries.size();
@@ -500,49 +501,26 @@ std::shared_ptr<const TByteSource> TDiscImage::OpenEntry(const TEntry &entry, co
     return std::make_shared<const TImageFile>(sectors_, entry.Extents, path);
 }
 
-namespace {
-
-enum class TWant { Folder, File };
-
-// The entry named `component`: exactly, or else the first name in byte order
-// that differs only in letter case. A file is a regular file when one of the
-// names is; otherwise the first entry of another kind (not a folder where a
-// folder is wanted), for the caller to refuse.
-const TDiscImage::TEntry *FindEntry(const TDiscImage::TListing &listing, const std::string &component, TWant want)
+const TDiscImage::TEntry *TDiscImage::Find(const TFolder &folder, const std::string &component, TWantedKind want) const
 {
-    const auto fits = [want](const TDiscImage::TEntry &entry) {
-        return want == TWant::Folder ? entry.Kind == TFileKind::Folder : entry.Kind == TFileKind::Regular;
-    };
-    const TDiscImage::TEntry *otherKind = nullptr;
-    const auto take = [&](const TDiscImage::TEntry &entry) {
-        if (fits(entry))
-            return true;
-        if (want == TWant::File && !otherKind)
-            otherKind = &entry;
-        return false;
-    };
-    for (const TDiscImage::TEntry &entry : listing)
-        if (entry.Key == component && take(entry))
-            return &entry;
-    const std::string folded = FoldCase(component);
-    std::vector<const TDiscImage::TEntry *> variants;
-    for (const TDiscImage::TEntry &entry : listing)
-        if (entry.Key != component && FoldCase(entry.Key) == folded)
-            variants.push_back(&entry);
-    std::stable_sort(variants.begin(), variants.end(), [](const auto *a, const auto *b) { return a->Key < b->Key; });
-    for (const TDiscImage::TEntry *entry : variants)
-        if (take(*entry))
-            return entry;
-    return otherKind;
+    const TListing &listing = List(folder);
+    auto index = indexes_.find(folder.Sector);
+    if (index == indexes_.end()) {
+        std::vector<std::string> keys;
+        keys.reserve(listing.size());
+        for (const TEntry &entry : listing)
+            keys.push_back(entry.Key);
+        index = indexes_.emplace(folder.Sector, TFoldedIndex(keys)).first;
+    }
+    const auto chosen = index->second.Choose(component, want, [&listing](size_t entry) { return listing[entry].Kind; });
+    return chosen ? &listing[chosen->Entry] : nullptr;
 }
-
-}  // namespace
 
 std::shared_ptr<const TByteSource> TDiscImage::OpenCatalog() const
 {
     CheckPresent();
     const std::lock_guard lock(lock_);
-    const TEntry *entry = FindEntry(List(*root_), "DBFile", TWant::File);
+    const TEntry *entry = Find(*root_, "DBFile", TWantedKind::File);
     if (!entry)
         throw TFileError(TFileError::Missing, location_ / "DBFile", TFileKind::Missing, ENOENT);
     const fs::path path = location_ / entry->Shown;
@@ -560,14 +538,14 @@ TDiscFile TDiscImage::Open(TDiscFolder folder, const std::string &name) const
         return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
     CheckPresent();
     const std::lock_guard lock(lock_);
-    const TEntry *base = FindEntry(List(*root_), DiscFolderName(folder), TWant::Folder);
+    const TEntry *base = Find(*root_, DiscFolderName(folder), TWantedKind::Folder);
     if (!base)
         return {};
     fs::path path = location_ / base->Shown;
     TFolder current = Child(*root_, *base);
     for (size_t i = 0; i < components->size(); ++i) {
         const bool last = i + 1 == components->size();
-        const TEntry *entry = FindEntry(List(current), (*components)[i], last ? TWant::File : TWant::Folder);
+        const TEntry *entry = Find(current, (*components)[i], last ? TWantedKind::File : TWantedKind::Folder);
         if (!entry)
             return {};
         path /= entry->Shown;

@@ -16,6 +16,7 @@
 // sectors lie past the image's end cannot be opened.
 
 #include "platform/Disc.h"
+#include "platform/FoldedIndex.h"
 #include "platform/SectorSource.h"
 
 #include <sys/types.h>
@@ -60,6 +61,10 @@ private:
     bool HasRockRidge() const;
     // The entries of a folder, read once; the caller holds lock_.
     const TListing &List(const TFolder &folder) const;
+    // The entry of the folder that a catalog's name component stands for,
+    // looked up in the folder's folded index, made once; the caller holds
+    // lock_.
+    const TEntry *Find(const TFolder &folder, const std::string &component, TWantedKind want) const;
     // The folder an entry of `parent` is, checked.
     TFolder Child(const TFolder &parent, const TEntry &entry) const;
     std::shared_ptr<const TByteSource> OpenEntry(const TEntry &entry, const std::filesystem::path &path) const;
@@ -79,6 +84,7 @@ private:
     bool rockRidge_ = false;   // names are the primary tree's Rock Ridge names
     int jolietLevel_ = 0;      // else the Joliet tree's, when above 0
     std::unique_ptr<TFolder> root_;
-    mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's first sector
+    mutable std::unordered_map<uint32_t, TListing> listings_;     // by the folder's first sector
+    mutable std::unordered_map<uint32_t, TFoldedIndex> indexes_;  // of the listings, likewise
     mutable size_t listedEntries_ = 0;
 };

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -114,27 +115,65 @@ void TMediaPlayer::SetNullAudio(bool on)
 
 TMediaPlayer::TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc) : QObject(owner), disc_(std::move(disc))
 {
-    try {
-        handle_ = CreateMpvPlayer(nullAudio);
-    } catch (const std::exception &error) {
-        throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+}
+
+// A player of libmpv, started, its frames rendered by the program.
+struct TMediaPlayer::TStarted {
+    mpv_handle *Handle = nullptr;
+    std::unique_ptr<TMpvDiscStreams> Streams;  // outlives Handle, which reads through it
+    mpv_render_context *RenderContext = nullptr;
+
+    // libmpv is loaded on the way, once for the process. Any thread may start
+    // one: libmpv's calls here are safe from any thread.
+    static std::unique_ptr<TStarted> Begin(bool quiet)
+    {
+        auto begun = std::make_unique<TStarted>();
+        TStarted &started = *begun;
+        try {
+            started.Handle = CreateMpvPlayer(quiet);
+        } catch (const std::exception &error) {
+            throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+        }
+        try {
+            started.Streams = std::make_unique<TMpvDiscStreams>(started.Handle);
+            mpv_render_param params[] = {
+                {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+                {MPV_RENDER_PARAM_INVALID, nullptr},
+            };
+            if (const int status = mpv_render_context_create(&started.RenderContext, started.Handle, params);
+                status < 0)
+                throw std::runtime_error(std::string("libmpv's render context: ") + mpv_error_string(status));
+        } catch (const std::exception &error) {
+            mpv_terminate_destroy(started.Handle);
+            throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+        }
+        return begun;
     }
-    try {
-        streams_ = std::make_unique<TMpvDiscStreams>(handle_);
-    } catch (const std::exception &error) {
-        mpv_terminate_destroy(handle_);
-        throw TUserError(TMessage::PlayerCannotStart, {}, error.what());
+
+    void End()
+    {
+        mpv_render_context_free(RenderContext);
+        mpv_terminate_destroy(Handle);
     }
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const int status = mpv_render_context_create(&renderContext_, handle_, params);
-    if (status < 0) {
-        mpv_terminate_destroy(handle_);
-        throw TUserError(TMessage::PlayerCannotStart, {},
-                         std::string("libmpv's render context: ") + mpv_error_string(status));
-    }
+};
+
+void TMediaPlayer::Prepare()
+{
+    if (handle_ || starting_.valid())
+        return;
+    starting_ = std::async(std::launch::async, &TStarted::Begin, nullAudio);
+}
+
+// libmpv is loaded and its player started for the first file opened, unless
+// Prepare has begun that already.
+void TMediaPlayer::Start()
+{
+    if (handle_)
+        return;
+    const std::unique_ptr<TStarted> started = starting_.valid() ? starting_.get() : TStarted::Begin(nullAudio);
+    handle_ = started->Handle;
+    streams_ = std::move(started->Streams);
+    renderContext_ = started->RenderContext;
     mpv_observe_property(handle_, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
     mpv_observe_property(handle_, DisplayHeight, "dheight", MPV_FORMAT_INT64);
     // The size the file claims, known before a frame has been decoded.
@@ -150,6 +189,15 @@ TMediaPlayer::TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc) : 
 
 TMediaPlayer::~TMediaPlayer()
 {
+    if (starting_.valid()) {
+        try {
+            starting_.get()->End();
+        } catch (const std::exception &) {
+            // It never started: nothing to end.
+        }
+    }
+    if (!handle_)
+        return;
     // Neither callback runs once it has been unset or its context freed.
     mpv_render_context_set_update_callback(renderContext_, nullptr, nullptr);
     mpv_render_context_free(renderContext_);
@@ -187,6 +235,7 @@ void TMediaPlayer::Open()
     // Refused before libmpv's demuxer decodes a frame to learn about it.
     if (const auto size = ClaimedFrameSize(start); size && ExceedsPictureLimit(size->first, size->second))
         throw TooLargeError(name, *size);
+    Start();
     file_ = std::move(lookup.Source);
     mode_ = TMediaMode::Stopped;
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,9 +38,15 @@ class TMediaPlayer : public QObject {
 public:
     // Create it once the application object exists: it puts back the C
     // numeric locale that libmpv needs and the application replaced.
-    // Files are looked up on the disc and played where they lie.
+    // Files are looked up on the disc and played where they lie. libmpv is
+    // loaded, and its player started, when the first file is opened.
     TMediaPlayer(QObject *owner, std::shared_ptr<const TDisc> disc);
     ~TMediaPlayer() override;
+
+    // Begins loading libmpv and starting its player in the background, for a
+    // player that is likely to open a file soon (its panel is on show). A
+    // failure is told when a file is opened.
+    void Prepare();
 
     // Players created afterwards send their sound nowhere instead of to the
     // machine's audio output.
@@ -66,7 +73,8 @@ public:
     // Closes what is open, then opens FileName. Throws TUserError naming the
     // file when it is missing, no regular file, unreadable, outside the
     // media folder, or when its header claims frames of more pixels than a
-    // picture may have, or when the disc fails; the player is then closed.
+    // picture may have, or when the disc fails, or when libmpv cannot be
+    // loaded or started; the player is then closed.
     void Open();
     // Plays the open file from its start; notify asks for OnNotify at the end
     // of this play. Throws std::logic_error when nothing is open.
@@ -83,6 +91,7 @@ public:
 private:
     struct TPlayEnd;
 
+    void Start();
     void QueuePump();
     void Pump();
     TPlayEnd HandleEvent(const mpv_event &event);
@@ -98,7 +107,9 @@ private:
 
     std::shared_ptr<const TDisc> disc_;
     mpv_handle *handle_ = nullptr;
-    std::unique_ptr<TMpvDiscStreams> streams_;  // outlives handle_, which reads through it
+    struct TStarted;
+    std::future<std::unique_ptr<TStarted>> starting_;  // by Prepare, until Start takes it
+    std::unique_ptr<TMpvDiscStreams> streams_;         // outlives handle_, which reads through it
     mpv_render_context *renderContext_ = nullptr;
     std::atomic<bool> pumpQueued_{false};
 

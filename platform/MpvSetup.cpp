@@ -3,6 +3,7 @@
 
 #include "platform/MpvSetup.h"
 
+#include "platform/MpvLibrary.h"
 #include "platform/PictureDecoder.h"
 
 #include <mpv/client.h>
@@ -47,6 +48,11 @@ void QuietSoundLibraries()
 
 mpv_handle *CreateMpvPlayer(bool nullAudio, const TMpvOptions &extra)
 {
+    try {
+        LoadMpvLibrary();
+    } catch (const std::exception &error) {
+        throw std::runtime_error(std::string("The media player cannot start: ") + error.what());
+    }
     // libmpv parses numbers with the C locale's decimal point.
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle *handle = mpv_create();
@@ -61,6 +67,20 @@ mpv_handle *CreateMpvPlayer(bool nullAudio, const TMpvOptions &extra)
         {"audio-fallback-to-null", "yes"},
         {"config", "no"},
         {"terminal", "no"},
+        // Nothing but the file is played: no scripts (each would start a
+        // thread of its own), no on-screen controls or console, no
+        // downloader, no key or mouse bindings (the program has its own).
+        {"load-scripts", "no"},
+        {"osc", "no"},
+        {"ytdl", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"input-default-bindings", "no"},
+        {"input-builtin-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"input-terminal", "no"},
+        {"input-media-keys", "no"},
         // A picture stays on show until it is stopped.
         {"image-display-duration", "inf"},
         // A file is played itself, never followed to the files it names

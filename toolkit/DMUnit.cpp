@@ -9,35 +9,43 @@
 
 TDM *DM = nullptr;
 
-TImageList::TImageList(int width, int height, QImage strip)
-    : width_(width), height_(height), strip_(std::move(strip).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+TImageList::TImageList(int width, int height, std::function<QImage()> draw)
+    : width_(width), height_(height), draw_(std::move(draw))
 {
+}
+
+const QImage &TImageList::Strip() const
+{
+    if (draw_) {
+        strip_ = draw_().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        draw_ = nullptr;
+    }
+    return strip_;
 }
 
 int TImageList::Count() const
 {
-    return strip_.width() / width_;
+    return Strip().width() / width_;
 }
 
 void TImageList::Draw(QPainter &canvas, int x, int y, int index) const
 {
     if (index < 0 || index >= Count())
         return;
-    canvas.drawImage(QPoint(x, y), strip_, QRect(index * width_, 0, width_, height_));
+    canvas.drawImage(QPoint(x, y), Strip(), QRect(index * width_, 0, width_, height_));
 }
 
 QImage TImageList::Image(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    return strip_.copy(index * width_, 0, width_, height_);
+    return Strip().copy(index * width_, 0, width_, height_);
 }
 
 TDM::TDM()
-    : ImageCM(54, 15, DrawMediaMarks()), ImageChar(14, 14, DrawFieldMarks()), ImagePlathome(39, 14, DrawPlatformTags()),
-      ImageGenre(31, 15, DrawGenreBadges()), ImageMediaPanel(342, 192, DrawMediaPanel()),
-      ImagePlay(60, 20, DrawPlayTags()), ImageTitleLogo(258, 285, DrawTitleLogo()),
-      ImageMiniLogo(142, 92, DrawMiniLogo()), ImageCreditLogo(142, 152, DrawCreditLogo()),
-      ImageSigil(32, 32, DrawSigil())
+    : ImageCM(54, 15, DrawMediaMarks), ImageChar(14, 14, DrawFieldMarks), ImagePlathome(39, 14, DrawPlatformTags),
+      ImageGenre(31, 15, DrawGenreBadges), ImageMediaPanel(342, 192, DrawMediaPanel), ImagePlay(60, 20, DrawPlayTags),
+      ImageTitleLogo(258, 285, DrawTitleLogo), ImageMiniLogo(142, 92, DrawMiniLogo),
+      ImageCreditLogo(142, 152, DrawCreditLogo), ImageSigil(32, 32, DrawSigil)
 {
 }

@@ -7,10 +7,14 @@
 #include <QImage>
 #include <QPainter>
 
-// Images of one fixed size side by side in one strip.
+#include <functional>
+
+// Images of one fixed size side by side in one strip, drawn when first used
+// (a page that is never shown costs nothing). Used on the user-interface
+// thread only.
 class TImageList {
 public:
-    TImageList(int width, int height, QImage strip);
+    TImageList(int width, int height, std::function<QImage()> draw);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -22,14 +26,17 @@ public:
     QImage Image(int index) const;
 
 private:
+    const QImage &Strip() const;
+
     int width_;
     int height_;
-    QImage strip_;  // ARGB32 premultiplied
+    mutable std::function<QImage()> draw_;  // until the strip is drawn
+    mutable QImage strip_;                  // ARGB32 premultiplied
 };
 
 class TDM {
 public:
-    TDM();  // draws every strip
+    TDM();  // each strip is drawn when first used
 
     TImageList ImageCM;          //  54 ×  15,  3, masked
     TImageList ImageChar;        //  14 ×  14,  2, masked

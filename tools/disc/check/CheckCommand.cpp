@@ -15,10 +15,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <variant>
 
 namespace fs = std::filesystem;
 
@@ -85,19 +89,29 @@ private:
 
 class TDiscCheck {
 public:
-    explicit TDiscCheck(const TDisc &disc) : disc_(disc) {}
+    TDiscCheck(const TDisc &disc, std::function<void(const std::string &)> tell) : disc_(disc), tell_(std::move(tell))
+    {
+    }
 
-    std::vector<std::string> Run(const TSofts &softs)
+    // The number of problems told.
+    size_t Run(const TSofts &softs)
     {
         TProgress progress(softs.Count());
         for (int i = 0; i < softs.Count(); ++i) {
             progress.At(i);
             Title(i, softs.Items(i));
         }
-        return std::move(problems_);
+        return told_;
     }
 
 private:
+    // What came of a file named by the catalog, kept by the name: titles
+    // name the same files again and again.
+    using TOutcome = std::optional<std::string>;
+    // Kept outcomes and checked files are forgotten beyond this many, so that
+    // memory stays bounded whatever the disc names.
+    static constexpr size_t MaxKept = 65536;
+
     void Title(int titleIndex, const TSoft &soft)
     {
         titleIndex_ = titleIndex;
@@ -123,35 +137,52 @@ private:
 
     void Report(const std::string &field, const std::string &problem)
     {
-        problems_.push_back("title " + std::to_string(titleIndex_) + " (\"" + Cp932ToUtf8(soft_->Title) + "\"), "
-                            + field + ": " + problem);
+        ++told_;
+        tell_("title " + std::to_string(titleIndex_) + " (\"" + Cp932ToUtf8(soft_->Title) + "\"), " + field + ": "
+              + problem);
     }
 
     static std::string Quoted(const std::string &name) { return "\"" + Cp932ToUtf8(name) + "\""; }
 
-    // The regular file a name stands for, open; reports why there is none.
-    std::shared_ptr<const TByteSource> Find(const char *field, const std::string &name, TDiscFolder folder)
+    template <typename TMap>
+    static void Bound(TMap &map)
+    {
+        if (map.size() >= MaxKept)
+            map.clear();
+    }
+
+    // The outcome of the name (of that kind of file), found the first time.
+    void Named(const char *field, char kind, const std::string &name, const std::function<TOutcome()> &find)
+    {
+        std::string key = kind + name;
+        auto known = named_.find(key);
+        if (known == named_.end()) {
+            TOutcome outcome = find();
+            Bound(named_);
+            known = named_.emplace(std::move(key), std::move(outcome)).first;
+        }
+        if (known->second)
+            Report(field, *known->second);
+    }
+
+    // The regular file a name stands for, open, or why there is none.
+    std::variant<std::shared_ptr<const TByteSource>, std::string> Find(const std::string &name, TDiscFolder folder)
     {
         TDiscFile lookup;
         try {
             lookup = disc_.Open(folder, name);
         } catch (const TFileError &error) {
-            Report(field, Quoted(name) + " cannot be read: " + error.what());
-            return nullptr;
+            return Quoted(name) + " cannot be read: " + error.what();
         }
         switch (lookup.State) {
         case TDiscFileState::Found: return lookup.Source;
-        case TDiscFileState::LeavesFolder:
-            Report(field, Quoted(name) + " leaves the " + DiscFolderName(folder) + " folder");
-            break;
+        case TDiscFileState::LeavesFolder: return Quoted(name) + " leaves the " + DiscFolderName(folder) + " folder";
         case TDiscFileState::Missing:
-            Report(field, Quoted(name) + " is missing from the " + DiscFolderName(folder) + " folder");
-            break;
+            return Quoted(name) + " is missing from the " + DiscFolderName(folder) + " folder";
         case TDiscFileState::NotRegular:
-            Report(field, Quoted(name) + " is " + FileKindName(lookup.Kind) + ", not a regular file");
-            break;
+            return Quoted(name) + " is " + FileKindName(lookup.Kind) + ", not a regular file";
         }
-        return nullptr;
+        return Quoted(name) + " is missing from the " + DiscFolderName(folder) + " folder";
     }
 
     // Decoded whole, damage included, as the program would show it.
@@ -159,56 +190,65 @@ private:
     {
         if (name.empty())
             return;  // the title has no such picture
-        const auto file = Find(field, name, TDiscFolder::Bitmaps);
-        if (!file)
-            return;
-        const auto [known, isNew] = pictures_.try_emplace({file->Path(), kind});
-        if (isNew) {
-            try {
-                std::vector<uint8_t> bytes = ReadWholeSource(*file, MaxPictureFileBytes);
-                ScrambleBytes(bytes);
-                DecodePicture(kind, bytes, Cp932ToUtf8(name), TDecodeCheck::Strict);
-            } catch (const std::runtime_error &error) {
-                known->second = error.what();
+        Named(field, kind == TPictureKind::Bitmap ? 'B' : 'J', name, [&]() -> TOutcome {
+            auto found = Find(name, TDiscFolder::Bitmaps);
+            if (auto *problem = std::get_if<std::string>(&found))
+                return std::move(*problem);
+            const auto &file = std::get<std::shared_ptr<const TByteSource>>(found);
+            // Names that differ in letter case may find one file.
+            const auto [known, isNew] = pictures_.try_emplace({file->Path(), kind});
+            if (isNew) {
+                try {
+                    std::vector<uint8_t> bytes = ReadWholeSource(*file, MaxPictureFileBytes);
+                    ScrambleBytes(bytes);
+                    DecodePicture(kind, bytes, Cp932ToUtf8(name), TDecodeCheck::Strict);
+                } catch (const std::runtime_error &error) {
+                    known->second = error.what();
+                }
             }
-        }
-        if (known->second)
-            Report(field, *known->second);
+            TOutcome outcome = known->second;
+            Bound(pictures_);
+            return outcome;
+        });
     }
 
     // Played through as the program would play it.
     void Media(const std::string &name)
     {
-        const auto file = Find("MediaFiles", name, TDiscFolder::Media);
-        if (!file)
-            return;
-        if (const auto wrong = WrongMediaFormat(name, *file)) {
-            Report("MediaFiles", Quoted(name) + " " + *wrong);
-            return;
-        }
-        const auto [known, isNew] = media_.try_emplace(file->Path());
-        if (isNew) {
-            if (!probe_)
-                probe_ = std::make_unique<TMediaProbe>();
-            known->second = probe_->Play(file, name, MediaTimeLimit);
-        }
-        if (known->second)
-            Report("MediaFiles", Quoted(name) + " " + *known->second);
+        Named("MediaFiles", 'M', name, [&]() -> TOutcome {
+            auto found = Find(name, TDiscFolder::Media);
+            if (auto *problem = std::get_if<std::string>(&found))
+                return std::move(*problem);
+            const auto &file = std::get<std::shared_ptr<const TByteSource>>(found);
+            if (const auto wrong = WrongMediaFormat(name, *file))
+                return Quoted(name) + " " + *wrong;
+            const auto [known, isNew] = media_.try_emplace(file->Path());
+            if (isNew) {
+                if (!probe_)
+                    probe_ = std::make_unique<TMediaProbe>();
+                known->second = probe_->Play(file, name, MediaTimeLimit);
+            }
+            TOutcome outcome = known->second ? TOutcome(Quoted(name) + " " + *known->second) : std::nullopt;
+            Bound(media_);
+            return outcome;
+        });
     }
 
     const TDisc &disc_;
+    std::function<void(const std::string &)> tell_;
+    size_t told_ = 0;
     int titleIndex_ = 0;
     const TSoft *soft_ = nullptr;
-    std::vector<std::string> problems_;
-    // What each file checked so far came to: titles share files.
-    std::map<std::pair<fs::path, TPictureKind>, std::optional<std::string>> pictures_;
-    std::map<fs::path, std::optional<std::string>> media_;
+    std::unordered_map<std::string, TOutcome> named_;  // by the kind of file and the name
+    // What each file checked so far came to.
+    std::map<std::pair<fs::path, TPictureKind>, TOutcome> pictures_;
+    std::map<fs::path, TOutcome> media_;
     std::unique_ptr<TMediaProbe> probe_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckDisc(const fs::path &discPath, int *titles)
+size_t CheckDisc(const fs::path &discPath, const std::function<void(const std::string &problem)> &tell, int *titles)
 {
     // A file is checked only when it is a disc image: a catalog file, or
     // anything else, is no disc.
@@ -222,12 +262,12 @@ std::vector<std::string> CheckDisc(const fs::path &discPath, int *titles)
     softs.LoadFromSource(catalog);
     if (titles)
         *titles = softs.Count();
-    std::vector<std::string> problems;
-    if (const uint64_t rest = catalog->Size() % TSoft::RecordSize; rest != 0)
-        problems.push_back("DBFile: the last " + std::to_string(rest) + " bytes are no whole record and are ignored");
-    std::vector<std::string> found = TDiscCheck(*disc).Run(softs);
-    problems.insert(problems.end(), found.begin(), found.end());
-    return problems;
+    size_t problems = 0;
+    if (const uint64_t rest = catalog->Size() % TSoft::RecordSize; rest != 0) {
+        tell("DBFile: the last " + std::to_string(rest) + " bytes are no whole record and are ignored");
+        ++problems;
+    }
+    return problems + TDiscCheck(*disc, tell).Run(softs);
 }
 
 int RunCheck(const TCommandArgs &args)
@@ -235,14 +275,13 @@ int RunCheck(const TCommandArgs &args)
     if (args.size() != 1)
         throw TUsageError("check takes one disc, a folder or a disc image");
     int titles = 0;
-    const std::vector<std::string> problems = CheckDisc(args[0], &titles);
-    for (const std::string &problem : problems)
-        std::cout << problem << '\n';
+    const size_t problems = CheckDisc(
+        args[0], [](const std::string &problem) { std::cout << problem << '\n'; }, &titles);
     std::cout << "checked " << titles << (titles == 1 ? " title: " : " titles: ")
-              << (problems.empty()       ? "no problems"
-                  : problems.size() == 1 ? "1 problem found"
-                                         : std::to_string(problems.size()) + " problems found")
+              << (problems == 0   ? "no problems"
+                  : problems == 1 ? "1 problem found"
+                                  : std::to_string(problems) + " problems found")
               << '\n';
     FinishOutput();
-    return problems.empty() ? 0 : 1;
+    return problems == 0 ? 0 : 1;
 }

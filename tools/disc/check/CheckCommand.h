@@ -11,11 +11,12 @@
 
 #include "tools/disc/Command.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
 
-// One line per problem, in catalog order, each naming the title's catalog
+// Tells each problem as it is found, one line each, in catalog order, each naming the title's catalog
 // index, the field and the file: a picture that is missing, no regular file
 // or not decoded whole after unscrambling (title pictures as BMP, covers as
 // JPEG; damaged, cut short or too large), a media file that is missing, no
@@ -23,9 +24,12 @@
 // player cannot play through, a blank line of a media list, a name that
 // leaves its folder, a platform or genre code without a table entry, a text
 // that does not decode as CP932, a file the disc cannot give (a damaged
-// image). Titles is set to the number of titles. Throws (a
-// std::runtime_error) when the disc or its catalog cannot be read at all.
-std::vector<std::string> CheckDisc(const std::filesystem::path &disc, int *titles = nullptr);
+// image). Returns the number told; titles is set to the number of titles.
+// Memory stays that of the catalog: problems are not kept, nor more than a
+// bounded number of the files' outcomes. Throws (a std::runtime_error) when
+// the disc or its catalog cannot be read at all.
+size_t CheckDisc(const std::filesystem::path &disc, const std::function<void(const std::string &problem)> &tell,
+                 int *titles = nullptr);
 
 inline constexpr const char *CheckUsage = "DISC";
 
