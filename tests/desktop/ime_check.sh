@@ -41,7 +41,7 @@ if [[ -z ${SORVANTO_IME_SESSION:-} ]]; then
   disc=$scratch/disc
   set +e
   timeout --kill-after=10 170 "${user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$home" \
-    SORVANTO_IME_SESSION=1 ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+    SORVANTO_IME_SESSION=1 ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
     dbus-run-session -- xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24' \
     "$scratch/ime_check.sh" "$program" "$tool" "$disc"
   status=$?
