@@ -78,9 +78,13 @@ def click(accessible):
     xdotool("click", "1")
 
 
+def keyword_edit(app):
+    """The keyword box's edit box: the editable one of that name."""
+    return find(app, lambda a: a.name == KEYWORD and "EditableText" in a.get_interfaces())
+
+
 def keyword_text(app):
-    """The keyword box's text: the edit box's, the editable one of that name."""
-    edit = find(app, lambda a: a.name == KEYWORD and "EditableText" in a.get_interfaces())
+    edit = keyword_edit(app)
     if edit is None:
         return None
     text = edit.queryText()
@@ -116,10 +120,14 @@ def search_by_input_method(app, frame, expected, at_face):
     wait_for("the toolbar's 検索", lambda: toolbar_search(app, frame))
     click(toolbar_search(app, frame))
     wait_for("the keyword box's focus", lambda: focused(app, KEYWORD))
+    # At rest: the face has the focus, its edit box is hidden.
+    edit = wait_for("the keyword box's edit box", lambda: keyword_edit(app))
+    if showing(edit):
+        fail("the search page opened by the toolbar shows the keyword box's edit box, not its face at rest")
     if not at_face:
         face = find(app, lambda a: a.name == KEYWORD and showing(a) and a.getState().contains(pyatspi.STATE_FOCUSED))
         click(face)
-        wait_for("the edit box open", lambda: keyword_text(app) is not None)
+        wait_for("the edit box open", lambda: showing(keyword_edit(app)))
         # What the last search left in the box goes, by the keys.
         xdotool("key", "ctrl+a", "BackSpace")
         wait_for("the box emptied", lambda: keyword_text(app) == "")
