@@ -66,10 +66,11 @@ TExEdit::TExEdit(QWidget *panel, int left, int top) : QLineEdit(panel)
     SetFontSize(sized, 12);
     setFont(sized);
 
-    faceBox_ = new TPaintBox(panel);
-    faceBox_->setGeometry(left, top, width() + FaceMargin, this->height() + FaceMargin);
-    faceBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { PaintFace(sender, canvas); };
-    faceBox_->OnClick = [this](QObject *) { Activate(); };
+    auto *face = new TPaintBox(panel);
+    face->setGeometry(left, top, width() + FaceMargin, this->height() + FaceMargin);
+    face->OnPaint = [this](QWidget *sender, QPainter &canvas) { PaintFace(sender, canvas); };
+    face->OnClick = [this](QObject *) { Activate(); };
+    faceBox_ = face;
     faceBox_->setFocusPolicy(Qt::TabFocus);
     // The input method serves the face as the edit box it stands for (see
     // FaceEvent), so that its switch keys and the first key typed at rest go
@@ -158,8 +159,8 @@ bool TExEdit::eventFilter(QObject *watched, QEvent *event)
 
 bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
 {
-    // The type first: while the face is being destroyed it is no TPaintBox any
-    // more, and reading the guarded pointer would downcast it.
+    // The guarded pointer is a QWidget's: the face's last events, its focus
+    // leaving as it is destroyed, come when it is no TPaintBox any more.
     if (event->type() == QEvent::FocusIn && watched == faceBox_) {
         // Tab, Shift+Tab and a shortcut go on into the edit box; the page
         // coming to the front (or the window coming back) leaves the face at

@@ -8,7 +8,6 @@
 #include <QPointer>
 
 class QPainter;
-class TPaintBox;
 
 // The face stands in for the hidden edit box in the tab order, right before
 // it: reaching the face by Tab activates the edit box. The face may hold the
@@ -46,7 +45,7 @@ private:
     // Hides the edit box unless the focus leaves for a while only.
     void RestUnlessReturning(Qt::FocusReason reason);
     void PaintFace(QWidget *sender, QPainter &canvas);
-    QPointer<TPaintBox> faceBox_;
+    QPointer<QWidget> faceBox_;
 };
 
 // The platform's bevel: `width` nested one-pixel rings inside rect, left and
