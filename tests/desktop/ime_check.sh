@@ -53,8 +53,18 @@ program=$1
 tool=$2
 disc=$3
 pids=()
+# Mozc's engine starts its server, which would outlive the session: this
+# session's is the one with this HOME.
+mozc_servers() {
+  local server
+  for server in $(pgrep -x -u "$(id -u)" mozc_server || true); do
+    if tr '\0' '\n' <"/proc/$server/environ" 2>/dev/null | grep -qxF "HOME=$HOME"; then
+      echo "$server"
+    fi
+  done
+}
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}" $(mozc_servers); do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
