@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Sorvanto developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Japanese typed through a real input method: fcitx5 with mozc, on an X
-# server, in a D-Bus session with the accessibility bus. ime_driver.py reaches
+# server, in a D-Bus session with the accessibility bus, under ja_JP.UTF-8. ime_driver.py reaches
 # the search page with the mouse, types `tenisu` with xdotool at the resting
 # keyword box and, on a second visit, in the clicked box, converts, commits
 # and searches; both must find the titles the disc tool finds for テニス.
@@ -105,6 +105,12 @@ InitialMode=Hiragana
 MOZC
 
 export QT_IM_MODULE=fcitx GTK_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+# The user's locale, made into the HOME (localedef reports a warning by its
+# status; the locale is there or not).
+mkdir -p "$HOME/locale"
+localedef -i ja_JP -f UTF-8 "$HOME/locale/ja_JP.UTF-8" >/dev/null 2>&1 ||
+  [[ -f $HOME/locale/ja_JP.UTF-8/LC_CTYPE ]] || fail "localedef could not make ja_JP.UTF-8"
+export LOCPATH=$HOME/locale LANG=ja_JP.UTF-8
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 pids+=($!)
 fcitx5 --disable=classicui,notificationitem,kimpanel,wayland,waylandim >"$HOME/fcitx5.log" 2>&1 &
