@@ -79,8 +79,15 @@ def click(accessible):
 
 
 def keyword_edit(app):
-    """The keyword box's edit box: the editable one of that name."""
-    return find(app, lambda a: a.name == KEYWORD and "EditableText" in a.get_interfaces())
+    """The keyword box's edit box: of the editable objects of that name, the
+    narrowest (the edit box lies inside its face, should the face read as
+    an editable text too)."""
+    app.clear_cache()
+    edits = pyatspi.findAllDescendants(
+        app, lambda a: a is not None and a.name == KEYWORD and "EditableText" in a.get_interfaces())
+    if not edits:
+        return None
+    return min(edits, key=lambda a: a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[2])
 
 
 def keyword_text(app):
