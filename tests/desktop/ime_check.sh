@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 Sorvanto developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Japanese typed through a real input method: fcitx5 with mozc, on an X
-# server, in a D-Bus session with the accessibility bus, under ja_JP.UTF-8. ime_driver.py reaches
-# the search page with the mouse, types `tenisu` with xdotool at the resting
-# keyword box and, on a second visit, in the clicked box, converts, commits
-# and searches; both must find the titles the disc tool finds for テニス.
+# server, in a D-Bus session with the accessibility bus, under ja_JP.UTF-8.
+# ime_driver.py reaches the search page with the mouse, types `tenisu` with
+# xdotool at the resting keyword box and, on a second visit, in the clicked
+# box, converts, commits and searches; both must find the titles the disc
+# tool finds for テニス.
 #
 #   ime_check.sh PROGRAM SORVANTO_DISC DISC
 #
@@ -23,7 +24,11 @@ if [[ -z ${SORVANTO_IME_SESSION:-} ]]; then
   disc=$(realpath "$3")
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  chmod 755 "$scratch"
+  # Copies of the programs, the disc, the driver and this script: the build
+  # may lie where the user cannot read (under /root).
+  cp "$here/ime_check.sh" "$here/ime_driver.py" "$program" "$tool" "$scratch/"
+  cp -r "$disc" "$scratch/disc"
+  chmod -R a+rX "$scratch"
   home=$scratch/home
   mkdir -m 700 "$home"
   user=()
@@ -31,11 +36,6 @@ if [[ -z ${SORVANTO_IME_SESSION:-} ]]; then
     chown 65534:65534 "$home"
     user=(setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all)
   fi
-  # Copies of the programs, the disc, the driver and this script: the build
-  # may lie where the user cannot read (under /root).
-  cp "$here/ime_check.sh" "$here/ime_driver.py" "$program" "$tool" "$scratch/"
-  cp -r "$disc" "$scratch/disc"
-  chmod -R a+rX "$scratch"
   program=$scratch/$(basename "$program")
   tool=$scratch/$(basename "$tool")
   disc=$scratch/disc
