@@ -150,8 +150,7 @@ def search_by_input_method(app, frame, expected, at_face):
     xdotool("key", "--delay", "300", "space")
     # The committing Enter: the text is the conversion's, and no search ran.
     xdotool("key", "Return")
-    committed = wait_for("the committed text " + where,
-                         lambda: (keyword_text(app) or None) if keyword_text(app) not in ("", None) else None)
+    committed = wait_for("the committed text " + where, lambda: keyword_text(app) or None)
     if committed != "テニス":
         fail("typed %s, the box holds %r, not テニス" % (where, committed))
     time.sleep(1.0)
