@@ -70,7 +70,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The user's input method: mozc after the keyboard, active in every window
-# from its start, in hiragana.
+# from its start, in hiragana, switched by Ctrl+Space and 全角/半角.
 export XDG_RUNTIME_DIR=$HOME/runtime XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
@@ -94,6 +94,7 @@ PROFILE
 cat >"$XDG_CONFIG_HOME/fcitx5/config" <<'CONFIG'
 [Hotkey/TriggerKeys]
 0=Control+space
+1=Zenkaku_Hankaku
 
 [Behavior]
 ActiveByDefault=True

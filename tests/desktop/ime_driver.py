@@ -140,11 +140,12 @@ def search_by_input_method(app, frame, expected, at_face):
         wait_for("the box emptied", lambda: keyword_text(app) == "")
     wait_for("the input method active " + where, input_method_active)
     if at_face:
-        # The input method's own switch key works at the face: off, and on.
-        xdotool("key", "ctrl+space")
-        wait_for("Ctrl+Space at the face turning the input method off", lambda: not input_method_active())
-        xdotool("key", "ctrl+space")
-        wait_for("Ctrl+Space at the face turning the input method on", input_method_active)
+        # The input method's own switch keys work at the face: off, and on.
+        for switch, name in (("ctrl+space", "Ctrl+Space"), ("Zenkaku_Hankaku", "全角/半角")):
+            xdotool("key", switch)
+            wait_for(name + " at the face turning the input method off", lambda: not input_method_active())
+            xdotool("key", switch)
+            wait_for(name + " at the face turning the input method on", input_method_active)
 
     xdotool("type", "--delay", "120", "tenisu")
     xdotool("key", "--delay", "300", "space")
