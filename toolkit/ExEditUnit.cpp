@@ -11,6 +11,10 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -62,11 +66,16 @@ TExEdit::TExEdit(QWidget *panel, int left, int top) : QLineEdit(panel)
     SetFontSize(sized, 12);
     setFont(sized);
 
-    faceBox_ = new TPaintBox(panel);
-    faceBox_->setGeometry(left, top, width() + FaceMargin, this->height() + FaceMargin);
-    faceBox_->OnPaint = [this](QWidget *sender, QPainter &canvas) { PaintFace(sender, canvas); };
-    faceBox_->OnClick = [this](QObject *) { Activate(); };
+    auto *face = new TPaintBox(panel);
+    face->setGeometry(left, top, width() + FaceMargin, this->height() + FaceMargin);
+    face->OnPaint = [this](QWidget *sender, QPainter &canvas) { PaintFace(sender, canvas); };
+    face->OnClick = [this](QObject *) { Activate(); };
+    faceBox_ = face;
     faceBox_->setFocusPolicy(Qt::TabFocus);
+    // The input method serves the face as the edit box it stands for (see
+    // FaceEvent), so that its switch keys and the first key typed at rest go
+    // through it.
+    faceBox_->setAttribute(Qt::WA_InputMethodEnabled);
     faceBox_->installEventFilter(this);
     {
         // Qt 6.4 moves nothing when the first widget ends the window's tab
@@ -120,9 +129,14 @@ void TExEdit::focusInEvent(QFocusEvent *event)
 void TExEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    RestUnlessReturning(event->reason());
+}
+
+void TExEdit::RestUnlessReturning(Qt::FocusReason reason)
+{
     // A menu popping up (the context menu, the main window's Edit menu) or
     // another window taking the activation leaves the focus here to return.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
         hide();
 }
 
@@ -145,8 +159,8 @@ bool TExEdit::eventFilter(QObject *watched, QEvent *event)
 
 bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
 {
-    // The type first: while the face is being destroyed it is no TPaintBox any
-    // more, and reading the guarded pointer would downcast it.
+    // The guarded pointer is a QWidget's: the face's last events, its focus
+    // leaving as it is destroyed, come when it is no TPaintBox any more.
     if (event->type() == QEvent::FocusIn && watched == faceBox_) {
         // Tab, Shift+Tab and a shortcut go on into the edit box; the page
         // coming to the front (or the window coming back) leaves the face at
@@ -167,6 +181,43 @@ bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
             QCoreApplication::sendEvent(this, &typed);
             return true;
         }
+    } else if (event->type() == QEvent::InputMethodQuery && watched == faceBox_) {
+        // The input method asks the face what it asks an edit box: the edit
+        // box answers, its rectangles moved into the face's coordinates.
+        auto *query = static_cast<QInputMethodQueryEvent *>(event);
+        QCoreApplication::sendEvent(this, query);
+        const QPoint offset = pos() - faceBox_->pos();
+        for (const Qt::InputMethodQuery rectangle :
+             {Qt::ImCursorRectangle, Qt::ImAnchorRectangle, Qt::ImInputItemClipRectangle}) {
+            if (query->queries() & rectangle)
+                query->setValue(rectangle, query->value(rectangle).toRectF().translated(offset));
+        }
+        return true;
+    } else if (event->type() == QEvent::InputMethod && watched == faceBox_) {
+        // What the input method composes at the face goes into the edit box,
+        // shown. The face keeps the focus while a composition lasts: a focus
+        // moving within the window makes the input method commit its
+        // composition as it stands and start afresh. Once nothing is being
+        // composed the edit box takes the focus, after this event.
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (isHidden() && input->commitString().isEmpty() && input->preeditString().isEmpty())
+            return true;
+        show();
+        QCoreApplication::sendEvent(this, input);
+        QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+        if (input->preeditString().isEmpty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (faceBox_ && faceBox_->hasFocus())
+                        setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    } else if (event->type() == QEvent::FocusOut && watched == faceBox_ && !hasFocus()) {
+        // The edit box shown for a composition at the face rests with it.
+        RestUnlessReturning(static_cast<QFocusEvent *>(event)->reason());
     }
     return false;
 }

@@ -8,11 +8,12 @@
 #include <QPointer>
 
 class QPainter;
-class TPaintBox;
 
 // The face stands in for the hidden edit box in the tab order, right before
 // it: reaching the face by Tab activates the edit box. The face may hold the
-// focus at rest; a key typed there activates the edit box and goes in.
+// focus at rest; a key typed there activates the edit box and goes in. The
+// input method serves the face as the edit box: what it composes there goes
+// into the edit box.
 class TExEdit : public QLineEdit {
 public:
     // Face at (left, top) on the panel, edit box at (left + 4, top + 4),
@@ -41,8 +42,10 @@ protected:
 private:
     // What the face's focus and keys do; true when the event goes no further.
     bool FaceEvent(QObject *watched, QEvent *event);
+    // Hides the edit box unless the focus leaves for a while only.
+    void RestUnlessReturning(Qt::FocusReason reason);
     void PaintFace(QWidget *sender, QPainter &canvas);
-    QPointer<TPaintBox> faceBox_;
+    QPointer<QWidget> faceBox_;
 };
 
 // The platform's bevel: `width` nested one-pixel rings inside rect, left and

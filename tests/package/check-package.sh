@@ -35,7 +35,7 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in 'libqt6widgets6' 'libqt6gui6' 'libmpv[0-9]' 'libturbojpeg0' 'libstdc\+\+6' \
-              'fonts-ipafont-gothic' 'fonts-liberation2' 'qt6-translations-l10n'; do
+              'fonts-ipafont-gothic' 'fonts-liberation2' 'qt6-translations-l10n' 'qt6-wayland'; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 while IFS= read -r line; do

@@ -7,6 +7,8 @@
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExPanelUnit.h"
 
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -115,6 +117,71 @@ TEST_F(ExEditTest, AsksTheInputMethodForJapanese)
     EXPECT_EQ(edit->inputMethodQuery(Qt::ImPreferredLanguage).toString(), QStringLiteral("ja_JP"));
     const auto hints = Qt::InputMethodHints(edit->inputMethodQuery(Qt::ImHints).toInt());
     EXPECT_FALSE(hints & (Qt::ImhPreferLatin | Qt::ImhLatinOnly));
+}
+
+// The input method at the resting face: it is asked and fed as the edit box,
+// and the face keeps the focus until the composition is over.
+TEST_F(ExEditTest, InputMethodAtTheRestingFaceComposesIntoTheEditBox)
+{
+    QWidget *face = edit->FaceBox();
+    face->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(face->hasFocus());
+    EXPECT_TRUE(face->testAttribute(Qt::WA_InputMethodEnabled));
+
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImPreferredLanguage | Qt::ImCursorRectangle | Qt::ImHints);
+    QCoreApplication::sendEvent(face, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+    EXPECT_EQ(query.value(Qt::ImPreferredLanguage).toString(), QStringLiteral("ja_JP"));
+    EXPECT_EQ(query.value(Qt::ImHints).toInt(), edit->inputMethodQuery(Qt::ImHints).toInt());
+    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRectF(),
+              edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().translated(4, 4));
+
+    // An empty update, as an input method sends on a focus change, leaves
+    // the face at rest: not a pixel changes.
+    const QImage resting = Face();
+    QInputMethodEvent nothing;
+    QCoreApplication::sendEvent(face, &nothing);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_TRUE(face->hasFocus());
+    EXPECT_EQ(Face(), resting);
+
+    // The first letter composed: shown in the edit box, the face still
+    // holding the focus (a focus move would end the composition).
+    QInputMethodEvent first(QStringLiteral("t"), {});
+    QCoreApplication::sendEvent(face, &first);
+    QInputMethodEvent more(QStringLiteral("てにす"), {});
+    QCoreApplication::sendEvent(face, &more);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(face->hasFocus());
+    EXPECT_EQ(edit->text(), QString());
+    const QImage shown = Grab(panel, edit->geometry());
+    bool drawn = false;
+    for (int y = 0; y < shown.height() && !drawn; ++y)
+        for (int x = 0; x < shown.width() && !drawn; ++x)
+            drawn = Pixel(shown, x, y).lightness() < 128;
+    EXPECT_TRUE(drawn) << "the composition is not drawn in the edit box";
+
+    // Committed: the text is the edit box's, which takes the focus.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("テニス"));
+    QCoreApplication::sendEvent(face, &commit);
+    EXPECT_EQ(edit->text(), QStringLiteral("テニス"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(edit->isVisible());
+}
+
+TEST_F(ExEditTest, FocusLeavingTheFaceDuringACompositionRests)
+{
+    QWidget *face = edit->FaceBox();
+    face->setFocus(Qt::OtherFocusReason);
+    QInputMethodEvent composing(QStringLiteral("て"), {});
+    QCoreApplication::sendEvent(face, &composing);
+    ASSERT_TRUE(edit->isVisible());
+    button->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(edit->isHidden());
 }
 
 TEST(Frame3D, DrawsNestedRingsLeftTopThenRightBottom)
