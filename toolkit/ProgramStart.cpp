@@ -26,6 +26,7 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts_.get());
     RegisterFontSubstitutions();
+    UseWindowFontForTheToolkitsParts();
     InstallFocusCues();
     std::setlocale(LC_NUMERIC, "C");
 }
