@@ -49,8 +49,8 @@ private:
                 const QRegularExpressionMatch match = withLetter.match(action->text());
                 if (!match.hasMatch())
                     continue;
-                known = letters_.emplace(action, TAccessLetter{match.captured(1), match.captured(2).at(0).toUpper()})
-                            .first;
+                known =
+                    letters_.emplace(action, TAccessLetter{match.captured(1), match.captured(2).at(0).toUpper()}).first;
                 connect(action, &QObject::destroyed, this, [this, action] { letters_.erase(action); });
             }
             const TAccessLetter &item = known->second;
@@ -67,8 +67,7 @@ private:
             return false;
         const QChar letter = key.text().at(0).toUpper();
         for (const auto &[action, item] : letters_) {
-            if (item.Letter != letter || action->text() != item.Caption || !action->isEnabled() ||
-                !action->isVisible())
+            if (item.Letter != letter || action->text() != item.Caption || !action->isEnabled() || !action->isVisible())
                 continue;
             // Chosen as Enter chooses it, which closes the menu as a letter
             // does.
