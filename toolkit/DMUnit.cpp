@@ -14,6 +14,24 @@ TImageList::TImageList(int width, int height, QImage strip)
 {
 }
 
+TImageList::TImageList(int width, int height, TArt art) : TImageList(width, height, art(1))
+{
+    art_ = std::move(art);
+}
+
+const QImage &TImageList::StripFor(qreal ratio) const
+{
+    if (ratio == 1 || !art_)
+        return strip_;
+    auto drawn = scaled_->find(ratio);
+    if (drawn == scaled_->end()) {
+        QImage strip = art_(ratio).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        strip.setDevicePixelRatio(ratio);
+        drawn = scaled_->emplace(ratio, std::move(strip)).first;
+    }
+    return drawn->second;
+}
+
 int TImageList::Count() const
 {
     return strip_.width() / width_;
@@ -23,7 +41,16 @@ void TImageList::Draw(QPainter &canvas, int x, int y, int index) const
 {
     if (index < 0 || index >= Count())
         return;
-    canvas.drawImage(QPoint(x, y), strip_, QRect(index * width_, 0, width_, height_));
+    const qreal ratio = canvas.device() ? canvas.device()->devicePixelRatio() : 1.0;
+    const QImage &strip = StripFor(ratio);
+    if (&strip == &strip_) {
+        canvas.drawImage(QPoint(x, y), strip_, QRect(index * width_, 0, width_, height_));
+        return;
+    }
+    // The image's device pixels onto the device's: drawn at its size, not
+    // scaled.
+    canvas.drawImage(QRectF(x, y, width_, height_), strip,
+                     QRectF(index * width_ * ratio, 0, width_ * ratio, height_ * ratio));
 }
 
 QImage TImageList::Image(int index) const
@@ -35,9 +62,8 @@ QImage TImageList::Image(int index) const
 
 TDM::TDM()
     : ImageCM(54, 15, DrawMediaMarks()), ImageChar(14, 14, DrawFieldMarks()), ImagePlathome(39, 14, DrawPlatformTags()),
-      ImageGenre(31, 15, DrawGenreBadges()), ImageMediaPanel(342, 192, DrawMediaPanel()),
-      ImagePlay(60, 20, DrawPlayTags()), ImageTitleLogo(258, 285, DrawTitleLogo()),
-      ImageMiniLogo(142, 92, DrawMiniLogo()), ImageCreditLogo(142, 152, DrawCreditLogo()),
-      ImageSigil(32, 32, DrawSigil())
+      ImageGenre(31, 15, DrawGenreBadges()), ImageMediaPanel(342, 192, DrawMediaPanel),
+      ImagePlay(60, 20, DrawPlayTags()), ImageTitleLogo(258, 285, DrawTitleLogo), ImageMiniLogo(142, 92, DrawMiniLogo),
+      ImageCreditLogo(142, 152, DrawCreditLogo), ImageSigil(32, 32, DrawSigil)
 {
 }

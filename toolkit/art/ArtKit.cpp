@@ -6,12 +6,27 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 QImage NewStrip(int width, int height, int count)
 {
     QImage strip(width * count, height, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     return strip;
+}
+
+QImage NewStrip(int width, int height, int count, qreal ratio)
+{
+    QImage strip(static_cast<int>(std::ceil(width * count * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    return strip;
+}
+
+void ScaleToDevice(QPainter &painter, qreal ratio)
+{
+    if (ratio != 1)
+        painter.scale(ratio, ratio);
 }
 
 QRect CellRect(QSize size, int index)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRect>
 #include <QString>
@@ -16,6 +17,11 @@
 
 // A strip of `count` transparent images of width × height.
 QImage NewStrip(int width, int height, int count);
+// The same for a device of the pixel ratio: ratio times as many pixels each
+// way, rounded up.
+QImage NewStrip(int width, int height, int count, qreal ratio);
+// Makes the painter draw in the strip's logical pixels.
+void ScaleToDevice(QPainter &painter, qreal ratio);
 // The rectangle of image `index` in a strip of images `size`.
 QRect CellRect(QSize size, int index);
 
