@@ -14,6 +14,8 @@
 #include <QStyleOption>
 
 #include <functional>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -59,17 +61,14 @@ public:
     QIconEngine *clone() const override { return new TDrawnIcon(art_); }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
+    // Each size and mode is drawn once, on first need.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        const QImage colour = Draw(art_, size);
-        if (mode == QIcon::Active)
-            return QPixmap::fromImage(colour);
-        const QPixmap gray = QPixmap::fromImage(Grayed(colour));
-        if (mode == QIcon::Normal)
-            return gray;
-        QStyleOption option(0);
-        option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, gray, &option);
+        const auto key = std::tuple(size.width(), size.height(), mode);
+        auto drawn = drawn_.find(key);
+        if (drawn == drawn_.end())
+            drawn = drawn_.emplace(key, DrawnPixmap(size, mode)).first;
+        return drawn->second;
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -91,7 +90,21 @@ public:
     }
 
 private:
+    QPixmap DrawnPixmap(const QSize &size, QIcon::Mode mode) const
+    {
+        const QImage colour = Draw(art_, size);
+        if (mode == QIcon::Active)
+            return QPixmap::fromImage(colour);
+        const QPixmap gray = QPixmap::fromImage(Grayed(colour));
+        if (mode == QIcon::Normal)
+            return gray;
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, gray, &option);
+    }
+
     TArt art_;
+    std::map<std::tuple<int, int, QIcon::Mode>, QPixmap> drawn_;
 };
 
 QIcon MakeIcon(TArt art)

@@ -17,8 +17,8 @@
 #include "toolkit/ExLabelUnit.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QBackingStore>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,8 +64,9 @@ protected:
         const auto *pixels = static_cast<const QImage *>(store);
         const QRect inWindow(widget->mapTo(&form, area.topLeft()), area.size());
         const qreal ratio = pixels->devicePixelRatio();
-        const QRect device(QPoint(qFloor(inWindow.left() * ratio), qFloor(inWindow.top() * ratio)),
-                           QPoint(qCeil((inWindow.right() + 1) * ratio) - 1, qCeil((inWindow.bottom() + 1) * ratio) - 1));
+        const QRect device(
+            QPoint(qFloor(inWindow.left() * ratio), qFloor(inWindow.top() * ratio)),
+            QPoint(qCeil((inWindow.right() + 1) * ratio) - 1, qCeil((inWindow.bottom() + 1) * ratio) - 1));
         EXPECT_TRUE(pixels->rect().contains(device));
         return pixels->copy(device).convertToFormat(QImage::Format_RGB32);
     }
@@ -153,9 +154,11 @@ TEST_F(DevicePixelsTest, TheLogoAndTheSearchPictureHaveTheScreensDetail)
     const QRect iconRect(search->width() / 2 - 11, 2, 22, 22);
     const QImage icon = Grab(search, iconRect);
     const QImage iconBefore = ScaledUp(SearchIcon().pixmap(QSize(22, 22), 1.0, QIcon::Active).toImage(), 2);
-    for (const auto &[name, shown, before] : {std::tuple{"logo", logo, logoBefore}, std::tuple{"search", icon, iconBefore}}) {
+    for (const auto &[name, shown, before] :
+         {std::tuple{"logo", logo, logoBefore}, std::tuple{"search", icon, iconBefore}}) {
         SCOPED_TRACE(name);
-        std::printf("%s: fine detail %.0f (before %.0f), colours %zu (before %zu)\n", name, FineDetail(shown, 2), FineDetail(before, 2), Colours(shown), Colours(before));
+        std::printf("%s: fine detail %.0f (before %.0f), colours %zu (before %zu)\n", name, FineDetail(shown, 2),
+                    FineDetail(before, 2), Colours(shown), Colours(before));
         EXPECT_GT(FineDetail(shown, 2), 0.1 * Variation(shown));
         EXPECT_GT(Colours(shown), Colours(before) * 3 / 2);
     }
