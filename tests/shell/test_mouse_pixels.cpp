@@ -287,10 +287,10 @@ TEST_F(MousePixelsTest, ViewItemsOpenedByTheMouseShowNoLettersWhichStillChoose)
     for (const auto &[key, item] : {std::pair{Qt::Key_R, probe.N3()}, std::pair{Qt::Key_G, probe.N4()},
                                     std::pair{Qt::Key_D, probe.N2()}, std::pair{Qt::Key_P, probe.N1()}}) {
         QStringList shown;
-        ClickMenuButton(probe.ViewButton(), [&](QMenu *menu) {
+        ClickMenuButton(probe.ViewButton(), [&, letter = key](QMenu *menu) {
             for (const QAction *action : menu->actions())
                 shown << action->text();
-            QTest::keyClick(menu, key);
+            QTest::keyClick(menu, letter);
         });
         EXPECT_EQ(shown, captions);
         // The radio mark goes to the order chosen by its letter.
