@@ -139,7 +139,7 @@ QImage ScaledUp(const QImage &logical, qreal ratio)
     return device;
 }
 
-TEST_F(DevicePixelsTest, TheLogoAndTheSearchPictureHaveTheScreensDetail)
+TEST_F(DevicePixelsTest, TheLogoTheSearchPictureAndABadgeHaveTheScreensDetail)
 {
     ASSERT_EQ(Ratio(), 2) << "run at QT_SCALE_FACTOR=2";
     // A crop across the globe and the magnifier, and the search picture.
@@ -154,8 +154,19 @@ TEST_F(DevicePixelsTest, TheLogoAndTheSearchPictureHaveTheScreensDetail)
     const QRect iconRect(search->width() / 2 - 11, 2, 22, 22);
     const QImage icon = Grab(search, iconRect);
     const QImage iconBefore = ScaledUp(SearchIcon().pixmap(QSize(22, 22), 1.0, QIcon::Active).toImage(), 2);
+    // A genre badge of the list, drawn as the list draws it on this screen.
+    QImage badge(QSize(DM->ImageGenre.Width(), DM->ImageGenre.Height()) * 2, QImage::Format_RGB32);
+    badge.setDevicePixelRatio(2);
+    badge.fill(Qt::white);
+    QPainter painter(&badge);
+    DM->ImageGenre.Draw(painter, 0, 0, 0);
+    painter.end();
+    badge.setDevicePixelRatio(1);
+    const QImage badgeBefore = ScaledUp(DM->ImageGenre.Image(0), 2);
+
     for (const auto &[name, shown, before] :
-         {std::tuple{"logo", logo, logoBefore}, std::tuple{"search", icon, iconBefore}}) {
+         {std::tuple{"logo", logo, logoBefore}, std::tuple{"search", icon, iconBefore},
+          std::tuple{"badge", badge, badgeBefore}}) {
         SCOPED_TRACE(name);
         std::printf("%s: fine detail %.0f (before %.0f), colours %zu (before %zu)\n", name, FineDetail(shown, 2),
                     FineDetail(before, 2), Colours(shown), Colours(before));
