@@ -62,7 +62,7 @@ QImage TImageList::Image(int index) const
 
 TDM::TDM()
     : ImageCM(54, 15, DrawMediaMarks), ImageChar(14, 14, DrawFieldMarks()), ImagePlathome(39, 14, DrawPlatformTags),
-      ImageGenre(31, 15, DrawGenreBadges), ImageMediaPanel(342, 192, DrawMediaPanel), ImagePlay(60, 20, DrawPlayTags()),
+      ImageGenre(31, 15, DrawGenreBadges), ImageMediaPanel(342, 192, DrawMediaPanel), ImagePlay(60, 20, DrawPlayTags),
       ImageTitleLogo(258, 285, DrawTitleLogo), ImageMiniLogo(142, 92, DrawMiniLogo),
       ImageCreditLogo(142, 152, DrawCreditLogo), ImageSigil(32, 32, DrawSigil)
 {

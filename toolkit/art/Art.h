@@ -14,7 +14,7 @@ QImage DrawFieldMarks();               // ImageChar: yen and D
 QImage DrawPlatformTags(qreal ratio);  // ImagePlathome: platform codes 1..7
 QImage DrawGenreBadges(qreal ratio);   // ImageGenre: genre codes 1..13 and ROM
 QImage DrawMediaPanel(qreal ratio);    // ImageMediaPanel: the film frame
-QImage DrawPlayTags();                 // ImagePlay: CM, Demo, Graph in four looks each
+QImage DrawPlayTags(qreal ratio);      // ImagePlay: CM, Demo, Graph in four looks each
 QImage DrawTitleLogo(qreal ratio);     // ImageTitleLogo
 QImage DrawMiniLogo(qreal ratio);      // ImageMiniLogo
 QImage DrawCreditLogo(qreal ratio);    // ImageCreditLogo

@@ -63,12 +63,15 @@ void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const 
     }
 }
 
-void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside)
+void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside, qreal ratio)
 {
-    for (int y = 0; y < cell.height(); ++y)
-        for (int x = 0; x < cell.width(); ++x)
-            if (!inside(x, y))
-                strip.setPixel(cell.x() + x, cell.y() + y, 0);
+    const QRect device = DeviceRect(cell, ratio);
+    for (int deviceY = device.top(); deviceY <= device.bottom(); ++deviceY) {
+        const int y = static_cast<int>(std::floor(deviceY / ratio)) - cell.y();
+        for (int deviceX = device.left(); deviceX <= device.right(); ++deviceX)
+            if (!inside(static_cast<int>(std::floor(deviceX / ratio)) - cell.x(), y))
+                strip.setPixel(deviceX, deviceY, 0);
+    }
 }
 
 void CutAlpha(QImage &strip, const QRect &cell)

@@ -37,8 +37,9 @@ QRect DeviceRect(const QRect &logical, qreal ratio);
 // ratio, each logical pixel of the mask fills the device pixels it covers.
 void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill, const QColor &edge,
               qreal ratio = 1);
-// Clears every pixel of cell outside the mask, whatever was drawn there.
-void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside);
+// Clears every pixel of cell outside the mask, whatever was drawn there (in
+// a strip drawn for a ratio, the device pixels of each logical one).
+void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside, qreal ratio = 1);
 // Makes every pixel of cell fully opaque or fully transparent (alpha cut at
 // one half), for masked lists drawn with antialiasing.
 void CutAlpha(QImage &strip, const QRect &cell);
