@@ -37,6 +37,19 @@ constexpr int TitlePoints = 12;
 constexpr int MaxTitleBytes = 255;
 const QColor TitleColor(32, 32, 32);
 
+// What to repaint to draw or erase what lies in area. At a scale other than
+// 1 the edges of a line or a glyph fall on device pixels that the logical
+// rectangles leave out: there it reaches a pixel further all round.
+QRegion RepaintArea(const QWidget *box, const QRegion &area)
+{
+    if (box->devicePixelRatio() == 1)
+        return area;
+    QRegion grown;
+    for (const QRect &rect : area)
+        grown += rect.adjusted(-1, -1, 1, 1);
+    return grown;
+}
+
 // More lines than the title can lay out: every CR and LF byte may start
 // one (CP932 never uses them inside a two-byte character).
 int LinesBound(std::string_view title)
@@ -94,7 +107,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         QWidget::focusOutEvent(event);
-        ReportExceptions([&] { update(page_->FocusMark(page_->CurrentRow())); });
+        ReportExceptions([&] { update(RepaintArea(this, page_->FocusMark(page_->CurrentRow()))); });
     }
 
 private:
@@ -350,7 +363,7 @@ void TSoftListPage::SetHotRow(int row)
     const int previous = hotRow_;
     hotRow_ = row;
     // Only the two titles concerned are redrawn, at once.
-    rowsBox_->repaint(HotArea(previous) + HotArea(row));
+    rowsBox_->repaint(RepaintArea(rowsBox_, HotArea(previous) + HotArea(row)));
 }
 
 void TSoftListPage::SetCurrentRow(int row)
@@ -360,7 +373,7 @@ void TSoftListPage::SetCurrentRow(int row)
     const int previous = currentRow_;
     currentRow_ = row;
     if (rowsBox_->hasFocus() && FocusCuesShown())
-        rowsBox_->repaint(QRegion(FocusMark(previous)) + FocusMark(row));
+        rowsBox_->repaint(RepaintArea(rowsBox_, QRegion(FocusMark(previous)) + FocusMark(row)));
 }
 
 void TSoftListPage::MoveCursor(int row)
@@ -469,7 +482,7 @@ void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
         ShowCursor(seen ? currentRow_ : UnseenCursorRow());
     } else {
         cursorShown_ = cursorShown_ || FocusCuesShown();
-        rowsBox_->update(FocusMark(currentRow_));
+        rowsBox_->update(RepaintArea(rowsBox_, FocusMark(currentRow_)));
     }
     // The row is told after the rows box's own focus, which names the count.
     if (RowSelected(currentRow_)) {

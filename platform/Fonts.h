@@ -17,5 +17,8 @@ void SetCanvasFontSize(QPainter &canvas, int points);
 // The main window's font: "ＭＳ Ｐゴシック", 9 points.
 QFont WindowFont();
 // Registers the face substitutions; warns once on standard error when the
-// Japanese face does not resolve to a real Japanese font.
+// Japanese face is not installed.
 void RegisterFontSubstitutions();
+// Gives Qt's menus, tooltips and dialogs the main window's font. Call once
+// the application exists.
+void UseWindowFontForTheToolkitsParts();

@@ -7,16 +7,44 @@
 #include "platform/Fonts.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
+#include "toolkit/FocusCues.h"
 #include "toolkit/HouseColours.h"
 #include "toolkit/PaintBox.h"
 
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <array>
 
 TCreditForm *CreditForm = nullptr;
+
+namespace {
+
+// The window's button, which Enter presses: the style outlines the button
+// Enter presses as it outlines the focus, so both outlines wait for the
+// keyboard, as the other focus marks do.
+class TCreditButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (!FocusCuesShown()) {
+            option.state &= ~QStyle::State_HasFocus;
+            option.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+}  // namespace
 
 TCreditForm::TCreditForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -25,7 +53,7 @@ TCreditForm::TCreditForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     setFont(WindowFont());
     FillWhite(*this);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new TCreditButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(240, 136, 75, 25);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -20,6 +20,7 @@
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
+#include "toolkit/MenuKeyCues.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -170,6 +172,7 @@ void TMainForm::CreateComponents()
     N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", &TMainForm::N2Click);
     N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", &TMainForm::N3Click);
     N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", &TMainForm::N4Click);
+    HideAccessLettersFromTheMouse(*ViewMenu);
     // The order in force carries the radio mark; a search's own catalog
     // order carries none.
     auto *orders = new QActionGroup(ViewMenu);
@@ -313,6 +316,10 @@ void TMainForm::RunSearch()
     // The criteria tested on every title, with the keyword folded once.
     WorkList->Filter(TFilterMatcher(Criteria));
     SoftListPage->SetList(*WorkList);
+    // A new list shows from its first row; coming back to a list keeps its
+    // place.
+    SoftListPage->verticalScrollBar()->setValue(0);
+    SoftListPage->horizontalScrollBar()->setValue(0);
     ShowPage(ListPageNumber);
 }
 

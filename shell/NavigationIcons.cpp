@@ -3,24 +3,36 @@
 
 #include "shell/NavigationIcons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 constexpr int IconSize = 22;
 
-QImage Draw(const std::function<void(QPainter &)> &paint)
+using TArt = std::function<void(QPainter &)>;
+
+// The picture drawn in its 22 × 22 space onto size × size pixels.
+QImage Draw(const TArt &paint, QSize size = QSize(IconSize, IconSize))
 {
-    QImage image(IconSize, IconSize, QImage::Format_ARGB32);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (size != QSize(IconSize, IconSize))
+        painter.scale(size.width() / qreal(IconSize), size.height() / qreal(IconSize));
     paint(painter);
     return image;
 }
@@ -38,12 +50,66 @@ QImage Grayed(const QImage &colour)
     return gray;
 }
 
-QIcon MakeIcon(const QImage &colour)
+// The picture drawn anew at whatever size it is asked for, so that a screen
+// of any pixel ratio gets it at its own resolution: in colour in Active
+// mode, gray in Normal mode, and in the other modes as the style makes them
+// from the gray one.
+class TDrawnIcon : public QIconEngine {
+public:
+    explicit TDrawnIcon(TArt art) : art_(std::move(art)) {}
+
+    QIconEngine *clone() const override { return new TDrawnIcon(art_); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+
+    // Each size and mode is drawn once, on first need.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const auto key = std::tuple(size.width(), size.height(), mode);
+        auto drawn = drawn_.find(key);
+        if (drawn == drawn_.end())
+            drawn = drawn_.emplace(key, DrawnPixmap(size, mode)).first;
+        return drawn->second;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+    void virtual_hook(int id, void *data) override
+    {
+        if (id == QIconEngine::ScaledPixmapHook) {
+            auto *argument = static_cast<QIconEngine::ScaledPixmapArgument *>(data);
+            argument->pixmap = pixmap(argument->size, argument->mode, argument->state);
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+private:
+    QPixmap DrawnPixmap(const QSize &size, QIcon::Mode mode) const
+    {
+        const QImage colour = Draw(art_, size);
+        if (mode == QIcon::Active)
+            return QPixmap::fromImage(colour);
+        const QPixmap gray = QPixmap::fromImage(Grayed(colour));
+        if (mode == QIcon::Normal)
+            return gray;
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, gray, &option);
+    }
+
+    TArt art_;
+    std::map<std::tuple<int, int, QIcon::Mode>, QPixmap> drawn_;
+};
+
+QIcon MakeIcon(TArt art)
 {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(Grayed(colour)), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(colour), QIcon::Active);
-    return icon;
+    return QIcon(new TDrawnIcon(std::move(art)));
 }
 
 void Triangle(QPainter &painter, const QPolygonF &corners)
@@ -60,21 +126,17 @@ void Triangle(QPainter &painter, const QPolygonF &corners)
 
 QIcon PrevIcon()
 {
-    return MakeIcon(Draw([](QPainter &painter) {
-        Triangle(painter, QPolygonF({{16.5, 3.5}, {16.5, 18.5}, {4.5, 11.0}}));
-    }));
+    return MakeIcon([](QPainter &painter) { Triangle(painter, QPolygonF({{16.5, 3.5}, {16.5, 18.5}, {4.5, 11.0}})); });
 }
 
 QIcon NextIcon()
 {
-    return MakeIcon(Draw([](QPainter &painter) {
-        Triangle(painter, QPolygonF({{5.5, 3.5}, {5.5, 18.5}, {17.5, 11.0}}));
-    }));
+    return MakeIcon([](QPainter &painter) { Triangle(painter, QPolygonF({{5.5, 3.5}, {5.5, 18.5}, {17.5, 11.0}})); });
 }
 
 QIcon SearchIcon()
 {
-    return MakeIcon(Draw([](QPainter &painter) {
+    return MakeIcon([](QPainter &painter) {
         // The page, its corner folded, with lines of text.
         QPainterPath page;
         page.moveTo(2.5, 1.5);
@@ -99,5 +161,5 @@ QIcon SearchIcon()
         painter.drawEllipse(QPointF(13.0, 13.0), 4.6, 4.6);
         painter.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(10.4, 10.4, 5.2, 5.2), 100 * 16, 70 * 16);
-    }));
+    });
 }

@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +40,40 @@ public:
         QFileDialog::accept();
     }
 };
+
+// Qt's file list with its dates in Japanese, as the rest of the dialog
+// speaks, whatever the user's locale.
+class TJapaneseDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.column() == DateColumn && role == Qt::DisplayRole)
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel()))
+                return QLocale(QLocale::Japanese, QLocale::Japan)
+                    .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int DateColumn = 3;  // of Qt's file system model
+};
+
+// The detail view's size, kind and date columns start at fixed widths that
+// cut Japanese texts and dates short: each is fitted to what a folder shows
+// once read; the user may still change them.
+void FitColumnsToTheirTexts(QFileDialog *dialog)
+{
+    auto *view = dialog->findChild<QTreeView *>();
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    if (!view || !files)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->model()->columnCount(view->rootIndex()); ++column)
+            view->resizeColumnToContents(column);
+    });
+}
 
 // Where the file dialog starts: beside the newest recent disc that is
 // still there, else in the user's home folder.
@@ -71,6 +109,8 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
     FileDialog->setFileMode(QFileDialog::ExistingFile);
     FileDialog->setNameFilters({QStringLiteral("ディスク (%1)").arg(DiscFilePatterns().join(QLatin1Char(' '))),
                                 QStringLiteral("すべてのファイル (*)")});
+    FileDialog->setProxyModel(new TJapaneseDates(FileDialog));
+    FitColumnsToTheirTexts(FileDialog);
     FileDialog->setDirectory(StartFolder(TRecentDiscs().Items()));
     ConnectReported(FileDialog, &QDialog::accepted, this,
                     [this] { Choose(DiscOfChoice(FileDialog->selectedFiles().value(0).toStdString())); });
@@ -83,7 +123,8 @@ TOpenDiscDialog::TOpenDiscDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(RecentPanel, 1);
     layout->addWidget(FileDialog, 3);
-    resize(900, 480);
+    // Room for the recent discs beside the file list and its columns.
+    resize(1040, 540);
 }
 
 void TOpenDiscDialog::FillRecentList()

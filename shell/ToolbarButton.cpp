@@ -3,6 +3,8 @@
 
 #include "shell/ToolbarButton.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -20,6 +22,9 @@ void TToolbarButton::SetDropDownMenu(QMenu *menu)
 {
     setMenu(menu);
     setPopupMode(QToolButton::InstantPopup);
+    // The button is drawn anew as its menu goes, hot only if the pointer
+    // is still on it.
+    connect(menu, &QMenu::aboutToHide, this, qOverload<>(&QWidget::update));
 }
 
 void TToolbarButton::paintEvent(QPaintEvent *)
@@ -29,5 +34,9 @@ void TToolbarButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     // The caption alone tells what the button opens.
     option.features &= ~QStyleOptionToolButton::HasMenu;
+    // While its menu held the pointer the button heard of no leaving: after
+    // the menu it is hot only where the pointer really is.
+    if (menu() && !rect().contains(mapFromGlobal(QCursor::pos())))
+        option.state &= ~QStyle::State_MouseOver;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

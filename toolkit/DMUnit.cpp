@@ -9,37 +9,56 @@
 
 TDM *DM = nullptr;
 
-TImageList::TImageList(int width, int height, std::function<QImage()> draw)
-    : width_(width), height_(height), draw_(std::move(draw))
+TImageList::TImageList(int width, int height, std::function<QImage()> pixels)
+    : width_(width), height_(height), art_([pixels = std::move(pixels)](qreal) { return pixels(); }), scales_(false)
 {
 }
 
-const QImage &TImageList::Strip() const
+TImageList::TImageList(int width, int height, TArt art)
+    : width_(width), height_(height), art_(std::move(art)), scales_(true)
 {
-    if (draw_) {
-        strip_ = draw_().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        draw_ = nullptr;
+}
+
+const QImage &TImageList::StripFor(qreal ratio) const
+{
+    if (ratio != 1 && !scales_)
+        ratio = 1;
+    auto drawn = strips_->find(ratio);
+    if (drawn == strips_->end()) {
+        QImage strip = art_(ratio).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (ratio != 1)
+            strip.setDevicePixelRatio(ratio);
+        drawn = strips_->emplace(ratio, std::move(strip)).first;
     }
-    return strip_;
+    return drawn->second;
 }
 
 int TImageList::Count() const
 {
-    return Strip().width() / width_;
+    return StripFor(1).width() / width_;
 }
 
 void TImageList::Draw(QPainter &canvas, int x, int y, int index) const
 {
     if (index < 0 || index >= Count())
         return;
-    canvas.drawImage(QPoint(x, y), Strip(), QRect(index * width_, 0, width_, height_));
+    const qreal ratio = canvas.device() ? canvas.device()->devicePixelRatio() : 1.0;
+    const QImage &strip = StripFor(ratio);
+    if (strip.devicePixelRatio() == 1) {
+        canvas.drawImage(QPoint(x, y), strip, QRect(index * width_, 0, width_, height_));
+        return;
+    }
+    // The image's device pixels onto the device's: drawn at its size, not
+    // scaled.
+    canvas.drawImage(QRectF(x, y, width_, height_), strip,
+                     QRectF(index * width_ * ratio, 0, width_ * ratio, height_ * ratio));
 }
 
 QImage TImageList::Image(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    return Strip().copy(index * width_, 0, width_, height_);
+    return StripFor(1).copy(index * width_, 0, width_, height_);
 }
 
 TDM::TDM()

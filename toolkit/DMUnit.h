@@ -8,13 +8,23 @@
 #include <QPainter>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 // Images of one fixed size side by side in one strip, drawn when first used
 // (a page that is never shown costs nothing). Used on the user-interface
 // thread only.
 class TImageList {
 public:
-    TImageList(int width, int height, std::function<QImage()> draw);
+    // The strip drawn for a device of the given pixel ratio: as many device
+    // pixels as it has logical ones times the ratio.
+    using TArt = std::function<QImage(qreal ratio)>;
+
+    // Pixel art, the same pixels at every scale.
+    TImageList(int width, int height, std::function<QImage()> pixels);
+    // Art that is drawn anew, once, for each device pixel ratio it is
+    // drawn at; at ratio 1 it is art(1).
+    TImageList(int width, int height, TArt art);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -22,16 +32,18 @@ public:
     // Draws image `index` with its top-left at (x, y); nothing for an index
     // outside the list.
     void Draw(QPainter &canvas, int x, int y, int index) const;
-    // One image (transparent pixels have alpha 0).
+    // One image (transparent pixels have alpha 0), at ratio 1.
     QImage Image(int index) const;
 
 private:
-    const QImage &Strip() const;
+    const QImage &StripFor(qreal ratio) const;
 
     int width_;
     int height_;
-    mutable std::function<QImage()> draw_;  // until the strip is drawn
-    mutable QImage strip_;                  // ARGB32 premultiplied
+    TArt art_;
+    bool scales_;  // art_ draws anew for each ratio; else its pixels serve every one
+    // The strips drawn so far, by ratio, ARGB32 premultiplied.
+    std::shared_ptr<std::map<qreal, QImage>> strips_ = std::make_shared<std::map<qreal, QImage>>();
 };
 
 class TDM {

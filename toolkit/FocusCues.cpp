@@ -69,7 +69,10 @@ private:
             ShowFocusCues(true);
             break;
         case QEvent::FocusIn:
-            if (KeyboardReason(static_cast<QFocusEvent *>(event)->reason()))
+            // A dialog as it shows tells its first button of the focus as
+            // if by Tab, before the button has it: no key did that.
+            if (KeyboardReason(static_cast<QFocusEvent *>(event)->reason()) && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->hasFocus())
                 ShowFocusCues(true);
             break;
         case QEvent::MouseButtonPress:

@@ -27,6 +27,7 @@ TProgramStart::TProgramStart(int &argc, char **argv, TScreen screen)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts_.get());
     RegisterFontSubstitutions();
+    UseWindowFontForTheToolkitsParts();
     InstallFocusCues();
     std::setlocale(LC_NUMERIC, "C");  // NOLINT(concurrency-mt-unsafe): no other thread runs yet
 }

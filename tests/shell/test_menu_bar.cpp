@@ -217,6 +217,8 @@ TEST_F(MenuBarTest, ViewItemsCarryMnemonicsAndARadioMarkForTheOrder)
     Type(Qt::Key_F10);
     QTest::keyClick(OpenMenu(), Qt::Key_Right);  // past the disabled Edit menu
     ASSERT_EQ(OpenMenu(), probe.ViewMenu());
+    // Opened from the keyboard, the items show their letters.
+    EXPECT_EQ(probe.N3()->text(), QStringLiteral("価格順に並べ替え(&R)"));
     QTest::keyClick(probe.ViewMenu(), Qt::Key_R);
     EXPECT_TRUE(probe.N3()->isChecked());
     EXPECT_EQ(probe.SoftListPage()->TitleIndexOfRow(0), 1);  // by price: A, C, B

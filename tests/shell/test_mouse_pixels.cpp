@@ -8,6 +8,7 @@
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
+#include "shell/CreditFormUnit.h"
 #include "shell/MainFormUnit.h"
 #include "shell/ToolbarButton.h"
 #include "tests/support/MainFormProbe.h"
@@ -19,19 +20,24 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 class MousePixelsTest : public ::testing::Test {
 protected:
     // Two titles with a title picture, a front cover and a description long
-    // enough that the detail page scrolls.
+    // enough that the detail page scrolls, and enough titles after them for
+    // the list page to scroll.
     static bool MakeDisc(const TPageDisc &disc)
     {
         std::string description;
@@ -47,6 +53,8 @@ protected:
             disc.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
             disc.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
         }
+        for (int more = 0; more < 40; ++more)
+            titles.push_back(Record("More " + std::to_string(more)));
         disc.LoadCatalog(titles);
         return true;
     }
@@ -71,6 +79,39 @@ protected:
         const QImage shown = Grab(control);
         control->clearFocus();
         EXPECT_EQ(shown, Grab(control));
+    }
+
+    // A menu button's menu runs until it closes: `inside` acts on it from
+    // within, once it shows.
+    static void ClickMenuButton(TToolbarButton *button, const std::function<void(QMenu *)> &inside)
+    {
+        QMenu *menu = button->menu();
+        QTest::mouseMove(button, QPoint(10, 10));
+        QTimer::singleShot(0, menu, [menu, inside] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+            inside(menu);
+            if (menu->isVisible()) {
+                ADD_FAILURE() << "the menu stayed open";
+                menu->hide();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(menu->isVisible());
+    }
+
+    static void ClickItem(QMenu *menu, QAction *item)
+    {
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    void ShowAllTitles()
+    {
+        Click(probe.TitlePage()->StartLabel);
+        Click(probe.SearchPage()->Panel()->RunButton);
+        ASSERT_EQ(probe.PageIndex(), ListPageNumber);
     }
 
     static void Wheel(QWidget *widget, int delta)
@@ -211,6 +252,107 @@ TEST_F(MousePixelsTest, WheelScrollsAnOpenChoiceList)
     // The page behind stays where it was.
     EXPECT_EQ(probe.SearchPage()->verticalScrollBar()->value(), 0);
     genre->hidePopup();
+}
+
+TEST_F(MousePixelsTest, AMenuButtonIsAtRestOnceItsMenuHasClosedAndThePointerIsElsewhere)
+{
+    ShowAllTitles();
+    QWidget *page = probe.SoftListPage()->viewport();
+    const auto restsAfter = [&](TToolbarButton *button, const std::function<void(QMenu *)> &closing) {
+        QTest::mouseMove(page, QPoint(300, 200));
+        const QImage rest = Grab(button);
+        QTest::mouseMove(button, QPoint(10, 10));
+        ASSERT_NE(Grab(button), rest);  // hot
+        ClickMenuButton(button, closing);
+        QTest::mouseMove(page, QPoint(300, 200));
+        EXPECT_EQ(Grab(button), rest);
+    };
+    // An item chosen.
+    restsAfter(probe.ViewButton(), [&](QMenu *menu) { ClickItem(menu, probe.N3()); });
+    EXPECT_TRUE(probe.N3()->isChecked());
+    // A click outside the menu, which the window system hands to the menu.
+    const auto clickOutside = [&](QMenu *) {
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          form.mapFromGlobal(page->mapToGlobal(QPoint(300, 200))));
+    };
+    restsAfter(probe.HelpButton(), clickOutside);
+    restsAfter(probe.FileButton(), clickOutside);
+}
+
+TEST_F(MousePixelsTest, ViewItemsOpenedByTheMouseShowNoLettersWhichStillChoose)
+{
+    ShowAllTitles();
+    const QStringList captions{QStringLiteral("機種順に並べ替え"), QStringLiteral("発売順に並べ替え"),
+                               QStringLiteral("価格順に並べ替え"), QStringLiteral("ジャンル順に並べ替え")};
+    for (const auto &[key, item] : {std::pair{Qt::Key_R, probe.N3()}, std::pair{Qt::Key_G, probe.N4()},
+                                    std::pair{Qt::Key_D, probe.N2()}, std::pair{Qt::Key_P, probe.N1()}}) {
+        QStringList shown;
+        ClickMenuButton(probe.ViewButton(), [&, letter = key](QMenu *menu) {
+            for (const QAction *action : menu->actions())
+                shown << action->text();
+            QTest::keyClick(menu, letter);
+        });
+        EXPECT_EQ(shown, captions);
+        // The radio mark goes to the order chosen by its letter.
+        EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
+    }
+}
+
+TEST_F(MousePixelsTest, TheVersionWindowsButtonShowsNoOutlineUntilAKey)
+{
+    TCreditForm credit(&form);
+    form.SetVersionWindow(&credit);
+    // Bluish pixels: the style's focus and default outline.
+    const auto outlined = [](const QImage &button) {
+        return !InkBounds(button, button.rect(), [](QColor c) { return c.blue() > c.red() + 40; }).isEmpty();
+    };
+    bool atRest = true;
+    bool afterKey = false;
+    ClickMenuButton(probe.HelpButton(), [&](QMenu *menu) {
+        QTimer::singleShot(0, &credit, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&credit));
+            ASSERT_TRUE(credit.OKButton->hasFocus());
+            atRest = outlined(Grab(credit.OKButton));
+            QTest::keyClick(&credit, Qt::Key_Alt);
+            afterKey = outlined(Grab(credit.OKButton));
+            Click(credit.OKButton, QPoint(10, 10));
+        });
+        ClickItem(menu, probe.N5());
+    });
+    EXPECT_FALSE(atRest);
+    EXPECT_TRUE(afterKey);
+    EXPECT_FALSE(credit.isVisible());
+}
+
+TEST_F(MousePixelsTest, ANewSearchListsFromTheFirstRowAndAListComingBackKeepsItsPlace)
+{
+    ShowAllTitles();
+    TSoftListPage *list = probe.SoftListPage();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    const QImage top = Grab(list->viewport());
+    for (int notch = 0; notch < 20; ++notch)
+        Wheel(list->viewport(), -120);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    // To a title and back.
+    // The first title wholly in view.
+    int row = 0;
+    while (list->TitleRectInRowsBox(row).top() < 0)
+        ++row;
+    ASSERT_GT(row, 0);
+    Click(list->RowsBox(), list->TitleRectInRowsBox(row).center());
+    ASSERT_EQ(probe.PageIndex(), DetailPageNumber);
+    Click(probe.PrevButton());
+    ASSERT_EQ(probe.PageIndex(), ListPageNumber);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    // The same search again, and another.
+    Click(list->ResearchLabel);
+    Click(probe.SearchPage()->Panel()->RunButton);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(Grab(list->viewport()), top);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -23,8 +24,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -248,6 +252,46 @@ TEST_F(OpenDiscDialogTest, ChooseDiscAsksModallyAndAnswersNothingWhenCancelled)
         const std::optional<fs::path> chosen = ChooseDisc(nullptr);
         EXPECT_EQ(chosen, cancel ? std::nullopt : std::optional<fs::path>(disc));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A file's row in the file dialog's detail view: its texts in Japanese
+// (dates too), every column wide enough to show its texts whole.
+TEST_F(OpenDiscDialogTest, TheFilesColumnsShowWholeWithJapaneseDates)
+{
+    {
+        std::ofstream file(folder.Path() / "disc.iso");
+        file << "an image of a disc";
+    }
+    auto dialog = std::make_unique<TOpenDiscDialog>();
+    dialog->FileDialog->setDirectory(QString::fromStdString(folder.Path().string()));
+    dialog->FileDialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *view = dialog->FileDialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(view);
+    const QModelIndex root = view->rootIndex();
+    ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    const QModelIndex date = view->model()->index(0, 3, root);
+    const QDateTime modified = QFileInfo(QString::fromStdString((folder.Path() / "disc.iso").string())).lastModified();
+    EXPECT_EQ(date.data().toString(), modified.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    // Once the folder is read, every column is as wide as its texts.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int column = 1; column < 4; ++column) {
+            const QString text = view->model()->index(0, column, root).data().toString();
+            if (view->columnWidth(column) < view->fontMetrics().horizontalAdvance(text))
+                return false;
+        }
+        return true;
+    }));
+    // The name column shows the name whole beside the others in the
+    // dialog's own size.
+    const QString name = view->model()->index(0, 0, root).data().toString();
+    EXPECT_GT(view->columnWidth(0), view->fontMetrics().horizontalAdvance(name) + view->iconSize().width());
+    EXPECT_LE(view->header()->length(), view->viewport()->width());
 }
 
 }  // namespace

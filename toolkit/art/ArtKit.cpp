@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 QImage NewStrip(int width, int height, int count)
 {
@@ -14,32 +15,63 @@ QImage NewStrip(int width, int height, int count)
     return strip;
 }
 
+QImage NewStrip(int width, int height, int count, qreal ratio)
+{
+    QImage strip(static_cast<int>(std::ceil(width * count * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    return strip;
+}
+
+void ScaleToDevice(QPainter &painter, qreal ratio)
+{
+    if (ratio != 1)
+        painter.scale(ratio, ratio);
+}
+
 QRect CellRect(QSize size, int index)
 {
     return QRect(QPoint(index * size.width(), 0), size);
 }
 
-void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill, const QColor &edge)
+QRect DeviceRect(const QRect &logical, qreal ratio)
+{
+    if (ratio == 1)
+        return logical;
+    return QRect(QPoint(static_cast<int>(std::floor(logical.left() * ratio)),
+                        static_cast<int>(std::floor(logical.top() * ratio))),
+                 QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)) - 1,
+                        static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)) - 1));
+}
+
+void FillMask(QImage &strip, const QRect &cell, const TPixelMask &inside, const QColor &fill, const QColor &edge,
+              qreal ratio)
 {
     const auto in = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < cell.width() && y < cell.height() && inside(x, y);
     };
-    for (int y = 0; y < cell.height(); ++y) {
-        for (int x = 0; x < cell.width(); ++x) {
+    const QRect device = DeviceRect(cell, ratio);
+    for (int deviceY = device.top(); deviceY <= device.bottom(); ++deviceY) {
+        const int y = static_cast<int>(std::floor(deviceY / ratio)) - cell.y();
+        for (int deviceX = device.left(); deviceX <= device.right(); ++deviceX) {
+            const int x = static_cast<int>(std::floor(deviceX / ratio)) - cell.x();
             if (!in(x, y))
                 continue;
             const bool onEdge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
-            strip.setPixelColor(cell.x() + x, cell.y() + y, onEdge ? edge : fill);
+            strip.setPixelColor(deviceX, deviceY, onEdge ? edge : fill);
         }
     }
 }
 
-void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside)
+void ApplyMask(QImage &strip, const QRect &cell, const TPixelMask &inside, qreal ratio)
 {
-    for (int y = 0; y < cell.height(); ++y)
-        for (int x = 0; x < cell.width(); ++x)
-            if (!inside(x, y))
-                strip.setPixel(cell.x() + x, cell.y() + y, 0);
+    const QRect device = DeviceRect(cell, ratio);
+    for (int deviceY = device.top(); deviceY <= device.bottom(); ++deviceY) {
+        const int y = static_cast<int>(std::floor(deviceY / ratio)) - cell.y();
+        for (int deviceX = device.left(); deviceX <= device.right(); ++deviceX)
+            if (!inside(static_cast<int>(std::floor(deviceX / ratio)) - cell.x(), y))
+                strip.setPixel(deviceX, deviceY, 0);
+    }
 }
 
 void CutAlpha(QImage &strip, const QRect &cell)
@@ -93,27 +125,35 @@ QImage RenderInk(const QString &text, const QFont &font)
 }  // namespace
 
 void DrawPixelText(QImage &strip, const QRect &box, const QString &text, const QFont &font, const QColor &fill,
-                   const QColor &outline)
+                   const QColor &outline, qreal ratio)
 {
-    const QImage ink = RenderInk(text, font);
+    QFont deviceFont = font;
+    if (ratio != 1) {
+        deviceFont.setPixelSize(qRound(font.pixelSize() * ratio));
+        deviceFont.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * ratio);
+    }
+    const QRect deviceBox = DeviceRect(box, ratio);
+    const int reach = std::max(1, qRound(ratio));  // of the outline
+    const QImage ink = RenderInk(text, deviceFont);
     const QPoint origin =
-        box.topLeft() + QPoint((box.width() - ink.width() + 1) / 2, (box.height() - ink.height() + 1) / 2);
+        deviceBox.topLeft()
+        + QPoint((deviceBox.width() - ink.width() + 1) / 2, (deviceBox.height() - ink.height() + 1) / 2);
     const auto glyph = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < ink.width() && y < ink.height() && qAlpha(ink.pixel(x, y)) >= 128;
     };
-    for (int y = -1; y <= ink.height(); ++y) {
-        for (int x = -1; x <= ink.width(); ++x) {
+    for (int y = -reach; y < ink.height() + reach; ++y) {
+        for (int x = -reach; x < ink.width() + reach; ++x) {
             QColor colour;
             if (glyph(x, y)) {
                 colour = fill;
             } else if (outline.isValid()) {
-                for (int dy = -1; dy <= 1 && !colour.isValid(); ++dy)
-                    for (int dx = -1; dx <= 1 && !colour.isValid(); ++dx)
+                for (int dy = -reach; dy <= reach && !colour.isValid(); ++dy)
+                    for (int dx = -reach; dx <= reach && !colour.isValid(); ++dx)
                         if (glyph(x + dx, y + dy))
                             colour = outline;
             }
             const QPoint at = origin + QPoint(x, y);
-            if (colour.isValid() && box.contains(at))
+            if (colour.isValid() && deviceBox.contains(at))
                 strip.setPixelColor(at, colour);
         }
     }

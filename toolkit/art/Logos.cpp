@@ -39,12 +39,13 @@ void DrawFullLogo(QPainter &painter)
                   KanjiWeight);
 }
 
-QImage LogoAtSize(QSize size)
+QImage LogoAtSize(QSize size, qreal ratio)
 {
-    QImage strip = NewStrip(size.width(), size.height(), 1);
+    QImage strip = NewStrip(size.width(), size.height(), 1, ratio);
     strip.fill(Qt::white);
     QPainter painter(&strip);
     painter.setRenderHint(QPainter::Antialiasing);
+    ScaleToDevice(painter, ratio);
     const qreal scale = std::min(size.width() / LogoSpace.width(), size.height() / LogoSpace.height());
     painter.translate((size.width() - LogoSpace.width() * scale) / 2, (size.height() - LogoSpace.height() * scale) / 2);
     painter.scale(scale, scale);
@@ -54,14 +55,14 @@ QImage LogoAtSize(QSize size)
 
 }  // namespace
 
-QImage DrawTitleLogo()
+QImage DrawTitleLogo(qreal ratio)
 {
-    return LogoAtSize(QSize(258, 285));
+    return LogoAtSize(QSize(258, 285), ratio);
 }
 
-QImage DrawCreditLogo()
+QImage DrawCreditLogo(qreal ratio)
 {
-    return LogoAtSize(QSize(142, 152));
+    return LogoAtSize(QSize(142, 152), ratio);
 }
 
 QImage DrawProgramIcon(int size)
@@ -78,12 +79,14 @@ QImage DrawProgramIcon(int size)
 
 // The small logo sits across the pages' strip edge: yellow under its left 80
 // columns, white beyond, the globe on the strip and the title beside it.
-QImage DrawMiniLogo()
+QImage DrawMiniLogo(qreal ratio)
 {
-    QImage strip = NewStrip(142, 92, 1);
+    const QSize size(142, 92);
+    QImage strip = NewStrip(size.width(), size.height(), 1, ratio);
     QPainter painter(&strip);
-    painter.fillRect(0, 0, 80, strip.height(), StripYellow);
-    painter.fillRect(80, 0, strip.width() - 80, strip.height(), Qt::white);
+    ScaleToDevice(painter, ratio);
+    painter.fillRect(0, 0, 80, size.height(), StripYellow);
+    painter.fillRect(80, 0, size.width() - 80, size.height(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawGlobe(painter, QPointF(38, 50), 31);
     DrawTitleLine(painter, TitleLatin, TitleLatinFont(), QRectF(46, 8, 92, 30), Qt::AlignRight | Qt::AlignTop);

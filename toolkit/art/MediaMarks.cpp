@@ -9,7 +9,7 @@
 // A piece of film per media kind: black stock, a row of sprocket holes along
 // each edge, yellow letters outlined purple. The first and last columns are
 // left clear so that marks set side by side keep a gap.
-QImage DrawMediaMarks()
+QImage DrawMediaMarks(qreal ratio)
 {
     const QSize size(54, 15);
     const QString words[] = {QStringLiteral("Demo"), QStringLiteral("CM"), QStringLiteral("Graph")};
@@ -19,18 +19,19 @@ QImage DrawMediaMarks()
     const QColor outline(112, 24, 144);
     const auto film = [&](int x, int) { return x >= 1 && x <= size.width() - 2; };
 
-    QImage strip = NewStrip(size.width(), size.height(), 3);
+    QImage strip = NewStrip(size.width(), size.height(), 3, ratio);
     for (int i = 0; i < 3; ++i) {
         const QRect cell = CellRect(size, i);
-        FillMask(strip, cell, film, stock, stock);
+        FillMask(strip, cell, film, stock, stock, ratio);
         QPainter painter(&strip);
+        ScaleToDevice(painter, ratio);
         for (int x = 3; x + 1 <= size.width() - 3; x += 4) {
             painter.fillRect(cell.x() + x, 1, 2, 1, hole);
             painter.fillRect(cell.x() + x, size.height() - 2, 2, 1, hole);
         }
         painter.end();
         DrawPixelText(strip, QRect(cell.x() + 1, 1, size.width() - 2, size.height() - 2), words[i], PixelFont(9, 1),
-                      letters, outline);
+                      letters, outline, ratio);
     }
     return strip;
 }

@@ -37,18 +37,20 @@ void DrawFilmEdge(QPainter &painter, const QRect &edge)
 
 // The film frame behind the media panel's video: gray edges with sprocket
 // holes left and right and, between them, a dark screen with blue scan lines.
-QImage DrawMediaPanel()
+QImage DrawMediaPanel(qreal ratio)
 {
-    QImage strip = NewStrip(342, 192, 1);
+    const QRect frameRect(0, 0, 342, 192);
+    QImage strip = NewStrip(frameRect.width(), frameRect.height(), 1, ratio);
     QPainter painter(&strip);
+    ScaleToDevice(painter, ratio);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient frame(0, 0, 0, strip.height());
+    QLinearGradient frame(0, 0, 0, frameRect.height());
     frame.setColorAt(0, QColor(170, 170, 174));
     frame.setColorAt(1, QColor(140, 140, 144));
-    painter.fillRect(strip.rect(), frame);
-    DrawFilmEdge(painter, QRect(0, 0, Screen.left(), strip.height()));
-    DrawFilmEdge(painter, QRect(Screen.right() + 1, 0, strip.width() - Screen.right() - 1, strip.height()));
+    painter.fillRect(frameRect, frame);
+    DrawFilmEdge(painter, QRect(0, 0, Screen.left(), frameRect.height()));
+    DrawFilmEdge(painter, QRect(Screen.right() + 1, 0, frameRect.width() - Screen.right() - 1, frameRect.height()));
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     QRadialGradient glow(Screen.center(), Screen.width() * 0.6);

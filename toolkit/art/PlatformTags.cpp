@@ -8,7 +8,7 @@
 
 // Salmon-red tags pointing right, one per platform code 1..7, with our short
 // names in white outlined dark blue.
-QImage DrawPlatformTags()
+QImage DrawPlatformTags(qreal ratio)
 {
     const QSize size(39, 14);
     const int tipStart = 32;  // the arrow narrows one row each side per column from here
@@ -24,15 +24,16 @@ QImage DrawPlatformTags()
     const QColor letters = Qt::white;
     const QColor outline(20, 28, 120);
 
-    QImage strip = NewStrip(size.width(), size.height(), 7);
+    QImage strip = NewStrip(size.width(), size.height(), 7, ratio);
     for (int i = 0; i < 7; ++i) {
         const QRect cell = CellRect(size, i);
-        FillMask(strip, cell, tag, body, rim);
+        FillMask(strip, cell, tag, body, rim, ratio);
         QPainter painter(&strip);
+        ScaleToDevice(painter, ratio);
         painter.fillRect(cell.x() + 2, 1, tipStart - 2, 1, shine);
         painter.end();
         DrawPixelText(strip, QRect(cell.x() + 2, 1, tipStart - 1, size.height() - 2),
-                      QStringLiteral("PF-") + QChar(u'A' + i), PixelFont(9, 1), letters, outline);
+                      QStringLiteral("PF-") + QChar(u'A' + i), PixelFont(9, 1), letters, outline, ratio);
     }
     return strip;
 }

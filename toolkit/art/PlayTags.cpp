@@ -4,6 +4,8 @@
 #include "toolkit/art/Art.h"
 #include "toolkit/art/ArtKit.h"
 
+#include <QPainter>
+
 namespace {
 
 const QSize ImageSize(60, 20);
@@ -20,7 +22,7 @@ bool InTag(int x, int y)
 
 // One look of a play tag. The tag throws a black shadow 4 pixels down and
 // right; pressed, it moves 3 pixels into its shadow, which leaves 1 pixel.
-void DrawLook(QImage &strip, int index, const QString &word, bool pressed, bool hovered)
+void DrawLook(QImage &strip, int index, const QString &word, bool pressed, bool hovered, qreal ratio)
 {
     const QRect cell = CellRect(ImageSize, index);
     const QPoint shadowAt(4, 4);
@@ -28,7 +30,9 @@ void DrawLook(QImage &strip, int index, const QString &word, bool pressed, bool 
     const auto inTag = [&](int x, int y) { return InTag(x - tagAt.x(), y - tagAt.y()); };
     const auto inShadow = [&](int x, int y) { return InTag(x - shadowAt.x(), y - shadowAt.y()); };
 
-    FillMask(strip, cell, inShadow, Qt::black, Qt::black);
+    FillMask(strip, cell, inShadow, Qt::black, Qt::black, ratio);
+    QPainter painter(&strip);
+    ScaleToDevice(painter, ratio);
     // A raised bevel: light on the upper and left edges, dark on the lower and right.
     for (int y = 0; y < ImageSize.height(); ++y) {
         for (int x = 0; x < ImageSize.width(); ++x) {
@@ -39,33 +43,34 @@ void DrawLook(QImage &strip, int index, const QString &word, bool pressed, bool 
                 colour = QColor(150, 232, 150);
             if (!inTag(x, y + 1) || !inTag(x + 1, y))
                 colour = QColor(16, 96, 32);
-            strip.setPixelColor(cell.topLeft() + QPoint(x, y), colour);
+            painter.fillRect(QRect(cell.topLeft() + QPoint(x, y), QSize(1, 1)), colour);
         }
     }
     // The tag's eyelet, just inside the point.
     const QPoint eyelet = cell.topLeft() + tagAt + QPoint(TipLength + 1, TagSize.height() / 2 - 1);
-    for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
-        strip.setPixelColor(eyelet + d, QColor(12, 72, 24));
+    painter.fillRect(QRect(eyelet, QSize(2, 2)), QColor(12, 72, 24));
+    painter.end();
 
     const QRect letters(cell.topLeft() + tagAt + QPoint(TipLength + 4, 1),
                         QSize(TagSize.width() - TipLength - 5, TagSize.height() - 2));
     if (hovered)
-        DrawPixelText(strip, letters, word, PixelFont(11, 1), QColor(232, 0, 16), QColor(255, 236, 0));
+        DrawPixelText(strip, letters, word, PixelFont(11, 1), QColor(232, 0, 16), QColor(255, 236, 0), ratio);
     else
-        DrawPixelText(strip, letters, word, PixelFont(11, 1), QColor(214, 190, 255), QColor(20, 84, 36));
-    ApplyMask(strip, cell, [&](int x, int y) { return inTag(x, y) || inShadow(x, y); });
+        DrawPixelText(strip, letters, word, PixelFont(11, 1), QColor(214, 190, 255), QColor(20, 84, 36), ratio);
+    ApplyMask(
+        strip, cell, [&](int x, int y) { return inTag(x, y) || inShadow(x, y); }, ratio);
 }
 
 }  // namespace
 
 // Play tags pointing left, four looks (normal, hovered, pressed, pressed and
 // hovered) for each of CM, Demo and Graph.
-QImage DrawPlayTags()
+QImage DrawPlayTags(qreal ratio)
 {
     const QString words[] = {QStringLiteral("CM"), QStringLiteral("Demo"), QStringLiteral("Graph")};
-    QImage strip = NewStrip(ImageSize.width(), ImageSize.height(), 12);
+    QImage strip = NewStrip(ImageSize.width(), ImageSize.height(), 12, ratio);
     for (int group = 0; group < 3; ++group)
         for (int look = 0; look < 4; ++look)
-            DrawLook(strip, group * 4 + look, words[group], look >= 2, look % 2 == 1);
+            DrawLook(strip, group * 4 + look, words[group], look >= 2, look % 2 == 1, ratio);
     return strip;
 }

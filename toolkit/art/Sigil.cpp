@@ -8,7 +8,7 @@
 
 // The monogram: a cyan S over a magenta E, their overlap printed blue like
 // two inks, on a black drop shadow. Clear around the letters.
-QImage DrawSigil()
+QImage DrawSigil(qreal ratio)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(64);
@@ -22,9 +22,10 @@ QImage DrawSigil()
     const QPainterPath e = letter(QStringLiteral("E"), QRectF(10, 2, 20, 28));
     const QPoint shadow(2, 2);
 
-    QImage strip = NewStrip(32, 32, 1);
+    QImage strip = NewStrip(32, 32, 1, ratio);
     QPainter painter(&strip);
     painter.setRenderHint(QPainter::Antialiasing);
+    ScaleToDevice(painter, ratio);
     painter.fillPath(s.translated(shadow), Qt::black);
     painter.fillPath(e.translated(shadow), Qt::black);
     painter.fillPath(e, QColor(236, 0, 160));
