@@ -295,14 +295,25 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
     ScanSource(TRegularFileSource(fileName), keep, visit);
 }
 
-void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
+bool TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
+                        const std::stop_token &stop)
 {
-    NamingCatalogFile(source.Path().string(), [&] {
-        VisitListedTitles(source, {}, [&](int part, size_t index, const TListedSoft &title) {
-            if (keep(title))
-                visit(part, static_cast<int32_t>(index), title);
+    try {
+        NamingCatalogFile(source.Path().string(), [&] {
+            VisitListedTitles(source, stop, [&](int part, size_t index, const TListedSoft &title) {
+                if (keep(title))
+                    visit(part, static_cast<int32_t>(index), title);
+            });
         });
-    });
+    } catch (const TReadingStopped &) {
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const TByteSource> TSofts::Source() const
+{
+    return load_->Source;
 }
 
 int TSofts::Count() const

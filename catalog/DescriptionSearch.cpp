@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "DescriptionSearch.h"
+
+#include "ByteSource.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Titles a thread tests before it adds them to the count the caller reads:
+// the two threads then seldom write the same counter.
+constexpr size_t CountedTogether = 4096;
+
+}  // namespace
+
+TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria)
+    : total_(static_cast<size_t>(catalog.Count())), parts_(2)
+{
+    std::shared_ptr<const TByteSource> source = catalog.Source();
+    if (!source)
+        throw std::logic_error("a description search needs a loaded catalog");
+    thread_ = std::jthread([this, source = std::move(source), criteria](std::stop_token stop) {
+        const TFilterMatcher matches(criteria);
+        try {
+            completed_ = TSofts::ScanSource(
+                *source,
+                [&](const TListedSoft &title) {
+                    thread_local size_t uncounted = 0;
+                    if (++uncounted == CountedTogether) {
+                        tested_ += uncounted;
+                        uncounted = 0;
+                    }
+                    return matches(title);
+                },
+                [this](int part, int32_t titleIndex, const TListedSoft &) {
+                    parts_[static_cast<size_t>(part)].push_back(titleIndex);
+                },
+                stop);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        if (completed_)
+            tested_ = total_;
+        done_ = true;
+    });
+}
+
+TDescriptionSearch::~TDescriptionSearch() = default;
+
+void TDescriptionSearch::Cancel()
+{
+    thread_.request_stop();
+}
+
+std::optional<std::vector<int32_t>> TDescriptionSearch::Result()
+{
+    if (thread_.joinable())
+        thread_.join();
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (!completed_)
+        return std::nullopt;
+    std::vector<int32_t> found = std::move(parts_[0]);
+    found.insert(found.end(), parts_[1].begin(), parts_[1].end());
+    return found;
+}
