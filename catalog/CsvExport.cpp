@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Headings[] = {
-    "番号", "タイトル", "機種", "ジャンル", "価格", "発売日", "ROM情報", "説明", "映像・画像", "タイトル画像", "表紙", "背表紙",
+    "番号",    "タイトル", "機種",       "ジャンル",     "価格", "発売日",
+    "ROM情報", "説明",     "映像・画像", "タイトル画像", "表紙", "背表紙",
 };
 
 void AppendField(std::string &csv, std::string_view field, bool first)

@@ -47,8 +47,8 @@ struct TWord {
     const char *Spellings[3];
 };
 const TWord Words[] = {
-    {{"てにす", "テニス", "ﾃﾆｽ"}},     {{"さっかー", "サッカー", "ｻｯｶｰ"}}, {{"やきゅう", "ヤキュウ", "ﾔｷｭｳ"}},
-    {{"ぱずる", "パズル", "ﾊﾟｽﾞﾙ"}},   {{"ごるふ", "ゴルフ", "ｺﾞﾙﾌ"}},     {{"こゝろ", "コヽロ", "コヽロ"}},
+    {{"てにす", "テニス", "ﾃﾆｽ"}},   {{"さっかー", "サッカー", "ｻｯｶｰ"}}, {{"やきゅう", "ヤキュウ", "ﾔｷｭｳ"}},
+    {{"ぱずる", "パズル", "ﾊﾟｽﾞﾙ"}}, {{"ごるふ", "ゴルフ", "ｺﾞﾙﾌ"}},     {{"こゝろ", "コヽロ", "コヽロ"}},
 };
 constexpr int Hiragana = 0;
 
@@ -211,9 +211,8 @@ TEST(FindCsv, ParsesBackToTheTitlesAndFieldsOfTheDump)
     ASSERT_TRUE(records);
     const std::vector<std::string> listed = order.OutLines();
     ASSERT_EQ(records->size(), listed.size() + 1);
-    EXPECT_EQ((*records)[0],
-              (TCsvRecord{"番号", "タイトル", "機種", "ジャンル", "価格", "発売日", "ROM情報", "説明", "映像・画像",
-                          "タイトル画像", "表紙", "背表紙"}));
+    EXPECT_EQ((*records)[0], (TCsvRecord{"番号", "タイトル", "機種", "ジャンル", "価格", "発売日", "ROM情報", "説明",
+                                         "映像・画像", "タイトル画像", "表紙", "背表紙"}));
     std::vector<nlohmann::json> titles;
     for (const std::string &line : dump.OutLines())
         titles.push_back(nlohmann::json::parse(line));
@@ -255,7 +254,8 @@ TEST(FindCsv, QuotesWhatNeedsQuotingAndShowsTheDescriptionWithoutCodes)
     const TToolRun run = RunIn(dir, {"find", "--csv"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::string row = run.Out.substr(run.Out.find("\r\n") + 2);
-    EXPECT_EQ(row, "0,\"A, \"\"B\"\"\",機種Ａ,アクションＲＰＧ,未定,未定,,\"一行目\n二行目\nNaï!\",\"op.avi\nS.BMP\",,,\r\n");
+    EXPECT_EQ(
+        row, "0,\"A, \"\"B\"\"\",機種Ａ,アクションＲＰＧ,未定,未定,,\"一行目\n二行目\nNaï!\",\"op.avi\nS.BMP\",,,\r\n");
 }
 
 }  // namespace
