@@ -4,13 +4,13 @@
 
 #include "catalog/CsvExport.h"
 #include "platform/Messages.h"
+#include "shell/ProgressDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QSaveFile>
 
 #include <string>
@@ -18,7 +18,7 @@
 namespace {
 
 // Titles written between two looks at the progress dialog.
-constexpr int TitlesPerStep = 512;
+constexpr int TitlesPerStep = 64;
 // The text leaves in pieces of about this size.
 constexpr size_t WritePiece = size_t{1} << 20;
 
@@ -29,10 +29,10 @@ constexpr size_t WritePiece = size_t{1} << 20;
     TMessage message = TMessage::ExportFailed;
     if (file.error() == QFileDevice::ResourceError)
         message = TMessage::ExportNoSpace;
-    else if (!folder.isWritable() || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
+    else if ((folder.isDir() && !folder.isWritable()) || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
         message = TMessage::ExportNoPermission;
-    throw TUserError(message, {QDir::toNativeSeparators(path)}, "cannot write " + path.toStdString() + ": "
-                                                                     + file.errorString().toStdString());
+    throw TUserError(message, {QDir::toNativeSeparators(path)},
+                     "cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 
 void Write(QSaveFile &file, const QString &path, std::string &text)
@@ -51,14 +51,8 @@ TExportEnd WriteListCsv(QWidget *window, const QString &path, const TSofts &cata
         ThrowFailure(path, file);
     const std::span<const int32_t> titles = list.Indices();
     const int count = static_cast<int>(titles.size());
-    QProgressDialog progress(QStringLiteral("検索結果を書き出しています…"), QStringLiteral("キャンセル"), 0, count,
-                             window);
-    progress.setWindowTitle(QStringLiteral("検索結果を書き出す"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
+    TProgressDialog progress(window, QStringLiteral("検索結果を書き出す"),
+                             QStringLiteral("検索結果を書き出しています…"), count);
     std::string text = CsvHead();
     for (int i = 0; i < count; ++i) {
         if (i % TitlesPerStep == 0) {
@@ -92,10 +86,9 @@ TExportEnd WriteListCsv(QWidget *window, const QString &path, const TSofts &cata
 
 void ExportList(QWidget *window, const TSofts &catalog, const TSoftList &list)
 {
-    const QString path =
-        QFileDialog::getSaveFileName(window, QStringLiteral("検索結果を書き出す"),
-                                     QDir::home().filePath(QStringLiteral("検索結果.csv")),
-                                     QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("検索結果を書き出す"),
+                                                      QDir::home().filePath(QStringLiteral("検索結果.csv")),
+                                                      QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     if (WriteListCsv(window, path, catalog, list) == TExportEnd::Cancelled)

@@ -7,19 +7,17 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/ScreenCursor.h"
+#include "shell/ProgressDialog.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-// The dialog shows once the search has taken this long.
-constexpr int ShowAfterMs = 500;
 // How often the progress is looked at.
 constexpr int PollMs = 30;
 constexpr int Steps = 1000;
@@ -28,7 +26,7 @@ constexpr int Steps = 1000;
 // they are dropped, but Escape, which cancels.
 class TInputHold final : public QObject {
 public:
-    TInputHold(QProgressDialog &dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+    explicit TInputHold(QProgressDialog &dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
     ~TInputHold() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -64,13 +62,7 @@ std::optional<std::vector<int32_t>> RunDescriptionSearch(QWidget *window, const 
 {
     const TBusyCursor busy;
     TDescriptionSearch search(catalog, criteria);
-    QProgressDialog dialog(QStringLiteral("説明文を検索しています…"), QStringLiteral("キャンセル"), 0, Steps, window);
-    dialog.setWindowTitle(QStringLiteral("検索"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(ShowAfterMs);
-    dialog.setAutoReset(false);
-    dialog.setAutoClose(false);
-    dialog.setAccessibleName(QStringLiteral("説明文の検索の進み具合"));
+    TProgressDialog dialog(window, QStringLiteral("検索"), QStringLiteral("説明文を検索しています…"), Steps);
     const TInputHold hold(dialog);
     QEventLoop waiting;
     QTimer poll;
@@ -85,12 +77,6 @@ std::optional<std::vector<int32_t>> RunDescriptionSearch(QWidget *window, const 
     };
     ConnectReported(&poll, &QTimer::timeout, &dialog, look);
     ConnectReported(&dialog, &QProgressDialog::canceled, &dialog, [&] { waiting.quit(); });
-    // Escape rejects the dialog, which is the same as its button.
-    ConnectReported(&dialog, &QDialog::rejected, &dialog, [&] {
-        dialog.cancel();
-        waiting.quit();
-    });
-    dialog.setValue(0);  // starts the dialog's clock
     poll.start();
     if (!search.Done())
         waiting.exec();
