@@ -5,6 +5,7 @@
 
 #include "ByteSource.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -13,10 +14,19 @@ namespace {
 // the two threads then seldom write the same counter.
 constexpr size_t CountedTogether = 4096;
 
+// Most parts worth their threads: the reading of memory they share is the
+// limit beyond.
+constexpr unsigned MostParts = 8;
+
 }  // namespace
 
+int DescriptionSearchParts()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, MostParts));
+}
+
 TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria)
-    : total_(static_cast<size_t>(catalog.Count())), parts_(2)
+    : total_(static_cast<size_t>(catalog.Count())), parts_(static_cast<size_t>(DescriptionSearchParts()))
 {
     std::shared_ptr<const TByteSource> source = catalog.Source();
     if (!source)
@@ -37,7 +47,7 @@ TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &
                 [this](int part, int32_t titleIndex, const TListedSoft &) {
                     parts_[static_cast<size_t>(part)].push_back(titleIndex);
                 },
-                stop);
+                stop, static_cast<int>(parts_.size()));
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -62,7 +72,8 @@ std::optional<std::vector<int32_t>> TDescriptionSearch::Result()
         std::rethrow_exception(failure_);
     if (!completed_)
         return std::nullopt;
-    std::vector<int32_t> found = std::move(parts_[0]);
-    found.insert(found.end(), parts_[1].begin(), parts_[1].end());
+    std::vector<int32_t> found;
+    for (const std::vector<int32_t> &part : parts_)
+        found.insert(found.end(), part.begin(), part.end());
     return found;
 }

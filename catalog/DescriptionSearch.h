@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+// The parts a search of descriptions reads in at once (TSofts::ScanSource):
+// its test of a title costs more than the title's reading.
+int DescriptionSearchParts();
+
 class TDescriptionSearch {
 public:
     // Starts the search of the catalog's records for the criteria; the
@@ -43,6 +47,6 @@ private:
     std::atomic<bool> done_ = false;
     bool completed_ = false;
     std::exception_ptr failure_;
-    std::vector<std::vector<int32_t>> parts_;
+    std::vector<std::vector<int32_t>> parts_;  // the titles found, by part
     std::jthread thread_;
 };

@@ -78,17 +78,10 @@ private:
 
 }  // namespace
 
-void TShownTextSink::DrawToken(std::string_view token, int, int y)
-{
-    Shown(token, font_, any_ && y != lineY_);
-    any_ = true;
-    lineY_ = y;
-}
-
 void ShownDescriptionInto(std::string_view description, std::string &shown)
 {
     TSearchTextSink sink(shown);
-    LayoutFormattedText(sink, description, 0, 0, true);
+    LayoutFormattedTextWith(sink, description, 0, 0, true);
 }
 
 std::string ShownDescriptionUtf8(std::string_view description)

@@ -22,7 +22,12 @@ public:
     // moves down exactly where a line ends after a drawn token.
     int TextWidth(std::string_view) final { return 1; }
     int TextHeight(std::string_view) final { return 1; }
-    void DrawToken(std::string_view token, int x, int y) final;
+    void DrawToken(std::string_view token, int, int y) final
+    {
+        Shown(token, font_, any_ && y != lineY_);
+        any_ = true;
+        lineY_ = y;
+    }
 
 protected:
     virtual void Shown(std::string_view token, const TTextFont &font, bool newLine) = 0;

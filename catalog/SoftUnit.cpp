@@ -105,38 +105,40 @@ size_t RecordCount(const TByteSource &source)
     return static_cast<size_t>(source.Size() / TSoft::RecordSize);
 }
 
-// Runs part(number, first, end) over the records [0, count) in two halves at
-// once, the later half on a thread of its own; a catalog of fewer than two
-// blocks is one part, on the calling thread. A failure in part 0 is told
-// before one in part 1.
+// Runs part(number, first, end) over the records [0, count) in `parts`
+// consecutive ranges at once, the first on the calling thread and each
+// later one on a thread of its own; a range is at least a block, so a
+// catalog of fewer than two blocks is one part, on the calling thread. A failure in an earlier
+// part is told before one in a later part.
 template <typename Part>
-void InTwoParts(size_t count, Part &&part)
+void InParts(size_t count, size_t parts, Part &&part)
 {
-    const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
-    std::exception_ptr laterFailure;
-    std::jthread later;
-    if (middle < count)
-        later = std::jthread([&] {
+    parts = std::clamp<size_t>(count / RecordsPerBlock, 1, std::max<size_t>(parts, 1));
+    std::vector<std::exception_ptr> laterFailures(parts);
+    std::vector<std::jthread> later;
+    for (size_t k = 1; k < parts; ++k)
+        later.emplace_back([&, k] {
             try {
-                part(1, middle, count);
+                part(static_cast<int>(k), count * k / parts, count * (k + 1) / parts);
             } catch (...) {
-                laterFailure = std::current_exception();
+                laterFailures[k] = std::current_exception();
             }
         });
-    part(0, size_t{0}, middle);
-    if (later.joinable())
-        later.join();
-    if (laterFailure)
-        std::rethrow_exception(laterFailure);
+    part(0, size_t{0}, count / parts);
+    for (std::jthread &thread : later)
+        thread.join();
+    for (const std::exception_ptr &failure : laterFailures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 // Hands what the catalog keeps of each title of the source to
 // visit(part, index, title), reading the two halves of the source at once.
 // The title's texts live until visit returns.
 template <typename Visit>
-void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit)
+void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit, size_t parts = 2)
 {
-    InTwoParts(RecordCount(source), [&](int part, size_t first, size_t end) {
+    InParts(RecordCount(source), parts, [&](int part, size_t first, size_t end) {
         std::string folded;
         ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
             visit(part, index, ListedTitleOf(record, folded));
@@ -148,7 +150,7 @@ void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, V
 // file.
 TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop = {})
 {
-    std::array<TTitleListing, 2> parts;
+    std::array<TTitleListing, 2> parts;  // VisitListedTitles' two parts
     parts[0].Reserve(RecordCount(source));
     NamingCatalogFile(source.Path().string(), [&] {
         VisitListedTitles(source, stop, [&parts](int part, size_t, const TListedSoft &title) {
@@ -296,14 +298,17 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
 }
 
 bool TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
-                        const std::stop_token &stop)
+                        const std::stop_token &stop, int parts)
 {
     try {
         NamingCatalogFile(source.Path().string(), [&] {
-            VisitListedTitles(source, stop, [&](int part, size_t index, const TListedSoft &title) {
-                if (keep(title))
-                    visit(part, static_cast<int32_t>(index), title);
-            });
+            VisitListedTitles(
+                source, stop,
+                [&](int part, size_t index, const TListedSoft &title) {
+                    if (keep(title))
+                        visit(part, static_cast<int32_t>(index), title);
+                },
+                static_cast<size_t>(parts));
         });
     } catch (const TReadingStopped &) {
         return false;

@@ -89,10 +89,13 @@ public:
     // failure in part 0 is told first.
     // The titles carry their descriptions (TListedSoft::Description). Asked
     // to stop, the scan ends between blocks of records and returns false.
+    // A test of a title that costs more than its reading (one that looks in
+    // descriptions) asks for more parts, each a range of the file after the
+    // one before, on a thread of its own.
     using TTitleVisit = std::function<void(int part, int32_t titleIndex, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
     static bool ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
-                           const std::stop_token &stop = {});
+                           const std::stop_token &stop = {}, int parts = 2);
 
     int Count() const;
     // The whole title, read again from its record. Throws std::out_of_range

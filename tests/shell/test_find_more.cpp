@@ -11,8 +11,8 @@
 #include "catalog/MemorySource.h"
 #include "catalog/Tables.h"
 #include "catalog/jstrm.h"
-#include "pages/SearchPageUnit.h"
 #include "pages/PageAccessibility.h"
+#include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -135,9 +135,8 @@ protected:
         criteria.InDescription = inDescription;
         // The scan's two parts are visited at once.
         std::vector<int32_t> parts[2];
-        TSofts::ScanSource(*Softs.Source(), TFilterMatcher(criteria), [&](int part, int32_t index, const TListedSoft &) {
-            parts[part].push_back(index);
-        });
+        TSofts::ScanSource(*Softs.Source(), TFilterMatcher(criteria),
+                           [&](int part, int32_t index, const TListedSoft &) { parts[part].push_back(index); });
         parts[0].insert(parts[0].end(), parts[1].begin(), parts[1].end());
         return parts[0];
     }
@@ -309,7 +308,6 @@ protected:
         return table && table->selectedRows() == QList<int>{row} && rows->child(row)->state().focused
                && rows->child(row)->state().selected;
     }
-
 };
 
 TEST_F(TypeAheadTest, TypedTextMovesTheCursorToTheNextTitleBeginningWithItAndTellsReaders)

@@ -4,6 +4,7 @@
 #include "FindCommand.h"
 
 #include "catalog/Cp932.h"
+#include "catalog/DescriptionSearch.h"
 #include "catalog/FilterRec.h"
 #include "catalog/KanaFolding.h"
 #include "catalog/SoftUnit.h"
@@ -150,15 +151,22 @@ TFindRequest ParseArguments(const TCommandArgs &args)
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
+    // As the search visits them; no copying as they grow.
+    std::vector<std::deque<TFoundTitle>> parts(
+        static_cast<size_t>(request.Criteria.InDescription ? DescriptionSearchParts() : 2));
     const std::shared_ptr<const TByteSource> catalog = OpenCatalogArgument(request.Catalog);
-    TSofts::ScanSource(*catalog, TFilterMatcher(request.Criteria),
-                       [&](int part, int32_t titleIndex, const TListedSoft &title) {
-                           parts[static_cast<size_t>(part)].push_back(
-                               {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
-                       });
+    TSofts::ScanSource(
+        *catalog, TFilterMatcher(request.Criteria),
+        [&](int part, int32_t titleIndex, const TListedSoft &title) {
+            parts[static_cast<size_t>(part)].push_back(
+                {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+        },
+        {}, static_cast<int>(parts.size()));
     std::vector<const TFoundTitle *> listed;
-    listed.reserve(parts[0].size() + parts[1].size());
+    size_t found = 0;
+    for (const std::deque<TFoundTitle> &part : parts)
+        found += part.size();
+    listed.reserve(found);
     for (const std::deque<TFoundTitle> &part : parts)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
