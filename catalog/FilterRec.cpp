@@ -38,7 +38,7 @@ bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
         return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
-    if (!criteria_.FoldKana)
+    if (!criteria_.FoldKana || !MayHoldHiragana(title.NormalizedTitle))
         return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
     thread_local std::string folded;
     FoldKanaInto(title.NormalizedTitle, folded);

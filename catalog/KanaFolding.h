@@ -24,6 +24,15 @@ constexpr uint16_t KatakanaOf(unsigned char lead, unsigned char trail)
     return 0;
 }
 
+// False only when the text (CP932) holds no hiragana: it has no byte 0x82
+// and no ゝ or ゞ. Quick (the byte searches of the library), so that a search
+// folds only the titles that may need it.
+inline bool MayHoldHiragana(std::string_view text)
+{
+    return text.find('\x82') != std::string_view::npos || text.find("\x81\x54") != std::string_view::npos
+           || text.find("\x81\x55") != std::string_view::npos;
+}
+
 // The text (CP932) with every hiragana character as its katakana, written
 // over `folded`, whose room is reused.
 void FoldKanaInto(std::string_view text, std::string &folded);
