@@ -27,6 +27,7 @@
 #include "toolkit/FocusCues.h"
 
 #include <QAccessible>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -465,6 +466,101 @@ TEST_F(ExportTest, AFailedWriteLeavesNoPartialFileAndSaysWhy)
     const QString nowhere = PathOf(QStringLiteral("none/list.csv"));
     EXPECT_THROW(WriteListCsv(form_.get(), nowhere, Softs, probe_->WorkList()), TUserError);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("none"))));
+}
+
+}  // namespace
+
+namespace {
+
+class SwitchesOffPixelsTest : public FindMoreTest {
+protected:
+    SwitchesOffPixelsTest()
+    {
+        form_->resize(780, 540);
+        form_->show();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    // The five pages as a mouse user sees them: a search by the title page's
+    // and the search page's own buttons, the first title and its package.
+    std::vector<QImage> Pages()
+    {
+        std::vector<QImage> shots;
+        const auto shoot = [&] {
+            QCoreApplication::processEvents();
+            shots.push_back(form_->grab().toImage());
+        };
+        form_->ShowPage(TitlePageNumber);
+        shoot();
+        form_->ShowPage(SearchPageNumber);
+        probe_->SearchPage()->KeywordEdit->setText(QStringLiteral("テニス"));
+        shoot();
+        form_->RunSearch();
+        shoot();
+        form_->ShowPage(DetailPageNumber);
+        shoot();
+        form_->NextButtonClick();
+        shoot();
+        return shots;
+    }
+
+    // The menu as it shows, its items laid out.
+    static QImage Shown(QMenu &menu)
+    {
+        menu.ensurePolished();
+        menu.adjustSize();
+        return menu.grab().toImage();
+    }
+};
+
+TEST_F(SwitchesOffPixelsTest, ThePagesAreAsWithoutTheSwitchesAndTheMenusDifferOnlyByTheAddedItems)
+{
+    const std::vector<QImage> before = Pages();
+    // The switches turned on and off again leave every page as it was.
+    Options().FoldKanaItem->trigger();
+    Options().InDescriptionItem->trigger();
+    Options().FoldKanaItem->trigger();
+    Options().InDescriptionItem->trigger();
+    const std::vector<QImage> after = Pages();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t page = 0; page < before.size(); ++page)
+        EXPECT_EQ(before[page], after[page]) << "page " << page;
+    // The list shows what the search of the catalog alone lists.
+    EXPECT_EQ(Listed(), Found("テニス", false, false));
+
+    // The View menu's four orders, and the File menu's first two items,
+    // drawn as in menus that hold only them.
+    const struct {
+        QMenu *menu;
+        int kept;  // items from the top, as the menu had them
+    } menus[] = {{probe_->ViewMenu(), 4}, {probe_->FileMenu(), 2}};
+    for (const auto &[menu, kept] : menus) {
+        QMenu alone;
+        alone.setFont(menu->font());
+        QActionGroup group(&alone);
+        for (int k = 0; k < kept; ++k) {
+            const QAction *original = menu->actions()[k];
+            QAction *copy = alone.addAction(original->icon(), original->text());
+            copy->setCheckable(original->isCheckable());
+            copy->setEnabled(original->isEnabled());
+            if (original->menu())
+                copy->setMenu(new QMenu(&alone));
+            if (copy->isCheckable())
+                group.addAction(copy);
+        }
+        const QImage expected = Shown(alone);
+        const QImage shown = Shown(*menu);
+        for (int k = 0; k < kept; ++k) {
+            const QRect item = alone.actionGeometry(alone.actions()[k]);
+            ASSERT_EQ(menu->actionGeometry(menu->actions()[k]).topLeft(), item.topLeft()) << k;
+            // The item's row up to where a submenu's arrow would stand, inside
+            // the frame of the smaller menu.
+            const QRect row = QRect(item.left(), item.top(), item.width() - 24, item.height())
+                              & QRect(QPoint(0, 0), expected.size()).adjusted(2, 2, -2, -2);
+            EXPECT_TRUE(shown.copy(row) == expected.copy(row)) << menu->actions()[k]->text().toStdString();
+        }
+    }
 }
 
 }  // namespace
