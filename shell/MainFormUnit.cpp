@@ -311,8 +311,8 @@ void TMainForm::RunSearch()
         return;
     const TBusyCursor busy;
     TFilterRec filter;
-    SearchPage->GetFilter(filter);
     SearchOptions->ApplyTo(filter);
+    SearchPage->GetFilter(filter);
     if (!FilterWorkList(filter))
         return;
     SoftListPage->SetList(*WorkList);

@@ -206,6 +206,17 @@ TEST_F(FindMoreTest, HiraganaFindsKatakanaOnlyWithItsSwitch)
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(u'|').toStdString();
 }
 
+TEST_F(FindMoreTest, AKeywordWithHiraganaThatCp932LacksIsReadAsKatakanaWhenKanaAreFolded)
+{
+    // ゔ has no CP932 form: without the switch the keyword cannot be searched.
+    EXPECT_THROW(Search(QStringLiteral("ゔ")), TUserError);
+    Options().FoldKanaItem->trigger();
+    Search(QStringLiteral("ゔ"));
+    EXPECT_EQ(probe_->Criteria().Keyword, Sjis("ヴ"));
+    EXPECT_EQ(probe_->PageIndex(), ListPageNumber);
+    EXPECT_EQ(Listed(), Found("ヴ", true, false));
+}
+
 TEST_F(FindMoreTest, ADescriptionSearchListsWhatAWaitedSearchFinds)
 {
     Options().InDescriptionItem->trigger();
