@@ -13,7 +13,6 @@
 #include "tools/disc/CatalogSource.h"
 #include "tools/disc/CsvOutput.h"
 
-#include <array>
 #include <charconv>
 #include <deque>
 #include <iostream>
@@ -90,6 +89,22 @@ struct TFindRequest {
     bool Csv = false;
 };
 
+// What an option without a value turns on; none for any other argument.
+bool *SwitchOf(TFindRequest &request, std::string_view option)
+{
+    const std::pair<std::string_view, bool *> switches[] = {
+        {"--video", &request.Criteria.VideoOnly},
+        {"--fold-kana", &request.Criteria.FoldKana},
+        {"--in-description", &request.Criteria.InDescription},
+        {"--csv", &request.Csv},
+    };
+    for (const auto &[name, turned] : switches) {
+        if (name == option)
+            return turned;
+    }
+    return nullptr;
+}
+
 // The criteria start as an untouched search page gives them.
 TFindRequest ParseArguments(const TCommandArgs &args)
 {
@@ -112,11 +127,8 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         }
         if (!seen.insert(arg).second)
             throw TUsageError(arg + " given twice");
-        if (arg == "--video" || arg == "--fold-kana" || arg == "--in-description" || arg == "--csv") {
-            (arg == "--video"            ? request.Criteria.VideoOnly
-             : arg == "--fold-kana"      ? request.Criteria.FoldKana
-             : arg == "--in-description" ? request.Criteria.InDescription
-                                         : request.Csv) = true;
+        if (bool *const turned = SwitchOf(request, arg)) {
+            *turned = true;
             continue;
         }
         auto value = [&]() -> const std::string & {
