@@ -22,6 +22,7 @@
 
 #include "bench/SyntheticCatalog.h"
 #include "catalog/Cp932.h"
+#include "catalog/DescriptionSearch.h"
 #include "catalog/FilterRec.h"
 #include "catalog/SoftList.h"
 #include "catalog/Tables.h"
@@ -247,6 +248,54 @@ BENCHMARK_CAPTURE(Search, All_Demo, DemoCatalog, false, false)->Unit(benchmark::
 BENCHMARK_CAPTURE(Search, Keyword, Catalog, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, Criteria, Catalog, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, Both, Catalog, true, true)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, from /proc/self/statm.
+long ResidentKiB()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A search with hiragana and katakana alike: the keyword typed in hiragana,
+// beside the same search of the demo disc.
+void SearchFoldingKana(benchmark::State &state, const TSofts &(*catalog)())
+{
+    TSoftList list(catalog());
+    TFilterRec criteria = Criteria(false, false);
+    criteria.Keyword = *Utf8ToCp932("どらごん");
+    criteria.FoldKana = true;
+    for (auto _ : state) {
+        list.Reset();
+        list.Filter(TFilterMatcher(criteria));
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["found"] = list.Count();
+}
+BENCHMARK_CAPTURE(SearchFoldingKana, Catalog, Catalog)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchFoldingKana, Demo, DemoCatalog)->Unit(benchmark::kMillisecond);
+
+// The main window's search that also looks in the descriptions: the
+// catalog's records read again, beside LoadLimit/ReadFile. The resident
+// memory it adds to the loaded catalog's is a counter.
+void SearchDescriptions(benchmark::State &state)
+{
+    TFilterRec criteria = Criteria(true, false);
+    criteria.InDescription = true;
+    const long before = ResidentKiB();
+    size_t found = 0;
+    for (auto _ : state) {
+        TDescriptionSearch search(Catalog(), criteria);
+        found = search.Result()->size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["added_kB"] = static_cast<double>(ResidentKiB() - before);
+    state.counters["catalog_kB"] = static_cast<double>(before);
+    state.SetBytesProcessed(int64_t(state.iterations()) * CatalogSize());
+}
+BENCHMARK(SearchDescriptions)->Unit(benchmark::kMillisecond);
 
 void SearchLimit_BareScan(benchmark::State &state)
 {

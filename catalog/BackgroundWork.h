@@ -54,13 +54,12 @@ private:
     std::jthread thread_;
 };
 
-// Runs work(part) for every part in [0, parts) on this thread and, when
-// `helped`, on a second one as well, each taking the next part no thread
-// has taken: a second thread that starts late, on a busy machine, takes
-// fewer. Returns when every part is done. A part's failure is rethrown
-// then, the lowest part's when several failed.
+// Runs work(part) for every part in [0, parts) on this thread and threads - 1
+// more, each taking the next part no thread has taken: a thread that starts
+// late, on a busy machine, takes fewer. Returns when every part is done. A
+// part's failure is rethrown then, the lowest part's when several failed.
 template <typename Work>
-void InParts(size_t parts, bool helped, const Work &work)
+void InParts(size_t parts, size_t threads, const Work &work)
 {
     std::atomic<size_t> next = 0;
     std::vector<std::exception_ptr> failures(parts);
@@ -76,9 +75,9 @@ void InParts(size_t parts, bool helped, const Work &work)
         }
     };
     {
-        std::jthread helper;
-        if (helped && parts > 1)
-            helper = std::jthread(take);
+        std::vector<std::jthread> helpers;
+        for (size_t k = 1; k < std::min(threads, parts); ++k)
+            helpers.emplace_back(take);
         take();
     }
     if (failed)

@@ -3,7 +3,9 @@
 
 #include "FilterRec.h"
 
+#include "DescriptionText.h"
 #include "Formatting.h"
+#include "KanaFolding.h"
 #include "jstrm.h"
 
 #include <limits>
@@ -11,7 +13,7 @@
 // Release years run from that of -infinity to that of +infinity; bounds
 // around both need no date arithmetic per title.
 TFilterMatcher::TFilterMatcher(const TFilterRec &criteria)
-    : criteria_(criteria), keyword_(NormalizeKeyword(criteria.Keyword)),
+    : criteria_(criteria), keyword_(NormalizeKeyword(criteria.Keyword, criteria.FoldKana)),
       anyYear_(criteria.YearFrom <= ReleaseYear(-std::numeric_limits<double>::infinity())
                && criteria.YearTo >= ReleaseYear(std::numeric_limits<double>::infinity()))
 {
@@ -25,11 +27,33 @@ bool TFilterMatcher::InYears(double releaseDate) const
 
 bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
 {
+    return TitleHasKeyword(title) || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
+}
+
+// The folded title holds every fold but the kana's, which is added here: a
+// search tests many titles, on two threads, each with room of its own.
+bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
+{
     // A title built in memory rather than read from a catalog file has not
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
-        return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title)), keyword_);
-    return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
+        return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
+    if (!criteria_.FoldKana || !MayHoldHiragana(title.NormalizedTitle))
+        return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
+    thread_local std::string folded;
+    FoldKanaInto(title.NormalizedTitle, folded);
+    return ContainsAtCharBoundary(folded, keyword_);
+}
+
+bool TFilterMatcher::DescriptionHasKeyword(std::string_view description) const
+{
+    if (description.empty())
+        return false;
+    thread_local std::string shown;
+    thread_local std::string folded;
+    ShownDescriptionInto(description, shown);
+    NormalizeKeywordInto(shown, folded, criteria_.FoldKana);
+    return ContainsAtCharBoundary(folded, keyword_);
 }
 
 bool MatchesCriteria(const TFilterRec &criteria, const TListedSoft &title)

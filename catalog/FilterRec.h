@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TFilterRec {
     std::string Keyword;  // CP932, as typed
@@ -18,6 +19,13 @@ struct TFilterRec {
     int32_t PriceFrom = 0;
     int32_t PriceTo = 0;
     bool VideoOnly = false;
+    // Hiragana and katakana compare equal (catalog/KanaFolding.h).
+    bool FoldKana = false;
+    // The keyword may also occur in the description as the detail sheet
+    // shows it (catalog/DescriptionText.h). Only a title from a scan of the
+    // records carries its description (TListedSoft::Description); a search
+    // of the kept catalog looks for it in the records (DescriptionSearch.h).
+    bool InDescription = false;
 };
 
 // True when the title satisfies every criterion.
@@ -41,14 +49,20 @@ public:
     template <typename TNumbers>
     bool MatchesNumbers(const TNumbers &title, bool hasMedia) const;
     bool SeeksKeyword() const { return !keyword_.empty(); }
-    // The keyword criterion, while SeeksKeyword.
+    // The keyword criterion, while SeeksKeyword: in the title, and where
+    // the criteria ask, in the description the title carries.
     bool HasKeyword(const TListedSoft &title) const;
+    // The keyword in the title alone, and in a description alone (the
+    // record's bytes).
+    bool TitleHasKeyword(const TListedSoft &title) const;
+    bool DescriptionHasKeyword(std::string_view description) const;
+    const TFilterRec &Criteria() const { return criteria_; }
 
 private:
     bool InYears(double releaseDate) const;
 
     TFilterRec criteria_;
-    std::string keyword_;  // NormalizeKeyword(criteria_.Keyword)
+    std::string keyword_;  // NormalizeKeyword(criteria_.Keyword, criteria_.FoldKana)
     bool anyYear_;         // the year bounds hold every release year
 };
 

@@ -109,6 +109,7 @@ TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
     title.Title = TextOf(record, TextField(&TSoft::Title));
     NormalizeKeywordInto(title.Title, folded);
     title.NormalizedTitle = folded;
+    title.Description = TextOf(record, TextField(&TSoft::Description));
     return title;
 }
 

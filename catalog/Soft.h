@@ -66,6 +66,10 @@ struct TListedSoft {
     bool HasCM = false;
     bool HasDemo = false;
     bool HasGraph = false;
+    // The record's description, as it lies there, where the title comes
+    // from a scan of the records (ListedTitleOf); the catalog does not keep
+    // it, so its titles have none.
+    std::string_view Description;
 };
 
 // True when the first byte of a non-empty name is above the digit 9.

@@ -254,6 +254,15 @@ void TSoftList::Filter(const TFilterMatcher &matches)
     everyTitle_ = everyTitle_ && entries_.size() == before;
 }
 
+void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
+{
+    Settle();
+    const TRow *const first = catalog_->Count() > 0 ? &catalog_->Listing().Row(0) : nullptr;
+    const size_t before = entries_.size();
+    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
+    everyTitle_ = everyTitle_ && entries_.size() == before;
+}
+
 int TSoftList::NextOf(int index) const
 {
     Settle();

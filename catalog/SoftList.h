@@ -10,6 +10,7 @@
 #include "TitleSort.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,8 @@ public:
     void Filter(const TSoftPredicate &keep);
     // The same for a search's criteria, tested inline for every title.
     void Filter(const TFilterMatcher &matches);
+    // Keeps the entries whose catalog index keep accepts.
+    void FilterIndices(const std::function<bool(int32_t index)> &keep);
     int NextOf(int index) const;
     int PrevOf(int index) const;
 

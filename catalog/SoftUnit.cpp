@@ -106,15 +106,17 @@ size_t RecordCount(const TByteSource &source)
 // visit(part, index, title), reading the two halves of the source at once.
 // The title's texts live until visit returns.
 template <typename Visit>
-void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit)
+void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, Visit &&visit, size_t parts = 2)
 {
-    // A catalog of fewer than two blocks is one part.
+    // A range is at least a block: a catalog of fewer than two blocks is
+    // one part.
     const size_t count = RecordCount(source);
-    const size_t middle = count >= 2 * RecordsPerBlock ? count / 2 : count;
-    const size_t bounds[] = {0, middle, count};
-    InParts(middle < count ? 2 : 1, true, [&](size_t part) {
+    const size_t n = std::clamp<size_t>(count / RecordsPerBlock, 1, std::max<size_t>(parts, 1));
+    InParts(n, n, [&](size_t part) {
+        const size_t first = count * part / n;
+        const size_t end = count * (part + 1) / n;
         std::string folded;
-        ReadRecords(source, bounds[part], bounds[part + 1], stop, [&](size_t index, const unsigned char *record) {
+        ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
             visit(static_cast<int>(part), index, ListedTitleOf(record, folded));
         });
     });
@@ -124,7 +126,7 @@ void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, V
 // file.
 TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop = {})
 {
-    std::array<TTitleListing, 2> parts;
+    std::array<TTitleListing, 2> parts;  // VisitListedTitles' two parts
     parts[0].Reserve(RecordCount(source));
     NamingCatalogFile(source.Path().string(), [&] {
         VisitListedTitles(source, stop, [&parts](int part, size_t, const TListedSoft &title) {
@@ -264,14 +266,28 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
     ScanSource(TRegularFileSource(fileName), keep, visit);
 }
 
-void TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit)
+bool TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
+                        const std::stop_token &stop, int parts)
 {
-    NamingCatalogFile(source.Path().string(), [&] {
-        VisitListedTitles(source, {}, [&](int part, size_t index, const TListedSoft &title) {
-            if (keep(title))
-                visit(part, static_cast<int32_t>(index), title);
+    try {
+        NamingCatalogFile(source.Path().string(), [&] {
+            VisitListedTitles(
+                source, stop,
+                [&](int part, size_t index, const TListedSoft &title) {
+                    if (keep(title))
+                        visit(part, static_cast<int32_t>(index), title);
+                },
+                static_cast<size_t>(parts));
         });
-    });
+    } catch (const TReadingStopped &) {
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const TByteSource> TSofts::Source() const
+{
+    return load_->Source;
 }
 
 int TSofts::Count() const

@@ -15,6 +15,7 @@
 #include <istream>
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 class TByteSource;
@@ -89,9 +90,15 @@ public:
     // its part; the title's texts live until visit returns. keep and visit
     // are called from both threads at once. Fails as LoadFromFile does; a
     // failure in part 0 is told first.
+    // The titles carry their descriptions (TListedSoft::Description). Asked
+    // to stop, the scan ends between blocks of records and returns false.
+    // A test of a title that costs more than its reading (one that looks in
+    // descriptions) asks for more parts, each a range of the file after the
+    // one before, on a thread of its own.
     using TTitleVisit = std::function<void(int part, int32_t titleIndex, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
-    static void ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit);
+    static bool ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
+                           const std::stop_token &stop = {}, int parts = 2);
 
     int Count() const;
     // The whole title, read again from its record. Throws std::out_of_range
@@ -104,6 +111,9 @@ public:
     // What the catalog keeps of every title, laid out for scanning; waits
     // while the titles are being read.
     const TTitleListing &Listing() const;
+    // What the titles were read from, to read them again; null before the
+    // first load.
+    std::shared_ptr<const TByteSource> Source() const;
     // Different after every load, in every catalog: what is kept by catalog
     // index belongs to one load.
     uint64_t LoadNumber() const;

@@ -94,3 +94,11 @@ int32_t PriceUpperBounds(int itemIndex)
 {
     return Bound(itemIndex, PriceChoices, 99999, PriceStep, PriceStep);
 }
+
+// Codes without a table entry show no text.
+std::string PlatformName(int32_t platform)
+{
+    if (platform < 0 || platform >= static_cast<int32_t>(PlatformNames.size()))
+        return {};
+    return PlatformNames[static_cast<size_t>(platform)];
+}

@@ -74,7 +74,7 @@ bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const
     const TClass *const of = classesOf.data();
     const size_t titles = classesOf.size();
     uint32_t *const classOfEntry = classOf.data();
-    InParts(parts.size(), inParts, [&](size_t k) {
+    InParts(parts.size(), inParts ? 2 : 1, [&](size_t k) {
         TPart &part = parts[k];
         uint32_t *const counts = part.Counts.data();
         for (size_t p = part.First; p < part.End; ++p) {
@@ -111,7 +111,7 @@ bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const
         }
     }
     int32_t *const out = sorted.data();
-    InParts(parts.size(), inParts, [&](size_t k) {
+    InParts(parts.size(), inParts ? 2 : 1, [&](size_t k) {
         TPart &part = parts[k];
         PutInPlaces(in, classOfEntry, part.First, part.End, part.Counts.data(), out);
     });

@@ -4,6 +4,7 @@
 #include "jstrm.h"
 
 #include "Cp932.h"
+#include "KanaFolding.h"
 
 #include <array>
 #include <cstdint>
@@ -94,16 +95,17 @@ char *PutCode(char *out, uint16_t code)
 
 }  // namespace
 
-std::string NormalizeKeyword(const std::string &text)
+std::string NormalizeKeyword(const std::string &text, bool foldKana)
 {
     std::string folded;
-    NormalizeKeywordInto(text, folded);
+    NormalizeKeywordInto(text, folded, foldKana);
     return folded;
 }
 
 // Written through a pointer into room for the longest result (every byte a
-// half-width kana that becomes two): a title is folded at every load.
-void NormalizeKeywordInto(std::string_view text, std::string &folded)
+// half-width kana that becomes two): a title is folded at every load. A
+// half-width kana becomes katakana, which the kana folding keeps.
+void NormalizeKeywordInto(std::string_view text, std::string &folded, bool foldKana)
 {
     folded.resize(text.size() * 2);
     char *out = folded.data();
@@ -115,6 +117,8 @@ void NormalizeKeywordInto(std::string_view text, std::string &folded)
             const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
             if (char ascii = FoldTwoByte(b, trail)) {
                 *out++ = ascii;
+            } else if (const uint16_t katakana = foldKana ? KatakanaOf(b, trail) : 0) {
+                out = PutCode(out, katakana);
             } else {
                 *out++ = static_cast<char>(b);
                 *out++ = static_cast<char>(trail);

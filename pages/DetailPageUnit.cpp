@@ -104,14 +104,6 @@ int BadgeIndex(int32_t code)
     return code >= 1 ? code - 1 : -1;
 }
 
-// Codes without a table entry show no text.
-std::string PlatformName(int32_t platform)
-{
-    if (platform < 0 || platform >= static_cast<int32_t>(PlatformNames.size()))
-        return {};
-    return PlatformNames[platform];
-}
-
 void DrawRule(QPainter &canvas, int y)
 {
     canvas.setPen(ShadowGray);

@@ -3,6 +3,7 @@
 
 #include "FormattedText.h"
 
+#include "catalog/DescriptionText.h"
 #include "platform/TextCodec.h"
 #include "toolkit/CommonUnit.h"
 
@@ -61,26 +62,19 @@ private:
 };
 
 // Collects the drawn tokens as text, one line of the layout per line.
-class TPlainTextSink final : public TFormattedTextSink {
+class TPlainTextSink final : public TShownTextSink {
 public:
-    TTextFont Font() const override { return font_; }
-    void SetFont(const TTextFont &font) override { font_ = font; }
-    int TextWidth(std::string_view) override { return 1; }
-    int TextHeight(std::string_view) override { return 1; }
-
-    void DrawToken(std::string_view token, int, int y) override
-    {
-        if (y != lineY_ && !text_.isEmpty())
-            text_ += u'\n';
-        lineY_ = y;
-        text_ += TokenText(token, font_);
-    }
-
     QString Text() const { return text_; }
 
+protected:
+    void Shown(std::string_view token, const TTextFont &font, bool newLine) override
+    {
+        if (newLine)
+            text_ += u'\n';
+        text_ += TokenText(token, font);
+    }
+
 private:
-    TTextFont font_;
-    int lineY_ = 0;
     QString text_;
 };
 

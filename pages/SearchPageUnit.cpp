@@ -3,6 +3,7 @@
 
 #include "pages/SearchPageUnit.h"
 
+#include "catalog/KanaFolding.h"
 #include "catalog/Tables.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
@@ -208,7 +209,10 @@ TSearchPage::TSearchPage(QWidget *mainWindow) : TScrollPage(mainWindow)
 
 void TSearchPage::GetFilter(TFilterRec &filter) const
 {
-    const QString keyword = panel_->KeywordEdit->text();
+    // With kana folded the keyword's hiragana are read as katakana before it
+    // becomes CP932, which has no ゔゕゖ but has their katakana.
+    const QString typed = panel_->KeywordEdit->text();
+    const QString keyword = filter.FoldKana ? QString::fromStdString(FoldKanaUtf8(typed.toStdString())) : typed;
     const std::optional<std::string> bytes = QStringToCp932(keyword);
     if (!bytes) {
         throw TUserError(TMessage::KeywordWithoutCp932, {CharactersWithoutCp932Form(keyword)},

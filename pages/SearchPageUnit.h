@@ -64,7 +64,8 @@ class TSearchPage : public TScrollPage {
 public:
     explicit TSearchPage(QWidget *mainWindow);
 
-    // Writes the criteria of the controls into filter. Throws
+    // Writes the criteria of the controls into filter, whose switches
+    // (FoldKana, InDescription) stay as the caller set them. Throws
     // TUserError when the keyword holds a character that no disc
     // text can hold (it has no CP932 form), naming that character.
     void GetFilter(TFilterRec &filter) const;

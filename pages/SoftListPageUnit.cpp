@@ -4,6 +4,8 @@
 #include "pages/SoftListPageUnit.h"
 
 #include "catalog/Formatting.h"
+#include "catalog/KanaFolding.h"
+#include "catalog/jstrm.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
@@ -18,6 +20,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -31,6 +34,8 @@
 namespace {
 
 constexpr int RowHeight = 50;
+// A pause this long starts the typed text afresh.
+constexpr qint64 TypeAheadPauseMs = 1000;
 constexpr int TitleLeft = 100;
 constexpr int TitleTop = 3;  // below the row's top
 constexpr int TitlePoints = 12;
@@ -70,6 +75,18 @@ public:
     {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // What the input method commits is typed ahead.
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        switch (query) {
+        case Qt::ImEnabled: return true;
+        case Qt::ImCursorRectangle: return page_->FocusMark(page_->CurrentRow());
+        case Qt::ImHints: return static_cast<int>(Qt::ImhNoPredictiveText);
+        default: return QWidget::inputMethodQuery(query);
+        }
     }
 
 protected:
@@ -95,9 +112,25 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         bool handled = false;
-        ReportExceptions([&] { handled = page_->RowsBoxKey(event->key()); });
+        ReportExceptions([&] {
+            handled = page_->RowsBoxKey(event->key());
+            const QString text = event->text();
+            const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!handled && !command && !text.isEmpty() && text.front().isPrint()) {
+                page_->TypeAhead(text);
+                handled = true;
+            }
+        });
         if (!handled)
             QWidget::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        ReportExceptions([&] {
+            if (!event->commitString().isEmpty())
+                page_->TypeAhead(event->commitString());
+        });
+        event->accept();
     }
     void focusInEvent(QFocusEvent *event) override
     {
@@ -468,6 +501,33 @@ bool TSoftListPage::RowsBoxKey(int key)
     }
     MoveCursor(std::clamp(to, 0, RowCount() - 1));
     return true;
+}
+
+void TSoftListPage::TypeAhead(const QString &text)
+{
+    const bool afresh = !sinceTyped_.isValid() || sinceTyped_.elapsed() >= TypeAheadPauseMs;
+    sinceTyped_.start();
+    if (afresh)
+        typed_.clear();
+    // A space alone finds nothing worth a jump.
+    if (typed_.isEmpty() && text.trimmed().isEmpty())
+        return;
+    typed_ += text;
+    const std::optional<std::string> bytes = QStringToCp932(QString::fromStdString(FoldKanaUtf8(typed_.toStdString())));
+    if (RowCount() == 0 || !bytes)
+        return;
+    const std::string prefix = NormalizeKeyword(*bytes, true);
+    const bool seen = cursorShown_ || hotRow_ == currentRow_;
+    const int from = !seen ? UnseenCursorRow() : afresh ? currentRow_ + 1 : currentRow_;
+    std::string folded;
+    for (int k = 0; k < RowCount(); ++k) {
+        const int row = (from + k) % RowCount();
+        FoldKanaInto(softs_.Listed(list_->IndexAt(row)).NormalizedTitle, folded);
+        if (folded.starts_with(prefix)) {
+            MoveCursor(row);
+            return;
+        }
+    }
 }
 
 void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)

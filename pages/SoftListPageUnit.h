@@ -9,7 +9,9 @@
 #include "toolkit/Events.h"
 #include "toolkit/ScrollPageUnit.h"
 
+#include <QElapsedTimer>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,12 @@ public:
     // Moves the row cursor as the keys do: shown hot, scrolled into view and
     // told to screen readers.
     void MoveCursor(int row);
+    // Type-ahead: the typed text (keys, or what the input method commits)
+    // moves the row cursor as the keys do to the next title whose title,
+    // folded as a search folds it, kana included, begins with what was
+    // typed since the last pause of a second; from the cursor's row itself
+    // while the typing goes on. Nothing moves when no title begins so.
+    void TypeAhead(const QString &text);
     // "検索結果 n 件"
     QString CountText() const;
     // Where the row's title lies in RowsBox() coordinates (measured on
@@ -140,5 +148,7 @@ private:
     // title asked for), not merely on a new list's row 0.
     bool cursorPlaced_ = false;
     int paintedRowsScroll_ = 0;
+    QString typed_;
+    QElapsedTimer sinceTyped_;
     mutable TTitleSizeCache titleSizes_;
 };

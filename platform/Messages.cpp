@@ -78,6 +78,11 @@ const TMessageText MessageTexts[] = {
     {TMessage::SoundOff, "音を出せる装置が見つからないため、音なしで再生します。"},
     {TMessage::KeywordWithoutCp932, "キーワードの「%1」はディスクの文字にない文字なので、検索できません。"},
     {TMessage::RecentDiscGone, "ディスク「%1」が見つからないため、最近使ったディスクの一覧から外しました。"},
+    {TMessage::ExportNoPermission, "「%1」は、そのフォルダへの書き込みが許可されていないため、書き出せません。"},
+    {TMessage::ExportNoSpace,
+     "書き出し先のディスクに空きが足りないため、「%1」を書き出せませんでした。ファイルは元のままです。"},
+    {TMessage::ExportFailed, "書き込み中にエラーが起きたため、「%1」を書き出せませんでした。ファイルは元のままです。"},
+    {TMessage::ExportCancelled, "書き出しを取り消しました。「%1」は書き込まれていません。"},
     {TMessage::UnexpectedError, "思いがけないエラーが起きました。"},
 };
 

@@ -60,6 +60,10 @@ enum class TMessage {
     SoundOff,
     KeywordWithoutCp932,  // %1 the characters
     RecentDiscGone,       // %1 the disc's folder or image
+    ExportNoPermission,   // %1 the file written
+    ExportNoSpace,        // %1 the file written
+    ExportFailed,         // %1 the file written
+    ExportCancelled,      // %1 the file written
     UnexpectedError,
 };
 

@@ -13,10 +13,13 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenCursor.h"
 #include "shell/DiscOpening.h"
+#include "shell/ListExport.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
 #include "shell/OpenDiscDialog.h"
 #include "shell/RecentDiscMenu.h"
+#include "shell/SearchOptions.h"
+#include "shell/SearchProgress.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -152,6 +155,7 @@ void TMainForm::CreateComponents()
     RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
     FileMenu->addMenu(RecentMenu);
     ConnectReported(FileMenu, &QMenu::aboutToShow, this, [this] { RecentMenu->Refresh(); });
+    Export1 = addItem(FileMenu, u"検索結果を書き出す…", &TMainForm::Export1Click);
     FileMenu->addSeparator();
     Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
     // Ctrl+Q ends the program.
@@ -180,6 +184,8 @@ void TMainForm::CreateComponents()
         order->setCheckable(true);
         orders->addAction(order);
     }
+    SearchOptions = new TSearchOptions(ViewMenu);
+    SearchOptions->OnChange = [this] { SearchOptionsChanged(); };
     HelpMenu = new QMenu(this);
     N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
 
@@ -308,19 +314,55 @@ void TMainForm::RunSearch()
         return;
     const TBusyCursor busy;
     TFilterRec filter;
+    SearchOptions->ApplyTo(filter);
     SearchPage->GetFilter(filter);
-    Criteria = filter;
-    WorkList->Reset();
-    for (QAction *order : {N1, N2, N3, N4})
-        order->setChecked(false);
-    // The criteria tested on every title, with the keyword folded once.
-    WorkList->Filter(TFilterMatcher(Criteria));
+    if (!FilterWorkList(filter))
+        return;
     SoftListPage->SetList(*WorkList);
     // A new list shows from its first row; coming back to a list keeps its
     // place.
     SoftListPage->verticalScrollBar()->setValue(0);
     SoftListPage->horizontalScrollBar()->setValue(0);
     ShowPage(ListPageNumber);
+}
+
+bool TMainForm::FilterWorkList(const TFilterRec &criteria)
+{
+    // Descriptions are read from the disc, with progress and a way out;
+    // the list changes only once they are all read.
+    if (criteria.InDescription && !criteria.Keyword.empty()) {
+        const std::optional<std::vector<int32_t>> found = RunDescriptionSearch(this, catalog_, criteria);
+        if (!found)
+            return false;
+        std::vector<bool> listed(static_cast<size_t>(catalog_.Count()));
+        for (const int32_t index : *found)
+            listed[static_cast<size_t>(index)] = true;
+        WorkList->Reset();
+        WorkList->FilterIndices([&listed](int32_t index) { return listed[static_cast<size_t>(index)]; });
+    } else {
+        WorkList->Reset();
+        // The criteria tested on every title, with the keyword folded once.
+        WorkList->Filter(TFilterMatcher(criteria));
+    }
+    Criteria = criteria;
+    for (QAction *order : {N1, N2, N3, N4})
+        order->setChecked(false);
+    return true;
+}
+
+// The switches belong to the next search; turned where a list shows, they
+// apply to its criteria at once.
+void TMainForm::SearchOptionsChanged()
+{
+    if (PageIndex != ListPageNumber || !WaitForCatalog())
+        return;
+    const TBusyCursor busy;
+    TFilterRec criteria = Criteria;
+    SearchOptions->ApplyTo(criteria);
+    if (!FilterWorkList(criteria))
+        return;
+    SoftListPage->SetList(*WorkList);
+    SoftListPage->update();
 }
 
 bool TMainForm::WaitForCatalog() const
@@ -363,6 +405,12 @@ void TMainForm::Open1Click()
 {
     if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
         OpenDisc(*disc);
+}
+
+void TMainForm::Export1Click()
+{
+    if (WaitForCatalog())
+        ExportList(this, catalog_, *WorkList);
 }
 
 void TMainForm::OpenDisc(const std::filesystem::path &path)

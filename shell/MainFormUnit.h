@@ -25,6 +25,7 @@ class TMenuBar;
 class TDetailPage;
 class TRecentDiscMenu;
 class TScrollPage;
+class TSearchOptions;
 class TSearchPage;
 class TSoftListPage;
 class TTitlePage;
@@ -62,6 +63,7 @@ public:
     void NextButtonClick();
     void SearchButtonClick();
     void Open1Click();
+    void Export1Click();
     void Exit1Click();
     void Undo1Click();
     void Copy1Click();
@@ -92,6 +94,11 @@ private:
     void FormCreate();
     void FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
     void SortWorkList(TSoftOrdering ordering);
+    // Makes the working list the titles the criteria find; false when the
+    // user cancelled a search of the descriptions, the list then as it was.
+    bool FilterWorkList(const TFilterRec &criteria);
+    // A switch of the search turned on the title list searches again.
+    void SearchOptionsChanged();
     // The outer size (780 × 540 at creation, at least 600 × 400) includes
     // the window manager's frame, which is known only after the window shows.
     void FollowFrame();
@@ -118,6 +125,7 @@ private:
     QMenu *HelpMenu = nullptr;
     QAction *Open1 = nullptr;
     TRecentDiscMenu *RecentMenu = nullptr;
+    QAction *Export1 = nullptr;
     QAction *Exit1 = nullptr;
     QAction *Undo1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -128,6 +136,8 @@ private:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
     QAction *N5 = nullptr;
+    // The search's switches, after the orders of the View menu.
+    TSearchOptions *SearchOptions = nullptr;
     // The four menu buttons as a menu bar, for the keyboard and for readers.
     TMenuBar *MenuBar = nullptr;
     // Keyboard paths, on the window: Alt+Left and Alt+Right (as the mouse's

@@ -10,7 +10,8 @@ keyboard and the accessibility actions alone.
 It chooses genre スポーツゲーム and a price range, runs the search, hears the
 count, moves three rows and hears each title with its details, opens one,
 reads its description line by line through the Text interface, opens the
-front cover in the viewer, closes it and goes back to the list. What it must
+front cover in the viewer, closes it and goes back to the list, where it
+types letters and hears the rows the type-ahead moves to. What it must
 hear comes from the disc itself, through sorvanto-disc dump and find.
 
 Every wait pumps the events against a deadline; exits 0 on success, 1 with
@@ -26,6 +27,8 @@ from gi.repository import GLib
 
 DEADLINE_SECONDS = 30
 
+# Full-width Latin letters and digits as their ASCII, as the search folds them.
+FULL_WIDTH = {code: code - 0xFEE0 for code in range(0xFF01, 0xFF5F)}
 # Key symbols (X keysyms) a user presses.
 RETURN, TAB, DOWN, END, ESCAPE = 0xFF0D, 0xFF09, 0xFF54, 0xFF57, 0xFF1B
 
@@ -348,8 +351,25 @@ def main():
     press(find(app, "リストに戻る", pyatspi.ROLE_LINK))
     _, at = READER.expect("the count again", "focus", lambda t: t == count + " | list", at)
     _, at = READER.expect("the row viewed last", "focus", lambda t: t.startswith(opened["Title"] + " | list item"), at)
+
+    # Type-ahead: a letter moves the cursor to the next title that begins
+    # with it, full-width letters alike; after a pause, another afresh.
+    heard_rows = []
+    start = 3  # the row viewed last
+    for letter, pause in ((ord("h"), 0), (ord("e"), 1.2)):
+        READER.pump(pause)
+        key(letter)
+        upper = chr(letter).upper()
+        row = next(r for k in range(1, len(found) + 1)
+                   for r in [(start + k) % len(found)]
+                   if titles[found[r]]["Title"].translate(FULL_WIDTH).upper().startswith(upper))
+        title = titles[found[row]]
+        _, at = READER.expect("the row typed ahead to", "focus",
+                              lambda t, s=title: t == "%s | list item | %s" % (s["Title"], spoken_details(s)), at)
+        heard_rows.append(row)
+        start = row
     print("atspi_reader: heard the search, three rows, the description by line, the cover and the way back "
-          "(zoom heard as %s)" % zoom.split(" | ")[2])
+          "(zoom heard as %s), and the rows %s typed ahead to" % (zoom.split(" | ")[2], heard_rows))
 
 
 if __name__ == "__main__":

@@ -96,26 +96,27 @@ TEST(BackgroundJob, ItRunsAtTheNiceValueGiven)
 // rethrown once all parts are done.
 TEST(InParts, EveryPartRunsOnceAndTheLowestFailureIsRethrown)
 {
-    for (const bool helped : {false, true}) {
+    for (const size_t threads : {1, 2, 5}) {
         std::mutex lock;
         std::multiset<size_t> ran;
-        std::set<std::thread::id> threads;
+        std::set<std::thread::id> seen;
         const auto work = [&](size_t part) {
             const std::lock_guard hold(lock);
             ran.insert(part);
-            threads.insert(std::this_thread::get_id());
+            seen.insert(std::this_thread::get_id());
         };
-        InParts(40, helped, work);
+        InParts(40, threads, work);
         EXPECT_EQ(ran.size(), 40u);
         for (size_t part = 0; part < 40; ++part)
             EXPECT_EQ(ran.count(part), 1u) << part;
-        if (!helped) {
-            EXPECT_EQ(threads, std::set{std::this_thread::get_id()});
+        EXPECT_LE(seen.size(), threads);
+        if (threads == 1) {
+            EXPECT_EQ(seen, std::set{std::this_thread::get_id()});
         }
 
         ran.clear();
         try {
-            InParts(8, helped, [&](size_t part) {
+            InParts(8, threads, [&](size_t part) {
                 work(part);
                 if (part == 5 || part == 2)
                     throw std::runtime_error("part " + std::to_string(part));

@@ -3,6 +3,8 @@
 
 #include "tests/support/RecordBuilder.h"
 
+#include "catalog/DescriptionText.h"
+#include "catalog/KanaFolding.h"
 #include "catalog/jstrm.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,64 @@ TEST(ContainsAtCharBoundary, OnlyWholeCharactersMatch)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ContainsAtCharBoundary(c.haystack, c.needle), c.found) << c.haystack << " / " << c.needle;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NormalizeKeyword, FoldsHiraganaToKatakanaOnlyWhenAsked)
+{
+    const struct {
+        const char *input;
+        const char *folded;  // with the kana folded
+    } cases[] = {
+        {"てにす", "テニス"},     {"ぁあぃ", "ァアィ"}, {"みむめ", "ミムメ"},  // both sides of the trail byte 0x7F
+        {"ゐゑをん", "ヰヱヲン"}, {"ゝゞ", "ヽヾ"},     {"ﾃﾆｽ", "テニス"},
+        {"ｶﾞがガ", "ガガガ"},     {"ａーｚ", "AーZ"},   {"漢字ヴヵヶ", "漢字ヴヵヶ"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(NormalizeKeyword(Sjis(c.input), true), Sjis(c.folded)) << c.input;
+        EXPECT_EQ(NormalizeKeyword(Sjis(c.input)), NormalizeKeyword(Sjis(c.input), false)) << c.input;
+        std::string titleSide;
+        FoldKanaInto(NormalizeKeyword(Sjis(c.input)), titleSide);
+        EXPECT_EQ(titleSide, Sjis(c.folded)) << c.input;
+    }
+    EXPECT_EQ(NormalizeKeyword(Sjis("てにす")), Sjis("てにす"));
+}
+
+TEST(FoldKanaUtf8, ReadsEveryHiraganaAsItsKatakana)
+{
+    EXPECT_EQ(FoldKanaUtf8("ぁゔゕゖゝゞ abc 漢"), "ァヴヵヶヽヾ abc 漢");
+    EXPECT_EQ(FoldKanaUtf8("\xE3\x81"), "\xE3\x81");  // cut short: left as it is
+}
+
+TEST(ShownDescription, LeavesTheFormattingCodesOut)
+{
+    const struct {
+        std::string description;  // UTF-8, converted to CP932
+        std::string shown;
+    } cases[] = {
+        {"一行目\r二行目", "一行目\n二行目"},
+        {"\r\r先頭\r\r\r後\r", "先頭\n後"},
+        {"て\\iに\\nす", "てにす"},
+        {"\\\\ \\x065B", "\\ AB"},
+        {"\\x$41B", "AB"},
+        {"\\x0", ""},
+        {"あ\r\n\tい", "あ\nい"},
+        {"末尾\\", "末尾"},
+    };
+    for (const auto &c : cases) {
+        std::string shown;
+        ShownDescriptionInto(Sjis(c.description), shown);
+        EXPECT_EQ(shown, Sjis(c.shown)) << c.description;
+    }
+    // The serif face's bytes are CP1252: its é (and a CP932 lead byte) no
+    // CP932 keyword finds.
+    std::string shown;
+    ShownDescriptionInto("\\aA\xE9\x82\xA0\\n" + Sjis("い"), shown);
+    EXPECT_EQ(shown, "A\x7F\x7F\x7F" + Sjis("い"));
+    EXPECT_EQ(ShownDescriptionUtf8("\\aA\xE9\\n" + Sjis("い\rろ")), "Aéい\nろ");
 }
 
 }  // namespace

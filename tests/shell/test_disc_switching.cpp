@@ -289,11 +289,12 @@ TEST_F(DiscSwitchingTest, ADiscOpenedWhileTheStartingDiscIsReadReplacesItAlone)
 TEST_F(DiscSwitchingTest, TheFileMenuOpensDiscsFromTheKeyboardAndIsNamedForReaders)
 {
     // Before 終了 (the captions are checked with the other menus').
-    ASSERT_EQ(Probe().FileMenu()->actions().size(), 4);
+    ASSERT_EQ(Probe().FileMenu()->actions().size(), 5);
     EXPECT_EQ(Probe().FileMenu()->actions()[0], Probe().Open1());
     EXPECT_EQ(Probe().FileMenu()->actions()[1], Probe().RecentMenu()->menuAction());
-    EXPECT_TRUE(Probe().FileMenu()->actions()[2]->isSeparator());
-    EXPECT_EQ(Probe().FileMenu()->actions()[3], Probe().Exit1());
+    EXPECT_EQ(Probe().FileMenu()->actions()[2]->text(), QStringLiteral("検索結果を書き出す…"));
+    EXPECT_TRUE(Probe().FileMenu()->actions()[3]->isSeparator());
+    EXPECT_EQ(Probe().FileMenu()->actions()[4], Probe().Exit1());
     EXPECT_EQ(Probe().Open1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(Probe().FileMenu());

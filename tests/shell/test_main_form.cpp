@@ -206,15 +206,20 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
             texts << action->text();
         return texts;
     };
-    EXPECT_EQ(captions(probe.FileMenu()), QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
-                                                       QString(), QStringLiteral("終了")}));
+    // Added before 終了: the export of the working list.
+    EXPECT_EQ(captions(probe.FileMenu()),
+              QStringList({QStringLiteral("開く…"), QStringLiteral("最近使ったディスク"),
+                           QStringLiteral("検索結果を書き出す…"), QString(), QStringLiteral("終了")}));
     EXPECT_EQ(captions(probe.EditMenu()),
               QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("コピー(&C)"), QStringLiteral("切り取り(&T)"),
                            QStringLiteral("貼り付け(&P)")}));
     // The View items carry their mnemonics as the Edit items do.
     EXPECT_EQ(captions(probe.ViewMenu()),
               QStringList({QStringLiteral("機種順に並べ替え(&P)"), QStringLiteral("発売順に並べ替え(&D)"),
-                           QStringLiteral("価格順に並べ替え(&R)"), QStringLiteral("ジャンル順に並べ替え(&G)")}));
+                           QStringLiteral("価格順に並べ替え(&R)"), QStringLiteral("ジャンル順に並べ替え(&G)"),
+                           // Added after a separator: the search's switches.
+                           QString(), QStringLiteral("ひらがなとカタカナを区別しない(&K)"),
+                           QStringLiteral("説明文も検索する(&S)")}));
     EXPECT_EQ(captions(probe.HelpMenu()), QStringList({QStringLiteral("バージョン情報")}));
 }
 

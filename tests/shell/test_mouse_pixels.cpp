@@ -292,7 +292,10 @@ TEST_F(MousePixelsTest, ViewItemsOpenedByTheMouseShowNoLettersWhichStillChoose)
                 shown << action->text();
             QTest::keyClick(menu, letter);
         });
-        EXPECT_EQ(shown, captions);
+        // The orders first, as described; the search's switches follow them.
+        EXPECT_EQ(shown.mid(0, captions.size()), captions);
+        EXPECT_EQ(shown.mid(captions.size()), QStringList({QString(), QStringLiteral("ひらがなとカタカナを区別しない"),
+                                                           QStringLiteral("説明文も検索する")}));
         // The radio mark goes to the order chosen by its letter.
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
     }

@@ -41,6 +41,7 @@ public:
     QAction *N3() const { return form_.N3; }
     QAction *N4() const { return form_.N4; }
     QAction *N5() const { return form_.N5; }
+    TSearchOptions *SearchOptions() const { return form_.SearchOptions; }
     QAction *StartAction() const { return form_.StartAction; }
     QWidget *PageArea() const { return form_.PageArea; }
 

@@ -4,13 +4,15 @@
 #include "FindCommand.h"
 
 #include "catalog/Cp932.h"
+#include "catalog/DescriptionSearch.h"
 #include "catalog/FilterRec.h"
+#include "catalog/KanaFolding.h"
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
 #include "catalog/TitleSort.h"
 #include "tools/disc/CatalogSource.h"
+#include "tools/disc/CsvOutput.h"
 
-#include <array>
 #include <charconv>
 #include <deque>
 #include <iostream>
@@ -84,7 +86,24 @@ struct TFindRequest {
     std::string Catalog;  // the argument naming it; ./DBFile when none does
     TFilterRec Criteria;
     std::optional<TSoftOrdering> Ordering;
+    bool Csv = false;
 };
+
+// What an option without a value turns on; none for any other argument.
+bool *SwitchOf(TFindRequest &request, std::string_view option)
+{
+    const std::pair<std::string_view, bool *> switches[] = {
+        {"--video", &request.Criteria.VideoOnly},
+        {"--fold-kana", &request.Criteria.FoldKana},
+        {"--in-description", &request.Criteria.InDescription},
+        {"--csv", &request.Csv},
+    };
+    for (const auto &[name, turned] : switches) {
+        if (name == option)
+            return turned;
+    }
+    return nullptr;
+}
 
 // The criteria start as an untouched search page gives them.
 TFindRequest ParseArguments(const TCommandArgs &args)
@@ -95,6 +114,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
     request.Criteria.PriceFrom = PriceLowerBounds(0);
     request.Criteria.PriceTo = PriceUpperBounds(0);
     bool catalogGiven = false;
+    std::string keyword;  // UTF-8, until every switch is known
     std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
@@ -107,8 +127,8 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         }
         if (!seen.insert(arg).second)
             throw TUsageError(arg + " given twice");
-        if (arg == "--video") {
-            request.Criteria.VideoOnly = true;
+        if (bool *const turned = SwitchOf(request, arg)) {
+            *turned = true;
             continue;
         }
         auto value = [&]() -> const std::string & {
@@ -118,10 +138,7 @@ TFindRequest ParseArguments(const TCommandArgs &args)
         };
         TFilterRec &c = request.Criteria;
         if (arg == "--keyword") {
-            std::optional<std::string> keyword = Utf8ToCp932(value());
-            if (!keyword)
-                throw TUsageError("the keyword has a character with no CP932 form");
-            c.Keyword = *keyword;
+            keyword = value();
         } else if (int32_t TFilterRec::*const field = NumberCriterion(arg)) {
             c.*field = WholeNumber(arg, value());
         } else if (arg == "--sort") {
@@ -130,6 +147,11 @@ TFindRequest ParseArguments(const TCommandArgs &args)
             throw TUsageError("unknown option " + arg);
         }
     }
+    // Folded before it becomes CP932, which has no ゔゕゖ.
+    std::optional<std::string> cp932 = Utf8ToCp932(request.Criteria.FoldKana ? FoldKanaUtf8(keyword) : keyword);
+    if (!cp932)
+        throw TUsageError("the keyword has a character with no CP932 form");
+    request.Criteria.Keyword = *cp932;
     return request;
 }
 
@@ -141,24 +163,40 @@ TFindRequest ParseArguments(const TCommandArgs &args)
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    std::array<std::deque<TFoundTitle>, 2> parts;  // as the search visits them; no copying as they grow
-    TSofts::ScanSource(*OpenCatalogArgument(request.Catalog), TFilterMatcher(request.Criteria),
-                       [&](int part, int32_t titleIndex, const TListedSoft &title) {
-                           parts[static_cast<size_t>(part)].push_back(
-                               {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
-                       });
+    // As the search visits them; no copying as they grow.
+    std::vector<std::deque<TFoundTitle>> parts(
+        static_cast<size_t>(request.Criteria.InDescription ? DescriptionSearchParts() : 2));
+    const std::shared_ptr<const TByteSource> catalog = OpenCatalogArgument(request.Catalog);
+    TSofts::ScanSource(
+        *catalog, TFilterMatcher(request.Criteria),
+        [&](int part, int32_t titleIndex, const TListedSoft &title) {
+            parts[static_cast<size_t>(part)].push_back(
+                {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+        },
+        {}, static_cast<int>(parts.size()));
     std::vector<const TFoundTitle *> listed;
-    listed.reserve(parts[0].size() + parts[1].size());
+    size_t found = 0;
+    for (const std::deque<TFoundTitle> &part : parts)
+        found += part.size();
+    listed.reserve(found);
     for (const std::deque<TFoundTitle> &part : parts)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
     if (request.Ordering)
         SortTitlesBy(listed, *request.Ordering);
 
-    std::string lines;
-    for (const TFoundTitle *title : listed)
-        lines.append(std::to_string(title->TitleIndex)).push_back('\n');
-    std::cout << lines;
+    if (request.Csv) {
+        std::vector<int32_t> indices;
+        indices.reserve(listed.size());
+        for (const TFoundTitle *title : listed)
+            indices.push_back(title->TitleIndex);
+        PrintCsv(*catalog, indices);
+    } else {
+        std::string lines;
+        for (const TFoundTitle *title : listed)
+            lines.append(std::to_string(title->TitleIndex)).push_back('\n');
+        std::cout << lines;
+    }
     FinishOutput();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 inline constexpr const char *FindUsage =
     "[DISC|DBFILE] [--keyword TEXT] [--genre N] [--platform N] [--year-from Y] [--year-to Y] "
-    "[--price-from P] [--price-to P] [--video] [--sort platform|date|price|genre]";
+    "[--price-from P] [--price-to P] [--video] [--sort platform|date|price|genre] [--fold-kana] [--in-description] "
+    "[--csv]";
 
 int RunFind(const TCommandArgs &args);

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Sorvanto developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "KanaFolding.h"
+
+#include "Cp932.h"
+
+void FoldKanaInto(std::string_view text, std::string &folded)
+{
+    folded.assign(text);
+    const size_t n = folded.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto lead = static_cast<unsigned char>(folded[i]);
+        if (!IsCp932LeadByte(lead) || i + 1 >= n)
+            continue;
+        if (const uint16_t katakana = KatakanaOf(lead, static_cast<unsigned char>(folded[i + 1]))) {
+            folded[i] = static_cast<char>(katakana >> 8);
+            folded[i + 1] = static_cast<char>(katakana & 0xFF);
+        }
+        ++i;
+    }
+}
+
+// Hiragana take three bytes in UTF-8 (E3 81 81 .. E3 82 9E), as do their
+// katakana: the text keeps its length and every other byte.
+std::string FoldKanaUtf8(std::string_view text)
+{
+    std::string folded(text);
+    for (size_t i = 0; i + 2 < folded.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(folded[i]);
+        if (b0 != 0xE3)
+            continue;
+        const auto b1 = static_cast<unsigned char>(folded[i + 1]);
+        const auto b2 = static_cast<unsigned char>(folded[i + 2]);
+        if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+            continue;
+        const char32_t c = 0x3000 | static_cast<char32_t>((b1 & 0x3F) << 6) | (b2 & 0x3F);
+        const char32_t k = FoldKanaCodePoint(c);
+        if (k != c) {
+            folded[i + 1] = static_cast<char>(0x80 | ((k >> 6) & 0x3F));
+            folded[i + 2] = static_cast<char>(0x80 | (k & 0x3F));
+        }
+        i += 2;
+    }
+    return folded;
+}
