@@ -57,7 +57,8 @@ std::shared_ptr<const TFolderListing> ReadFolderListing(const fs::path &folder, 
     read->Device = info.st_dev;
     read->Inode = info.st_ino;
     read->Changed = info.st_ctim;
-    while (const dirent *entry = ::readdir(listing)) {
+    // glibc's readdir is safe on a stream of its own, which this is.
+    while (const dirent *entry = ::readdir(listing)) {  // NOLINT(concurrency-mt-unsafe)
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         read->Names.emplace_back(entry->d_name);

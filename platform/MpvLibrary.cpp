@@ -31,7 +31,8 @@ struct TMpvLibrary {
         std::call_once(Once, [this] {
             Handle = ::dlopen(MpvLibraryName, RTLD_NOW | RTLD_LOCAL);
             if (!Handle) {
-                const char *why = ::dlerror();
+                // glibc keeps dlerror's text per thread.
+                const char *why = ::dlerror();  // NOLINT(concurrency-mt-unsafe)
                 Error = why ? why : MpvLibraryName;
             }
         });

@@ -34,7 +34,9 @@ extern "C" void IgnoreAlsaError(const char *, int, const char *, int, const char
 // through its own log what comes of the probe.
 void QuietSoundLibraries()
 {
-    ::setenv("PIPEWIRE_DEBUG", "0", /*overwrite=*/0);
+    // The program's other threads read no environment (the catalog's reading
+    // and sorting, a stream's reads); libmpv's start after this.
+    ::setenv("PIPEWIRE_DEBUG", "0", /*overwrite=*/0);  // NOLINT(concurrency-mt-unsafe)
     void *alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (!alsa)
         return;
@@ -53,8 +55,9 @@ mpv_handle *CreateMpvPlayer(bool nullAudio, const TMpvOptions &extra)
     } catch (const std::exception &error) {
         throw std::runtime_error(std::string("The media player cannot start: ") + error.what());
     }
-    // libmpv parses numbers with the C locale's decimal point.
-    std::setlocale(LC_NUMERIC, "C");
+    // libmpv parses numbers with the C locale's decimal point. The program's
+    // other threads format no numbers through the C library's locale.
+    std::setlocale(LC_NUMERIC, "C");  // NOLINT(concurrency-mt-unsafe)
     mpv_handle *handle = mpv_create();
     if (!handle)
         throw std::runtime_error("The media player cannot start: libmpv could not be created");

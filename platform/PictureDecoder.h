@@ -16,7 +16,7 @@
 enum class TPictureKind { Bitmap, Jpeg };
 
 // A picture whose header claims more pixels than this is refused unallocated.
-constexpr int64_t MaxPicturePixels = int64_t{16} * 1024 * 1024;
+constexpr int64_t MaxPicturePixels = 16 * 1024 * 1024;
 // A picture file larger than this is refused unread: twice the pixel data of
 // the largest picture at four bytes a pixel.
 constexpr int64_t MaxPictureFileBytes = 8 * MaxPicturePixels;

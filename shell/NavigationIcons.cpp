@@ -95,7 +95,7 @@ private:
         const QImage colour = Draw(art_, size);
         if (mode == QIcon::Active)
             return QPixmap::fromImage(colour);
-        const QPixmap gray = QPixmap::fromImage(Grayed(colour));
+        QPixmap gray = QPixmap::fromImage(Grayed(colour));
         if (mode == QIcon::Normal)
             return gray;
         QStyleOption option(0);

@@ -8,9 +8,9 @@
 
 #include <utility>
 
-TProgramWindows::TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> disc)
+TProgramWindows::TProgramWindows(TSofts &softs, const std::shared_ptr<const TDisc> &disc)
 {
-    MainForm = new TMainForm(softs, std::move(disc));
+    MainForm = new TMainForm(softs, disc);
     CreditForm = new TCreditForm(MainForm);
     MainForm->SetVersionWindow(CreditForm);
     MainForm->show();

@@ -14,7 +14,7 @@ class TProgramWindows {
 public:
     // The main window MainForm over softs and the disc, shown, and the
     // hidden version window CreditForm.
-    TProgramWindows(TSofts &softs, std::shared_ptr<const TDisc> disc);
+    TProgramWindows(TSofts &softs, const std::shared_ptr<const TDisc> &disc);
     // Frees the version window, then the main window.
     ~TProgramWindows();
 
