@@ -30,6 +30,7 @@ void TTitlePanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     DM->ImageTitleLogo.Draw(canvas, 0, 0, 0);
     TextOutCentred(canvas, 340, 70, ProductTitle, 12, Qt::black);
     TextOutCentred(canvas, 340, 90, ProductReading, 8, Qt::black);
+    DM->DrawTheRestSoon();  // the first page shown
 }
 
 std::vector<TAccessibleItem> TTitlePanel::PaintedItems() const

@@ -5,6 +5,8 @@
 
 #include "toolkit/art/Art.h"
 
+#include <QTimer>
+
 #include <utility>
 
 TDM *DM = nullptr;
@@ -67,4 +69,20 @@ TDM::TDM()
       ImageTitleLogo(258, 285, DrawTitleLogo), ImageMiniLogo(142, 92, DrawMiniLogo),
       ImageCreditLogo(142, 152, DrawCreditLogo), ImageSigil(32, 32, DrawSigil)
 {
+}
+
+void TDM::DrawTheRestSoon()
+{
+    if (restAsked_)
+        return;
+    restAsked_ = true;
+    // DM, not this: the data module may be gone by then.
+    QTimer::singleShot(0, [] {
+        if (!DM)
+            return;
+        for (const TImageList *list :
+             {&DM->ImageCM, &DM->ImageChar, &DM->ImagePlathome, &DM->ImageGenre, &DM->ImageMediaPanel, &DM->ImagePlay,
+              &DM->ImageTitleLogo, &DM->ImageMiniLogo, &DM->ImageCreditLogo, &DM->ImageSigil})
+            list->Prepare();
+    });
 }

@@ -34,6 +34,8 @@ public:
     void Draw(QPainter &canvas, int x, int y, int index) const;
     // One image (transparent pixels have alpha 0), at ratio 1.
     QImage Image(int index) const;
+    // Draws the strip now, unless it is drawn already.
+    void Prepare() const { Strip(); }
 
 private:
     const QImage &StripFor(qreal ratio) const;
@@ -50,6 +52,11 @@ class TDM {
 public:
     TDM();  // each strip is drawn when first used
 
+    // Called once the first page is on the screen: the strips not drawn yet
+    // are drawn as soon as the program waits for the user, so that no later
+    // page waits for them. Later calls do nothing.
+    void DrawTheRestSoon();
+
     TImageList ImageCM;          //  54 ×  15,  3, masked
     TImageList ImageChar;        //  14 ×  14,  2, masked
     TImageList ImagePlathome;    //  39 ×  14,  7, masked
@@ -60,6 +67,9 @@ public:
     TImageList ImageMiniLogo;    // 142 ×  92,  1
     TImageList ImageCreditLogo;  // 142 × 152,  1
     TImageList ImageSigil;       //  32 ×  32,  1, masked
+
+private:
+    bool restAsked_ = false;
 };
 
 // Created at start, before the main window; lives until the program ends.

@@ -85,5 +85,13 @@ for program in "${programs[@]}"; do
   echo " Stack clash protection: yes, large frames are probed page by page"
 done
 
+# libmpv and its couple of hundred libraries are loaded when a player is
+# first needed, never at a program's start.
+for program in "${programs[@]}"; do
+  if readelf -d "$root/$program" | grep -E '\(NEEDED\).*libmpv'; then
+    fail "$program links libmpv: it is to be loaded when a player is first needed"
+  fi
+done
+
 runs_programs "$root/usr" "$version" "the package"
 echo "package $(basename "$deb") checked"
