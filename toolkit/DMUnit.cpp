@@ -5,6 +5,7 @@
 
 #include "toolkit/art/Art.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <utility>
@@ -80,9 +81,11 @@ void TDM::DrawTheRestSoon()
     QTimer::singleShot(0, [] {
         if (!DM)
             return;
+        // At the ratio the screens ask for (the highest, with several).
+        const qreal ratio = qApp->devicePixelRatio();
         for (const TImageList *list :
              {&DM->ImageCM, &DM->ImageChar, &DM->ImagePlathome, &DM->ImageGenre, &DM->ImageMediaPanel, &DM->ImagePlay,
               &DM->ImageTitleLogo, &DM->ImageMiniLogo, &DM->ImageCreditLogo, &DM->ImageSigil})
-            list->Prepare();
+            list->Prepare(ratio);
     });
 }

@@ -34,8 +34,9 @@ public:
     void Draw(QPainter &canvas, int x, int y, int index) const;
     // One image (transparent pixels have alpha 0), at ratio 1.
     QImage Image(int index) const;
-    // Draws the strip now, unless it is drawn already.
-    void Prepare() const { Strip(); }
+    // Draws the strip for the device pixel ratio now, unless it is drawn
+    // already.
+    void Prepare(qreal ratio) const { StripFor(ratio); }
 
 private:
     const QImage &StripFor(qreal ratio) const;
