@@ -47,6 +47,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <span>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -749,6 +750,22 @@ struct TStartCase {
     std::function<QString(const fs::path &opened)> Named;  // the name the message gives
 };
 
+// Each case, in a scratch folder of its own, is no disc the program opens:
+// it is told at once, in one report.
+void ExpectEachToldAtTheStart(HostileImageTest &test, std::span<const TStartCase> cases)
+{
+    for (const TStartCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto &entry : fs::directory_iterator(test.scratch.Path()))
+            fs::remove(entry);
+        const fs::path opened = c.Make(test);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        EXPECT_EQ(test.OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
+    }
+}
+
 // Each of these is no disc the program can open: its start says why.
 TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
 {
@@ -848,16 +865,7 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
         {"cue that is no cue sheet", [&](auto &test) { return test.Write("disc.cue", JpegBytes(30, 20)); },
          TMessage::DiscUnknownFormat, itself},
     };
-    for (const TStartCase &c : cases) {
-        SCOPED_TRACE(c.Label);
-        for (const auto &entry : fs::directory_iterator(scratch.Path()))
-            fs::remove(entry);
-        const fs::path opened = c.Make(*this);
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
-    }
+    ExpectEachToldAtTheStart(*this, cases);
     EXPECT_LT(PeakResidentKiB(), 300 * 1024);
 }
 
@@ -1157,14 +1165,5 @@ TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
          },
          TMessage::DiscBroken, itself},
     };
-    for (const TStartCase &c : cases) {
-        SCOPED_TRACE(c.Label);
-        for (const auto &entry : fs::directory_iterator(scratch.Path()))
-            fs::remove(entry);
-        const fs::path opened = c.Make(*this);
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
-    }
+    ExpectEachToldAtTheStart(*this, cases);
 }
