@@ -92,6 +92,14 @@ protected:
         EXPECT_TRUE(imageDump.Out == folderDump.Out) << "the dumps differ";
     }
 
+    // The disc check finds every picture and plays every movie of the image.
+    static void ExpectACleanCheck(const fs::path &image)
+    {
+        const TToolRun check = RunDiscTool({"check", image.string()}, scratch_->Path());
+        EXPECT_EQ(check.Status, 0) << image << ": " << check.Out << check.Err;
+        EXPECT_NE(check.Out.find("no problems"), std::string::npos) << image;
+    }
+
     static TTempFolder *scratch_;
 };
 
@@ -117,6 +125,7 @@ TEST_F(TrackImages, CloneCdOfOneSessionAndOfACdExtraDisc)
     fs::rename(At("extra.ccd"), At("EXTRA.CCD"));
     fs::rename(At("extra.img"), At("EXTRA.IMG"));
     ExpectTheDemoDisc(At("EXTRA.CCD"));
+    ExpectACleanCheck(At("EXTRA.CCD"));
 }
 
 TEST_F(TrackImages, AlcoholInRawSectorsWithAndWithoutSubchannel)
@@ -129,6 +138,7 @@ TEST_F(TrackImages, AlcoholInRawSectorsWithAndWithoutSubchannel)
     withSubchannel.SectorBytes = 2448;
     WriteAlcohol(At("subchannel"), {DataTrack("disc.iso", withSubchannel, 0, 1, 0)});
     ExpectTheDemoDisc(At("subchannel.mds"));
+    ExpectACleanCheck(At("subchannel.mds"));
     WriteAlcohol(At("extra"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)});
     ExpectTheDemoDisc(At("extra.mds"));
 }
@@ -141,13 +151,18 @@ TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)
     ExpectTheDemoDisc(At("cooked.nrg"));
     WriteNero(At("extra.nrg"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)}, true);
     ExpectTheDemoDisc(At("extra.nrg"));
+    ExpectACleanCheck(At("extra.nrg"));
+    TSectorLayout withSubchannel = RawMode2Sectors;
+    withSubchannel.SectorBytes = 2448;
+    WriteNero(At("subchannel.nrg"), {DataTrack("disc.iso", withSubchannel, 0, 1, 150)}, true);
+    ExpectTheDemoDisc(At("subchannel.nrg"));
     // Told by its content whatever its name.
     fs::copy_file(At("raw.nrg"), At("raw.image"));
     EXPECT_EQ(ReadWholeSource(*OpenDisc(At("raw.image"))->OpenCatalog()),
               FileBytes(fs::path(SORVANTO_DEMO_DISC) / "DBFile"));
 }
 
-TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
+TEST_F(TrackImages, CdrdaoTablesAsCdrdaoWritesThem)
 {
     WriteFileBytes(At("mode1raw.bin"), RawSectors(FileBytes(At("disc.iso")), RawMode1Sectors, 0));
     WriteFileBytes(At("mode2raw.bin"), RawSectors(FileBytes(At("disc.iso")), RawMode2Sectors, 0));
@@ -157,7 +172,11 @@ TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
     WriteText(At("audio-first.toc"), "CD_ROM\n\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\n"
                                      "FILE \"audio.wav\" 0 00:09:00\n\nTRACK MODE1\nPREGAP 00:02:00\n"
                                      "DATAFILE \"after-audio.iso\"\n");
-    for (const std::string toc : {"datafile", "mode1raw", "mode2raw", "audio-first"}) {
+    TSectorLayout withSubchannel = RawMode1Sectors;
+    withSubchannel.SectorBytes = 2448;
+    WriteFileBytes(At("subchannel.bin"), RawSectors(FileBytes(At("disc.iso")), withSubchannel, 0));
+    WriteText(At("subchannel.toc"), "CD_ROM\n\nTRACK MODE1_RAW RW_RAW\nDATAFILE \"subchannel.bin\"\n");
+    for (const std::string toc : {"datafile", "mode1raw", "mode2raw", "audio-first", "subchannel"}) {
         ExpectTheDemoDisc(At(toc + ".toc"));
         // cdrdao itself reads each table as written.
         RunTool("cd '" + scratch_->Path().string() + "' && cdrdao show-toc " + toc + ".toc");
@@ -165,6 +184,7 @@ TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
     // Its toc2cue makes the cue sheet of the same disc (of one file only).
     RunTool("cd '" + scratch_->Path().string() + "' && toc2cue mode1raw.toc mode1raw.cue");
     ExpectTheDemoDisc(At("mode1raw.cue"));
+    ExpectACleanCheck(At("audio-first.toc"));
 }
 
 TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
@@ -172,6 +192,7 @@ TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
     // genisoimage -C writes the second session's volume alone, and a cue
     // sheet of a CD-Extra disc keeps it beside the sound.
     ExpectTheDemoDisc(At("session2.iso"));
+    ExpectACleanCheck(At("session2.iso"));
     WriteFileBytes(At("extra-data.bin"), RawSectors(FileBytes(At("session2.iso")), RawMode1Sectors, SecondSession));
     WriteText(At("extra.cue"), "REM SESSION 01\r\nFILE \"audio.raw\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 "
                                "00:00:00\r\nREM SESSION 02\r\nFILE \"extra-data.bin\" BINARY\r\n  TRACK 02 "
@@ -183,6 +204,7 @@ TEST_F(TrackImages, APureUdfImageMadeByMkudffsAndUdfclient)
 {
     WriteUdfImage(SORVANTO_DEMO_DISC, At("udf.img"));
     ExpectTheDemoDisc(At("udf.img"));
+    ExpectACleanCheck(At("udf.img"));
     // UDF 1.50 too, as older writers make it.
     fs::create_directory(At("catalog-only"));
     fs::copy_file(fs::path(SORVANTO_DEMO_DISC) / "DBFile", At("catalog-only/DBFile"));
