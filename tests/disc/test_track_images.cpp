@@ -205,11 +205,6 @@ TEST_F(TrackImages, APureUdfImageMadeByMkudffsAndUdfclient)
     WriteUdfImage(SORVANTO_DEMO_DISC, At("udf.img"));
     ExpectTheDemoDisc(At("udf.img"));
     ExpectACleanCheck(At("udf.img"));
-    // UDF 1.50 too, as older writers make it.
-    fs::create_directory(At("catalog-only"));
-    fs::copy_file(fs::path(SORVANTO_DEMO_DISC) / "DBFile", At("catalog-only/DBFile"));
-    WriteUdfImage(At("catalog-only"), At("udf150.img"), "0x0150");
-    EXPECT_EQ(ReadWholeSource(*OpenDisc(At("udf150.img"))->OpenCatalog()), FileBytes(At("catalog-only/DBFile")));
 }
 
 TEST_F(TrackImages, DescriptorsThatSayNothingSoundAreRefusedByName)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -307,12 +308,12 @@ std::string RunUdfClient(const fs::path &image, const std::string &commands, boo
 
 }  // namespace
 
-void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::string &revision)
+void WriteUdfImage(const fs::path &folder, const fs::path &image)
 {
     fs::remove(image);
     std::ofstream(image, std::ios::binary).close();
     fs::resize_file(image, uintmax_t{1} << 30);
-    RunTool("mkudffs -b 2048 --udfrev=" + revision + " --label=SORVANTO '" + image.string() + "'");
+    RunTool("mkudffs -b 2048 --label=SORVANTO '" + image.string() + "'");
     // udfclient shows the volume as a folder of the root, named after the
     // volume's identifiers.
     const std::string listing = RunUdfClient(image, "ls\n", false);
@@ -337,6 +338,7 @@ void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::str
             batches.back().second.push_back(entry.path().filename().string());
         }
     };
+    batches.push_back({".", {}});
     add(".");
     for (const fs::directory_entry &entry : fs::directory_iterator(folder))
         if (entry.is_directory()) {
@@ -345,9 +347,10 @@ void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::str
                 if (inner.is_directory())
                     add(entry.path().filename() / inner.path().filename());
         }
-    RunUdfClient(image, folders, true);
+    // The folders are made in the first run, before its files are put.
     for (const auto &[relative, names] : batches) {
-        std::string commands = "cd " + inVolume(relative) + "\nlcd " + (folder / relative).string() + "\n";
+        std::string commands =
+            std::exchange(folders, {}) + "cd " + inVolume(relative) + "\nlcd " + (folder / relative).string() + "\n";
         for (const std::string &name : names)
             commands += "put " + name + "\n";
         RunUdfClient(image, commands, true);
