@@ -34,14 +34,13 @@ enum class TMark { None, Alcohol, CloneCd, Nero };
 TMark MarkOf(const fs::path &path)
 {
     const TRegularFileSource file(path);
-    uint8_t head[16] = {}, tail[12] = {};
+    uint8_t head[16] = {};
     const size_t got = file.ReadAt(0, head, sizeof head);
     if (IsAlcoholDescriptor(head, got))
         return TMark::Alcohol;
     if (IsCloneCdControl(head, got))
         return TMark::CloneCd;
-    if (file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
-        && HasNeroFooter(tail, sizeof tail))
+    if (IsNeroImage(file))
         return TMark::Nero;
     return TMark::None;
 }
