@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make_disc_image_seed DIR: writes the seed corpus of fuzz_disc_image into
 // DIR: a small disc as ISO 9660 images of plain, Joliet and Rock Ridge
-// names and as raw MODE1 and MODE2 sectors.
+// names and as raw MODE1 and MODE2 sectors, as a Nero image, and an empty
+// UDF volume from mkudffs.
 #include "tests/support/TestImage.h"
+#include "tests/support/TrackImages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +36,13 @@ int main(int argc, char **argv)
         WriteTestImage(disc, out / "rockridge.iso", {2, false, true, 0});
         WriteRawImage(out / "plain.iso", out / "mode1.bin", RawMode1Sectors);
         WriteRawImage(out / "joliet.iso", out / "mode2.bin", RawMode2Sectors);
+        TWrittenTrack nero{1, true, 0, 150, 2352, PregapSectors(150, RawMode1Sectors, 0)};
+        const TSectorBytes sectors = RawSectors(FileBytes(out / "rockridge.iso"), RawMode1Sectors, 0);
+        nero.Bytes.insert(nero.Bytes.end(), sectors.begin(), sectors.end());
+        WriteNero(out / "disc.nrg", {nero}, true);
+        std::ofstream(out / "udf.img").close();
+        fs::resize_file(out / "udf.img", 300 * 1024);
+        RunTool("mkudffs -b 2048 '" + (out / "udf.img").string() + "'");
         fs::remove_all(disc);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_disc_image_seed: %s\n", error.what());
