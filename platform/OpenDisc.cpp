@@ -81,8 +81,12 @@ std::shared_ptr<const TDisc> OpenDisc(const fs::path &path)
     // The kinds whose descriptor says where the tracks lie, told by their
     // content where they have a mark, else by name.
     const std::string extension = LowerExtension(path);
-    const auto tracks = [&](const std::vector<TImageTrack> &found) {
-        return std::make_shared<const TDiscImage>(path, std::make_shared<const TTrackSectors>(path, found));
+    const auto tracks = [&](const std::vector<TImageTrack> &found) -> std::shared_ptr<const TDisc> {
+        auto sectors = std::make_shared<const TTrackSectors>(path, found);
+        // A DVD's volume may be UDF alone.
+        if (HoldsUdfVolume(*sectors))
+            return std::make_shared<const TUdfDisc>(path, std::move(sectors));
+        return std::make_shared<const TDiscImage>(path, std::move(sectors));
     };
     const TMark mark = MarkOf(path);
     if (mark == TMark::Alcohol || extension == ".mds")

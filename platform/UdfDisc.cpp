@@ -182,10 +182,18 @@ TUdfDisc::TUdfDisc(const fs::path &location, std::shared_ptr<const TSectorSource
             broken("points past the end of the image (sector " + std::to_string(at) + ")");
         sectors_->Read(at * VolumeSectorBytes, sector, sizeof sector, location_);
     };
-    const uint64_t anchor = sectors_->VolumeStart() + AnchorSector;
-    read(anchor);
-    if (!TagHolds(sector, AnchorTag, anchor))
-        broken("has no anchor at sector " + std::to_string(anchor));
+    // The anchor lies at sector 256, or at the last sector, or 256 before it
+    // (ECMA-167 3/8.4.2.1): a volume smaller than 257 sectors has it last.
+    const uint64_t start = sectors_->VolumeStart(), count = sectors_->SectorCount();
+    std::optional<uint64_t> anchor;
+    for (const uint64_t at : {start + AnchorSector, count - 1, count - 1 - AnchorSector})
+        if (!anchor && at >= start && at < count) {
+            read(at);
+            if (TagHolds(sector, AnchorTag, at))
+                anchor = at;
+        }
+    if (!anchor)
+        broken("has no anchor at sector " + std::to_string(start + AnchorSector) + " nor at its end");
     const uint64_t sequence = Little(sector + 20, 4);
     const uint64_t sequenceSectors = std::min(Little(sector + 16, 4) / VolumeSectorBytes, MaxSequenceSectors);
 

@@ -141,6 +141,16 @@ TEST_F(TrackImages, AlcoholInRawSectorsWithAndWithoutSubchannel)
     ExpectACleanCheck(At("subchannel.mds"));
     WriteAlcohol(At("extra"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)});
     ExpectTheDemoDisc(At("extra.mds"));
+    // A DVD of 2048-byte sectors whose volume is UDF alone: an empty one,
+    // whose catalog is missing.
+    RunTool("truncate -s 300K '" + At("dvd.iso").string() + "' && mkudffs -b 2048 '" + At("dvd.iso").string() + "'");
+    WriteAlcohol(At("dvd"), {DataTrack("dvd.iso", CookedSectors, 0, 1, 0)});
+    try {
+        OpenDisc(At("dvd.mds"))->OpenCatalog();
+        ADD_FAILURE() << "an empty UDF volume gave a catalog";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Missing) << error.what() << " (" << error.Problem << ")";
+    }
 }
 
 TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)

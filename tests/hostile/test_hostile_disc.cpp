@@ -1155,13 +1155,17 @@ TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
              return image;
          },
          TMessage::DiscBroken, itself},
-        {"UDF volume without its anchor",
+        {"UDF volume without its anchors",
          [&](auto &test) {
              const fs::path image = test.scratch / "udf.img";
              std::ofstream(image).close();
              fs::resize_file(image, 4 << 20);
              RunTool("mkudffs -b 2048 '" + image.string() + "'");
-             return patched(image, 256 * 2048, std::vector<uint8_t>(16, 0));
+             // Every anchor: at sector 256, the last one, and 256 before it.
+             const std::ptrdiff_t sectors = (4 << 20) / 2048;
+             for (const std::ptrdiff_t at : {std::ptrdiff_t{256}, sectors - 1, sectors - 257})
+                 patched(image, at * 2048, std::vector<uint8_t>(16, 0));
+             return image;
          },
          TMessage::DiscBroken, itself},
     };

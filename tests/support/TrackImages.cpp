@@ -185,7 +185,11 @@ void WriteAlcohol(const fs::path &stem, const std::vector<TWrittenTrack> &tracks
         for (const size_t i : list) {
             const TWrittenTrack &track = tracks[i];
             uint8_t *t = &mds[tracksAt + 80 * block];
-            t[0] = !track.Data ? 0xA9 : track.Bytes[track.Pregap * track.SectorBytes + 15] == 1 ? 0xAA : 0xEC;
+            // Sound, a DVD's sectors, MODE1, MODE2 form 1.
+            t[0] = !track.Data                                               ? 0xA9
+                   : track.SectorBytes == 2048                               ? 0x02
+                   : track.Bytes[track.Pregap * track.SectorBytes + 15] == 1 ? 0xAA
+                                                                             : 0xEC;
             t[1] = track.SectorBytes == 2448 ? 0x08 : 0x00;
             t[2] = track.Data ? 0x14 : 0x10;
             t[4] = static_cast<uint8_t>(i + 1);
