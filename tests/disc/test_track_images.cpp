@@ -85,6 +85,13 @@ protected:
                 ++files;
             }
         EXPECT_GT(files, 10u);
+        // Names of another letter case are found; none leaves its folder.
+        const TDiscFile lower = disc->Open(TDiscFolder::Media, "1cm.avi");
+        ASSERT_EQ(lower.State, TDiscFileState::Found);
+        EXPECT_EQ(ReadWholeSource(*lower.Source), FileBytes(demo / "avi/1CM.AVI"));
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "series\\t08.bmp").State, TDiscFileState::Found);
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "..\\DBFile").State, TDiscFileState::LeavesFolder);
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "SERIES").State, TDiscFileState::NotRegular);
         const TToolRun folderDump = RunDiscTool({"dump", demo.string()}, scratch_->Path());
         const TToolRun imageDump = RunDiscTool({"dump", image.string()}, scratch_->Path());
         EXPECT_EQ(imageDump.Status, 0) << imageDump.Err;
