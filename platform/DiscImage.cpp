@@ -135,11 +135,6 @@ std::string WithoutVersion(const std::string &name)
 
 }  // namespace
 
-TDiscImage::TDiscImage(const fs::path &location, const fs::path &dataFile, const TSectorLayout &layout)
-    : TDiscImage(location, std::make_shared<const TImageSectors>(fs::absolute(dataFile), layout))
-{
-}
-
 TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> source)
     : location_(fs::absolute(location)), sectors_(std::move(source))
 {

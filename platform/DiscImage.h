@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A disc that is an ISO 9660 image, read where it lies: libiso9660 reads its
-// volume descriptors and tells its Joliet level; its folders' records are
-// read here (Rock Ridge names when present, else Joliet names converted by
-// libcdio, else the ISO names without their ";1", as libiso9660 translates
-// them); a file is a run of sectors of the image, read through
-// TImageSectors. No Qt.
+// A disc that is an ISO 9660 image, read where it lies through a
+// TSectorSource: its volume descriptors (a Joliet one told by its escape
+// sequence) and its folders' records are read here (Rock Ridge names when
+// present, else Joliet names converted by libcdio, else the ISO names
+// without their ";1", as libiso9660 translates them); a file is a run of
+// sectors of the volume. No Qt.
 //
 // The image is outside input, and libiso9660's own folder reader trusts the
 // lengths it finds in records and Rock Ridge entries (reading past its
@@ -17,7 +17,7 @@
 // sectors lie past the image's end cannot be opened.
 
 #include "platform/Disc.h"
-#include "platform/ImageSectors.h"
+#include "platform/SectorSource.h"
 
 #include <sys/types.h>
 
@@ -32,15 +32,12 @@ constexpr size_t MaxImageFolderEntries = 65536;
 
 class TDiscImage : public TDisc {
 public:
-    // The disc in the image whose data track lies in dataFile with the given
-    // layout; location is what the user opened (the image, or its cue
-    // sheet). Throws TFileError (the file cannot be read, Broken: no volume
-    // libiso9660 reads, a root folder out of bounds).
-    TDiscImage(const std::filesystem::path &location, const std::filesystem::path &dataFile,
-               const TSectorLayout &layout);
     // The disc whose volume the source holds, its descriptors 16 sectors
     // after the source's VolumeStart() (the primary one, and a Joliet one,
-    // told by its escape sequence, among those after it).
+    // told by its escape sequence, among those after it); location is what
+    // the user opened (the image, its cue sheet or descriptor). Throws
+    // TFileError (the image cannot be read, Broken: no volume that can be
+    // read, a root folder out of bounds).
     TDiscImage(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> source);
     ~TDiscImage() override;
 
