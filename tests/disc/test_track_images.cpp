@@ -12,6 +12,7 @@
 #include "tests/support/ToolRun.h"
 #include "tests/support/TrackImages.h"
 
+#include <cdio/cdio.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -166,6 +167,17 @@ TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)
     ExpectTheDemoDisc(At("raw.nrg"));
     WriteNero(At("cooked.nrg"), {DataTrack("disc.iso", CookedSectors, 0, 1, 150)}, false);
     ExpectTheDemoDisc(At("cooked.nrg"));
+    // libcdio's Nero driver reads the same raw sectors where the chunks say
+    // the track lies (it aborts the process on an image of two sessions,
+    // and takes its own view of a track's mode, so only this).
+    const TSectorBytes raw = RawSectors(FileBytes(At("disc.iso")), RawMode1Sectors, 0);
+    CdIo_t *cdio = cdio_open_nrg(At("raw.nrg").c_str());
+    ASSERT_NE(cdio, nullptr);
+    TSectorBytes read(raw.size());
+    EXPECT_EQ(cdio_read_audio_sectors(cdio, read.data(), 0, static_cast<uint32_t>(raw.size() / 2352)),
+              DRIVER_OP_SUCCESS);
+    EXPECT_TRUE(read == raw) << "libcdio reads other sectors";
+    cdio_destroy(cdio);
     WriteNero(At("extra.nrg"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)}, true);
     ExpectTheDemoDisc(At("extra.nrg"));
     ExpectACleanCheck(At("extra.nrg"));

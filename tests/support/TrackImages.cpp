@@ -256,7 +256,17 @@ void WriteNero(const fs::path &image, const std::vector<TWrittenTrack> &tracks, 
                      static_cast<int64_t>(track.FirstSector));
             dao.insert(dao.end(), 12, 0);
             PutBig(dao, track.SectorBytes, 2);
-            PutBig(dao, !track.Data ? 0x0700 : track.SectorBytes == 2048 ? 0x0000 : 0x0500, 2);
+            // The track's mode: sound, 2048 bytes of data, raw MODE1 or
+            // MODE2, each raw one with the subchannel after it or not.
+            const bool sub = track.SectorBytes == 2448;
+            const uint8_t mode =
+                track.Data && track.SectorBytes != 2048 ? track.Bytes[track.Pregap * track.SectorBytes + 15] : 0;
+            PutBig(dao,
+                   !track.Data                 ? (sub ? 0x10 : 0x07)
+                   : track.SectorBytes == 2048 ? 0x00
+                   : mode == 1                 ? (sub ? 0x0F : 0x05)
+                                               : (sub ? 0x11 : 0x06),
+                   2);
             PutBig(dao, 0, 2);
             PutBig(dao, offset, offsetBytes);
             PutBig(dao, offset + track.Pregap * track.SectorBytes, offsetBytes);
