@@ -15,7 +15,9 @@
 #include <cdio/cdio.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -234,6 +236,44 @@ TEST_F(TrackImages, APureUdfImageMadeByMkudffsAndUdfclient)
     WriteUdfImage(SORVANTO_DEMO_DISC, At("udf.img"));
     ExpectTheDemoDisc(At("udf.img"));
     ExpectACleanCheck(At("udf.img"));
+
+    // bmp/'s entry in the root pointed at the root itself, as the root's
+    // parent entry before it points: a folder inside itself is refused where
+    // it is met, never walked round. mkudffs and udfclient write the
+    // folders in the first megabytes of the image.
+    std::fstream image(At("udf.img"), std::ios::binary | std::ios::in | std::ios::out);
+    TSectorBytes bytes(16 << 20);
+    image.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto identifier = [&](size_t at) {  // a file identifier descriptor's tag
+        return bytes[at] == 1 && bytes[at + 1] == 1 && (bytes[at + 2] == 2 || bytes[at + 2] == 3) && bytes[at + 3] == 0;
+    };
+    std::optional<size_t> parent, folder;
+    for (size_t at = 0; at + 64 <= bytes.size() && !folder; at += 4) {
+        if (!identifier(at))
+            continue;
+        const size_t name = at + 38 + (bytes[at + 36] | bytes[at + 37] << 8);
+        if (bytes[at + 18] & 0x08)
+            parent = at;  // a folder's entries begin with its parent's
+        else if (bytes[at + 19] == 4
+                 && std::memcmp(&bytes[name],
+                                "\x08"
+                                "bmp",
+                                4)
+                        == 0)
+            folder = at;
+    }
+    ASSERT_TRUE(parent && folder);
+    image.clear();
+    image.seekp(static_cast<std::streamoff>(*folder + 24));
+    image.write(reinterpret_cast<const char *>(&bytes[*parent + 24]), 4);
+    image.close();
+    try {
+        OpenDisc(At("udf.img"))->Open(TDiscFolder::Bitmaps, "T01.BMP");
+        ADD_FAILURE() << "a folder inside itself was walked into";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Broken);
+        EXPECT_NE(std::string(error.what()).find("inside itself"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(TrackImages, DescriptorsThatSayNothingSoundAreRefusedByName)
