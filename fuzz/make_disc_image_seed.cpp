@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make_disc_image_seed DIR: writes the seed corpus of fuzz_disc_image into
 // DIR: a small disc as ISO 9660 images of plain, Joliet and Rock Ridge
-// names, as raw MODE1 and MODE2 sectors (also with their subchannel), and as
-// the tools people use write it: genisoimage (Joliet, Rock Ridge with a
-// name long enough for a continuation area, a bootable Joliet CD, an
-// enhanced descriptor) and xorriso.
+// names, as raw MODE1 and MODE2 sectors (also with their subchannel), as a
+// Nero image, as an empty UDF volume from mkudffs, and as the tools people
+// use write it: genisoimage (Joliet, Rock Ridge with a name long enough for a
+// continuation area, a bootable Joliet CD, an enhanced descriptor) and
+// xorriso.
 #include "tests/support/TestImage.h"
+#include "tests/support/TrackImages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +56,13 @@ int main(int argc, char **argv)
             command.insert(command.end(), {"-o", (out / name).string(), disc.string()});
             RunImageTool(command);
         }
+        TWrittenTrack nero{1, true, 0, 150, 2352, PregapSectors(150, RawMode1Sectors, 0)};
+        const TSectorBytes sectors = RawSectors(FileBytes(out / "rockridge.iso"), RawMode1Sectors, 0);
+        nero.Bytes.insert(nero.Bytes.end(), sectors.begin(), sectors.end());
+        WriteNero(out / "disc.nrg", {nero}, true);
+        std::ofstream(out / "udf.img").close();
+        fs::resize_file(out / "udf.img", 300 * 1024);
+        RunTool("mkudffs -b 2048 '" + (out / "udf.img").string() + "'");
         fs::remove_all(disc);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_disc_image_seed: %s\n", error.what());

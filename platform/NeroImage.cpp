@@ -40,12 +40,37 @@ struct TCueTrack {
     int64_t Start = 0;  // index 1's sector
 };
 
+// Where the chunks begin and where the footer does, as the footer says;
+// empty when the file does not end as an image does.
+struct TFooter {
+    uint64_t FirstChunk = 0, At = 0;
+};
+
+std::optional<TFooter> FooterOf(const TByteSource &file)
+{
+    uint8_t tail[12];
+    if (file.Size() < sizeof tail || file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) != sizeof tail)
+        return std::nullopt;
+    if (std::memcmp(tail, "NER5", 4) == 0)
+        return TFooter{Big(tail + 4, 8), file.Size() - 12};
+    if (std::memcmp(tail + 4, "NERO", 4) == 0)
+        return TFooter{Big(tail + 8, 4), file.Size() - 8};
+    return std::nullopt;
+}
+
 }  // namespace
 
-bool HasNeroFooter(const uint8_t *tail, size_t size)
+bool IsNeroImage(const TByteSource &file)
 {
-    return size >= 12
-           && (std::memcmp(tail + size - 8, "NERO", 4) == 0 || std::memcmp(tail + size - 12, "NER5", 4) == 0);
+    const auto footer = FooterOf(file);
+    char name[4];
+    if (!footer || footer->FirstChunk >= footer->At
+        || file.ReadAt(footer->FirstChunk, name, sizeof name) != sizeof name)
+        return false;
+    for (const char *known : {"CUES", "CUEX", "DAOI", "DAOX", "ETNF", "ETN2", "SINF", "CDTX", "MTYP", "DINF", "END!"})
+        if (std::memcmp(name, known, sizeof name) == 0)
+            return true;
+    return false;
 }
 
 std::vector<TImageTrack> ReadNeroImage(const fs::path &image)
@@ -54,13 +79,10 @@ std::vector<TImageTrack> ReadNeroImage(const fs::path &image)
     const auto damaged = [&](const std::string &detail) {
         throw TDiscImageError(TDiscImageError::UnknownFormat, image, detail);
     };
-    uint8_t tail[12];
-    if (file.Size() < sizeof tail || file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) != sizeof tail
-        || !HasNeroFooter(tail, sizeof tail))
+    const auto footer = FooterOf(file);
+    if (!footer)
         damaged("it is no Nero image: it does not end as one");
-    const bool second = std::memcmp(tail, "NER5", 4) == 0;
-    const uint64_t first = second ? Big(tail + 4, 8) : Big(tail + 8, 4);
-    const uint64_t chunksEnd = file.Size() - (second ? 12 : 8);
+    const uint64_t first = footer->FirstChunk, chunksEnd = footer->At;
     if (first > chunksEnd || chunksEnd - first > MaxNeroChunkBytes)
         damaged("its chunks lie outside the file");
     std::vector<uint8_t> chunks(static_cast<size_t>(chunksEnd - first));

@@ -17,9 +17,10 @@
 // The chunks of 99 tracks take a few kilobytes.
 constexpr uint64_t MaxNeroChunkBytes = 1024 * 1024;
 
-// True when the file's last bytes (at least the last 12) end it as an image
-// does.
-bool HasNeroFooter(const uint8_t *tail, size_t size);
+// True when the file ends as an image does: its last bytes name the first
+// chunk's offset, and a chunk of a known name begins there. Throws
+// TFileError when the file cannot be read.
+bool IsNeroImage(const TByteSource &file);
 
 // The tracks of the image. Throws TFileError (the file cannot be read) or
 // TDiscImageError (no image, chunks out of bounds, tracks outside the file,

@@ -114,15 +114,16 @@ std::shared_ptr<const TDisc> OpenSectors(const fs::path &path, const TSectorLayo
 // data track is the volume.
 std::shared_ptr<const TDisc> OpenTracks(const fs::path &path, const std::vector<TImageTrack> &tracks)
 {
-    return std::make_shared<const TDiscImage>(path, std::make_shared<const TTrackSectors>(path, tracks));
+    auto sectors = std::make_shared<const TTrackSectors>(path, tracks);
+    // A DVD's volume may be UDF alone.
+    if (HoldsUdfVolume(*sectors))
+        return std::make_shared<const TUdfDisc>(path, std::move(sectors));
+    return std::make_shared<const TDiscImage>(path, std::move(sectors));
 }
 
 bool EndsWithNeroFooter(const fs::path &path)
 {
-    const TRegularFileSource file(path);
-    uint8_t tail[12] = {};
-    return file.Size() >= sizeof tail && file.ReadAt(file.Size() - sizeof tail, tail, sizeof tail) == sizeof tail
-           && HasNeroFooter(tail, sizeof tail);
+    return IsNeroImage(TRegularFileSource(path));
 }
 
 // A UDF volume without an ISO 9660 one beside it (mkudffs).

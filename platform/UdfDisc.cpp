@@ -36,8 +36,9 @@ struct TUdfDisc::TNode {
 
 // One name of a folder.
 struct TUdfDisc::TEntry {
-    std::string Name;  // in UTF-8
-    std::string Key;   // as catalog names are compared with it: in CP932 where it converts
+    std::string Name;    // in UTF-8
+    std::string Key;     // as catalog names are compared with it: in CP932 where it converts
+    std::string Folded;  // Key, folded once as FoldCase folds names
     bool Folder = false;
     uint32_t Block = 0;  // of its file entry
 };
@@ -182,10 +183,18 @@ TUdfDisc::TUdfDisc(const fs::path &location, std::shared_ptr<const TSectorSource
             broken("points past the end of the image (sector " + std::to_string(at) + ")");
         sectors_->Read(at * VolumeSectorBytes, sector, sizeof sector, location_);
     };
-    const uint64_t anchor = sectors_->VolumeStart() + AnchorSector;
-    read(anchor);
-    if (!TagHolds(sector, AnchorTag, anchor))
-        broken("has no anchor at sector " + std::to_string(anchor));
+    // The anchor lies at sector 256, or at the last sector, or 256 before it
+    // (ECMA-167 3/8.4.2.1): a volume smaller than 257 sectors has it last.
+    const uint64_t start = sectors_->VolumeStart(), count = sectors_->SectorCount();
+    std::optional<uint64_t> anchor;
+    for (const uint64_t at : {start + AnchorSector, count - 1, count - 1 - AnchorSector})
+        if (!anchor && at >= start && at < count) {
+            read(at);
+            if (TagHolds(sector, AnchorTag, at))
+                anchor = at;
+        }
+    if (!anchor)
+        broken("has no anchor at sector " + std::to_string(start + AnchorSector) + " nor at its end");
     const uint64_t sequence = Little(sector + 20, 4);
     const uint64_t sequenceSectors = std::min(Little(sector + 16, 4) / VolumeSectorBytes, MaxSequenceSectors);
 
@@ -430,8 +439,9 @@ const TUdfDisc::TListing &TUdfDisc::List(const TNode &folder) const
         if (!name || name->empty())
             continue;  // no name a catalog could ask for: this entry alone is lost
         const auto cp932 = Utf8ToCp932(*name);
+        const std::string key = cp932 ? *cp932 : *name;
         entries.push_back(
-            {*name, cp932 ? *cp932 : *name, (characteristics & 0x02) != 0, static_cast<uint32_t>(Little(fid + 24, 4))});
+            {*name, key, FoldCase(key), (characteristics & 0x02) != 0, static_cast<uint32_t>(Little(fid + 24, 4))});
         if (entries.size() > MaxImageFolderEntries)
             broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     }
@@ -468,9 +478,9 @@ const TUdfDisc::TEntry *FindEntry(const TUdfDisc::TListing &listing, const std::
         const bool fits = entry.Folder == folder;
         if (entry.Key == component && fits)
             exact = exact ? exact : &entry;
-        else if (fits && FoldCase(entry.Key) == key && (!folded || entry.Key < folded->Key))
+        else if (fits && entry.Folded == key && (!folded || entry.Key < folded->Key))
             folded = &entry;
-        else if (!fits && !other && FoldCase(entry.Key) == key)
+        else if (!fits && !other && entry.Folded == key)
             other = &entry;
     }
     return exact ? exact : folded ? folded : folder ? nullptr : other;

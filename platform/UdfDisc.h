@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disc that is a pure UDF image (mkudffs, a DVD's file system without an
-// ISO 9660 volume), read where it lies: the anchor at sector 256, the volume
+// ISO 9660 volume), read where it lies: the anchor (at sector 256, or at the
+// volume's end), the volume
 // descriptors it points at (the partition, the logical volume with its
 // file set), the file set's root folder, and each folder's file identifiers
 // and each file's entry with its extents. UDF 1.02 to 2.01 with one

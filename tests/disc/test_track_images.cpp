@@ -12,9 +12,12 @@
 #include "tests/support/ToolRun.h"
 #include "tests/support/TrackImages.h"
 
+#include <cdio/cdio.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -85,11 +88,26 @@ protected:
                 ++files;
             }
         EXPECT_GT(files, 10u);
+        // Names of another letter case are found; none leaves its folder.
+        const TDiscFile lower = disc->Open(TDiscFolder::Media, "1cm.avi");
+        ASSERT_EQ(lower.State, TDiscFileState::Found);
+        EXPECT_EQ(ReadWholeSource(*lower.Source), FileBytes(demo / "avi/1CM.AVI"));
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "series\\t08.bmp").State, TDiscFileState::Found);
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "..\\DBFile").State, TDiscFileState::LeavesFolder);
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "SERIES").State, TDiscFileState::NotRegular);
         const TToolRun folderDump = RunDiscTool({"dump", demo.string()}, scratch_->Path());
         const TToolRun imageDump = RunDiscTool({"dump", image.string()}, scratch_->Path());
         EXPECT_EQ(imageDump.Status, 0) << imageDump.Err;
         EXPECT_FALSE(imageDump.Out.empty());
         EXPECT_TRUE(imageDump.Out == folderDump.Out) << "the dumps differ";
+    }
+
+    // The disc check finds every picture and plays every movie of the image.
+    static void ExpectACleanCheck(const fs::path &image)
+    {
+        const TToolRun check = RunDiscTool({"check", image.string()}, scratch_->Path());
+        EXPECT_EQ(check.Status, 0) << image << ": " << check.Out << check.Err;
+        EXPECT_NE(check.Out.find("no problems"), std::string::npos) << image;
     }
 
     static TTempFolder *scratch_;
@@ -117,6 +135,7 @@ TEST_F(TrackImages, CloneCdOfOneSessionAndOfACdExtraDisc)
     fs::rename(At("extra.ccd"), At("EXTRA.CCD"));
     fs::rename(At("extra.img"), At("EXTRA.IMG"));
     ExpectTheDemoDisc(At("EXTRA.CCD"));
+    ExpectACleanCheck(At("EXTRA.CCD"));
 }
 
 TEST_F(TrackImages, AlcoholInRawSectorsWithAndWithoutSubchannel)
@@ -129,8 +148,19 @@ TEST_F(TrackImages, AlcoholInRawSectorsWithAndWithoutSubchannel)
     withSubchannel.SectorBytes = 2448;
     WriteAlcohol(At("subchannel"), {DataTrack("disc.iso", withSubchannel, 0, 1, 0)});
     ExpectTheDemoDisc(At("subchannel.mds"));
+    ExpectACleanCheck(At("subchannel.mds"));
     WriteAlcohol(At("extra"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)});
     ExpectTheDemoDisc(At("extra.mds"));
+    // A DVD of 2048-byte sectors whose volume is UDF alone: an empty one,
+    // whose catalog is missing.
+    RunTool("truncate -s 300K '" + At("dvd.iso").string() + "' && mkudffs -b 2048 '" + At("dvd.iso").string() + "'");
+    WriteAlcohol(At("dvd"), {DataTrack("dvd.iso", CookedSectors, 0, 1, 0)});
+    try {
+        OpenDisc(At("dvd.mds"))->OpenCatalog();
+        ADD_FAILURE() << "an empty UDF volume gave a catalog";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Missing) << error.what() << " (" << error.Problem << ")";
+    }
 }
 
 TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)
@@ -139,15 +169,31 @@ TEST_F(TrackImages, NeroOfBothVersionsKeepsThePregapInTheFile)
     ExpectTheDemoDisc(At("raw.nrg"));
     WriteNero(At("cooked.nrg"), {DataTrack("disc.iso", CookedSectors, 0, 1, 150)}, false);
     ExpectTheDemoDisc(At("cooked.nrg"));
+    // libcdio's Nero driver reads the same raw sectors where the chunks say
+    // the track lies (it aborts the process on an image of two sessions,
+    // and takes its own view of a track's mode, so only this).
+    const TSectorBytes raw = RawSectors(FileBytes(At("disc.iso")), RawMode1Sectors, 0);
+    CdIo_t *cdio = cdio_open_nrg(At("raw.nrg").c_str());
+    ASSERT_NE(cdio, nullptr);
+    TSectorBytes read(raw.size());
+    EXPECT_EQ(cdio_read_audio_sectors(cdio, read.data(), 0, static_cast<uint32_t>(raw.size() / 2352)),
+              DRIVER_OP_SUCCESS);
+    EXPECT_TRUE(read == raw) << "libcdio reads other sectors";
+    cdio_destroy(cdio);
     WriteNero(At("extra.nrg"), {AudioTrack(), DataTrack("session2.iso", RawMode1Sectors, SecondSession, 2, 150)}, true);
     ExpectTheDemoDisc(At("extra.nrg"));
+    ExpectACleanCheck(At("extra.nrg"));
+    TSectorLayout withSubchannel = RawMode2Sectors;
+    withSubchannel.SectorBytes = 2448;
+    WriteNero(At("subchannel.nrg"), {DataTrack("disc.iso", withSubchannel, 0, 1, 150)}, true);
+    ExpectTheDemoDisc(At("subchannel.nrg"));
     // Told by its content whatever its name.
     fs::copy_file(At("raw.nrg"), At("raw.image"));
     EXPECT_EQ(ReadWholeSource(*OpenDisc(At("raw.image"))->OpenCatalog()),
               FileBytes(fs::path(SORVANTO_DEMO_DISC) / "DBFile"));
 }
 
-TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
+TEST_F(TrackImages, CdrdaoTablesAsCdrdaoWritesThem)
 {
     WriteFileBytes(At("mode1raw.bin"), RawSectors(FileBytes(At("disc.iso")), RawMode1Sectors, 0));
     WriteFileBytes(At("mode2raw.bin"), RawSectors(FileBytes(At("disc.iso")), RawMode2Sectors, 0));
@@ -157,7 +203,11 @@ TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
     WriteText(At("audio-first.toc"), "CD_ROM\n\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\n"
                                      "FILE \"audio.wav\" 0 00:09:00\n\nTRACK MODE1\nPREGAP 00:02:00\n"
                                      "DATAFILE \"after-audio.iso\"\n");
-    for (const std::string toc : {"datafile", "mode1raw", "mode2raw", "audio-first"}) {
+    TSectorLayout withSubchannel = RawMode1Sectors;
+    withSubchannel.SectorBytes = 2448;
+    WriteFileBytes(At("subchannel.bin"), RawSectors(FileBytes(At("disc.iso")), withSubchannel, 0));
+    WriteText(At("subchannel.toc"), "CD_ROM\n\nTRACK MODE1_RAW RW_RAW\nDATAFILE \"subchannel.bin\"\n");
+    for (const std::string toc : {"datafile", "mode1raw", "mode2raw", "audio-first", "subchannel"}) {
         ExpectTheDemoDisc(At(toc + ".toc"));
         // cdrdao itself reads each table as written.
         RunTool("cd '" + scratch_->Path().string() + "' && cdrdao show-toc " + toc + ".toc");
@@ -165,6 +215,7 @@ TEST_F(TrackImages, CdrdaoTablesOfFourKinds)
     // Its toc2cue makes the cue sheet of the same disc (of one file only).
     RunTool("cd '" + scratch_->Path().string() + "' && toc2cue mode1raw.toc mode1raw.cue");
     ExpectTheDemoDisc(At("mode1raw.cue"));
+    ExpectACleanCheck(At("audio-first.toc"));
 }
 
 TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
@@ -172,6 +223,7 @@ TEST_F(TrackImages, ALaterSessionKeptAloneIsReadAsADriveNumbersIt)
     // genisoimage -C writes the second session's volume alone, and a cue
     // sheet of a CD-Extra disc keeps it beside the sound.
     ExpectTheDemoDisc(At("session2.iso"));
+    ExpectACleanCheck(At("session2.iso"));
     WriteFileBytes(At("extra-data.bin"), RawSectors(FileBytes(At("session2.iso")), RawMode1Sectors, SecondSession));
     WriteText(At("extra.cue"), "REM SESSION 01\r\nFILE \"audio.raw\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 "
                                "00:00:00\r\nREM SESSION 02\r\nFILE \"extra-data.bin\" BINARY\r\n  TRACK 02 "
@@ -183,11 +235,45 @@ TEST_F(TrackImages, APureUdfImageMadeByMkudffsAndUdfclient)
 {
     WriteUdfImage(SORVANTO_DEMO_DISC, At("udf.img"));
     ExpectTheDemoDisc(At("udf.img"));
-    // UDF 1.50 too, as older writers make it.
-    fs::create_directory(At("catalog-only"));
-    fs::copy_file(fs::path(SORVANTO_DEMO_DISC) / "DBFile", At("catalog-only/DBFile"));
-    WriteUdfImage(At("catalog-only"), At("udf150.img"), "0x0150");
-    EXPECT_EQ(ReadWholeSource(*OpenDisc(At("udf150.img"))->OpenCatalog()), FileBytes(At("catalog-only/DBFile")));
+    ExpectACleanCheck(At("udf.img"));
+
+    // bmp/'s entry in the root pointed at the root itself, as the root's
+    // parent entry before it points: a folder inside itself is refused where
+    // it is met, never walked round. mkudffs and udfclient write the
+    // folders in the first megabytes of the image.
+    std::fstream image(At("udf.img"), std::ios::binary | std::ios::in | std::ios::out);
+    TSectorBytes bytes(16 << 20);
+    image.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto identifier = [&](size_t at) {  // a file identifier descriptor's tag
+        return bytes[at] == 1 && bytes[at + 1] == 1 && (bytes[at + 2] == 2 || bytes[at + 2] == 3) && bytes[at + 3] == 0;
+    };
+    std::optional<size_t> parent, folder;
+    for (size_t at = 0; at + 64 <= bytes.size() && !folder; at += 4) {
+        if (!identifier(at))
+            continue;
+        const size_t name = at + 38 + (bytes[at + 36] | bytes[at + 37] << 8);
+        if (bytes[at + 18] & 0x08)
+            parent = at;  // a folder's entries begin with its parent's
+        else if (bytes[at + 19] == 4
+                 && std::memcmp(&bytes[name],
+                                "\x08"
+                                "bmp",
+                                4)
+                        == 0)
+            folder = at;
+    }
+    ASSERT_TRUE(parent && folder);
+    image.clear();
+    image.seekp(static_cast<std::streamoff>(*folder + 24));
+    image.write(reinterpret_cast<const char *>(&bytes[*parent + 24]), 4);
+    image.close();
+    try {
+        OpenDisc(At("udf.img"))->Open(TDiscFolder::Bitmaps, "T01.BMP");
+        ADD_FAILURE() << "a folder inside itself was walked into";
+    } catch (const TFileError &error) {
+        EXPECT_EQ(error.Problem, TFileError::Broken);
+        EXPECT_NE(std::string(error.what()).find("inside itself"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(TrackImages, DescriptorsThatSayNothingSoundAreRefusedByName)

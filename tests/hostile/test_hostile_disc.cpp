@@ -48,6 +48,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <span>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -750,6 +751,22 @@ struct TStartCase {
     std::function<QString(const fs::path &opened)> Named;  // the name the message gives
 };
 
+// Each case, in a scratch folder of its own, is no disc the program opens:
+// it is told at once, in one report.
+void ExpectEachToldAtTheStart(HostileImageTest &test, std::span<const TStartCase> cases)
+{
+    for (const TStartCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto &entry : fs::directory_iterator(test.scratch.Path()))
+            fs::remove(entry);
+        const fs::path opened = c.Make(test);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        EXPECT_EQ(test.OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
+    }
+}
+
 // Each of these is no disc the program can open: its start says why.
 TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
 {
@@ -876,16 +893,7 @@ TEST_F(HostileImageTest, AnImageThatCannotBeOpenedIsToldAtTheStart)
          },
          TMessage::DiscBroken, itself},
     };
-    for (const TStartCase &c : cases) {
-        SCOPED_TRACE(c.Label);
-        for (const auto &entry : fs::directory_iterator(scratch.Path()))
-            fs::remove(entry);
-        const fs::path opened = c.Make(*this);
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
-    }
+    ExpectEachToldAtTheStart(*this, cases);
     EXPECT_LT(PeakResidentKiB(), 300 * 1024);
 }
 
@@ -1228,24 +1236,19 @@ TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
              return image;
          },
          TMessage::DiscBroken, itself},
-        {"UDF volume without its anchor",
+        {"UDF volume without its anchors",
          [&](auto &test) {
              const fs::path image = test.scratch / "udf.img";
              std::ofstream(image).close();
              fs::resize_file(image, 4 << 20);
              RunTool("mkudffs -b 2048 '" + image.string() + "'");
-             return patched(image, 256 * 2048, std::vector<uint8_t>(16, 0));
+             // Every anchor: at sector 256, the last one, and 256 before it.
+             const std::ptrdiff_t sectors = (4 << 20) / 2048;
+             for (const std::ptrdiff_t at : {std::ptrdiff_t{256}, sectors - 1, sectors - 257})
+                 patched(image, at * 2048, std::vector<uint8_t>(16, 0));
+             return image;
          },
          TMessage::DiscBroken, itself},
     };
-    for (const TStartCase &c : cases) {
-        SCOPED_TRACE(c.Label);
-        for (const auto &entry : fs::directory_iterator(scratch.Path()))
-            fs::remove(entry);
-        const fs::path opened = c.Make(*this);
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(LoadDisc(Softs, opened), nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-        EXPECT_EQ(OnlyReport(), MessageText(c.Message, {c.Named(opened), FileKindText(TFileKind::Fifo)}));
-    }
+    ExpectEachToldAtTheStart(*this, cases);
 }

@@ -6,6 +6,8 @@
 #include "platform/MediaPlayer.h"
 #include "tests/support/MediaClips.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,4 +99,19 @@ void WriteMediaFile(const std::string &name, const std::string &content)
     file << content;
     if (!file)
         throw std::runtime_error("cannot write avi/" + name);
+}
+
+QRect DrawnRect(const TMediaPlayer &player)
+{
+    QImage canvas(400, 300, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    player.DrawFrame(painter);
+    painter.end();
+    QRect drawn;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) != 0)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
 }

@@ -8,6 +8,8 @@
 #include "platform/Disc.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QRect>
+
 #include <filesystem>
 #include <string>
 
@@ -26,3 +28,7 @@ const std::filesystem::path &MediaDiscRoot();
 std::string ClipName(TClip clip);
 // Writes a file of the given content into the disc's avi/ folder.
 void WriteMediaFile(const std::string &name, const std::string &content);
+
+class TMediaPlayer;
+// The part of a 400 × 300 canvas the player's frame covers when drawn.
+QRect DrawnRect(const TMediaPlayer &player);

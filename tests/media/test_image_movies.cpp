@@ -13,28 +13,11 @@
 #include "tests/support/TestImage.h"
 #include "tests/support/TrackImages.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool FrameOnShow(const TMediaPlayer &player)
-{
-    QImage canvas(400, 300, QImage::Format_ARGB32);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    player.DrawFrame(painter);
-    painter.end();
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (qAlpha(canvas.pixel(x, y)) != 0)
-                return true;
-    return false;
-}
 
 TEST(ImageMovies, AMoviePlaysFromANeroImageOfACdExtraDisc)
 {
@@ -59,7 +42,7 @@ TEST(ImageMovies, AMoviePlaysFromANeroImageOfACdExtraDisc)
     player.Open();
     player.Play(true);
     EXPECT_EQ(player.Mode(), TMediaMode::Playing);
-    EXPECT_TRUE(WaitUntil([&] { return FrameOnShow(player); }));
+    EXPECT_TRUE(WaitUntil([&] { return !DrawnRect(player).isEmpty(); }));
     EXPECT_TRUE(WaitUntil([&] { return player.Mode() != TMediaMode::Playing; }));
     EXPECT_EQ(notifications, 1);
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();

@@ -33,22 +33,6 @@
 
 namespace {
 
-// The part of a canvas that DrawFrame covers.
-QRect DrawnRect(const TMediaPlayer &player)
-{
-    QImage canvas(400, 300, QImage::Format_ARGB32);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    player.DrawFrame(painter);
-    painter.end();
-    QRect drawn;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (qAlpha(canvas.pixel(x, y)) != 0)
-                drawn |= QRect(x, y, 1, 1);
-    return drawn;
-}
-
 // A display that counts the paints in which a frame was on show.
 class TFrameView : public QWidget {
 public:

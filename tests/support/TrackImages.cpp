@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -184,7 +185,11 @@ void WriteAlcohol(const fs::path &stem, const std::vector<TWrittenTrack> &tracks
         for (const size_t i : list) {
             const TWrittenTrack &track = tracks[i];
             uint8_t *t = &mds[tracksAt + 80 * block];
-            t[0] = !track.Data ? 0xA9 : track.Bytes[track.Pregap * track.SectorBytes + 15] == 1 ? 0xAA : 0xEC;
+            // Sound, a DVD's sectors, MODE1, MODE2 form 1.
+            t[0] = !track.Data                                               ? 0xA9
+                   : track.SectorBytes == 2048                               ? 0x02
+                   : track.Bytes[track.Pregap * track.SectorBytes + 15] == 1 ? 0xAA
+                                                                             : 0xEC;
             t[1] = track.SectorBytes == 2448 ? 0x08 : 0x00;
             t[2] = track.Data ? 0x14 : 0x10;
             t[4] = static_cast<uint8_t>(i + 1);
@@ -251,7 +256,17 @@ void WriteNero(const fs::path &image, const std::vector<TWrittenTrack> &tracks, 
                      static_cast<int64_t>(track.FirstSector));
             dao.insert(dao.end(), 12, 0);
             PutBig(dao, track.SectorBytes, 2);
-            PutBig(dao, !track.Data ? 0x0700 : track.SectorBytes == 2048 ? 0x0000 : 0x0500, 2);
+            // The track's mode: sound, 2048 bytes of data, raw MODE1 or
+            // MODE2, each raw one with the subchannel after it or not.
+            const bool sub = track.SectorBytes == 2448;
+            const uint8_t mode =
+                track.Data && track.SectorBytes != 2048 ? track.Bytes[track.Pregap * track.SectorBytes + 15] : 0;
+            PutBig(dao,
+                   !track.Data                 ? (sub ? 0x10 : 0x07)
+                   : track.SectorBytes == 2048 ? 0x00
+                   : mode == 1                 ? (sub ? 0x0F : 0x05)
+                                               : (sub ? 0x11 : 0x06),
+                   2);
             PutBig(dao, 0, 2);
             PutBig(dao, offset, offsetBytes);
             PutBig(dao, offset + track.Pregap * track.SectorBytes, offsetBytes);
@@ -307,12 +322,12 @@ std::string RunUdfClient(const fs::path &image, const std::string &commands, boo
 
 }  // namespace
 
-void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::string &revision)
+void WriteUdfImage(const fs::path &folder, const fs::path &image)
 {
     fs::remove(image);
     std::ofstream(image, std::ios::binary).close();
     fs::resize_file(image, uintmax_t{1} << 30);
-    RunTool("mkudffs -b 2048 --udfrev=" + revision + " --label=SORVANTO '" + image.string() + "'");
+    RunTool("mkudffs -b 2048 --label=SORVANTO '" + image.string() + "'");
     // udfclient shows the volume as a folder of the root, named after the
     // volume's identifiers.
     const std::string listing = RunUdfClient(image, "ls\n", false);
@@ -337,6 +352,7 @@ void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::str
             batches.back().second.push_back(entry.path().filename().string());
         }
     };
+    batches.push_back({".", {}});
     add(".");
     for (const fs::directory_entry &entry : fs::directory_iterator(folder))
         if (entry.is_directory()) {
@@ -345,9 +361,10 @@ void WriteUdfImage(const fs::path &folder, const fs::path &image, const std::str
                 if (inner.is_directory())
                     add(entry.path().filename() / inner.path().filename());
         }
-    RunUdfClient(image, folders, true);
+    // The folders are made in the first run, before its files are put.
     for (const auto &[relative, names] : batches) {
-        std::string commands = "cd " + inVolume(relative) + "\nlcd " + (folder / relative).string() + "\n";
+        std::string commands =
+            std::exchange(folders, {}) + "cd " + inVolume(relative) + "\nlcd " + (folder / relative).string() + "\n";
         for (const std::string &name : names)
             commands += "put " + name + "\n";
         RunUdfClient(image, commands, true);

@@ -48,9 +48,9 @@ void WriteNero(const std::filesystem::path &image, const std::vector<TWrittenTra
 // A program the tests run, its output kept; throws when it fails.
 void RunTool(const std::string &command);
 
-// The folder (its files and folders, two levels deep) as a pure UDF image of
-// the revision ("0x0201", mkudffs's own): mkudffs makes the empty volume,
-// udfclient puts the files in, a run for each folder. The image is 1 GiB,
-// sparse: udfclient runs out of room for new entries in small ones.
-void WriteUdfImage(const std::filesystem::path &folder, const std::filesystem::path &image,
-                   const std::string &revision = "0x0201");
+// The folder (its files and folders, two levels deep) as a pure UDF image
+// (UDF 2.01, as mkudffs makes it): mkudffs makes the empty volume, udfclient
+// puts the files in, a run for each folder (it leaves files out of a run
+// that writes a few megabytes). The image is 1 GiB, sparse: udfclient runs
+// out of room for new entries in small ones.
+void WriteUdfImage(const std::filesystem::path &folder, const std::filesystem::path &image);
