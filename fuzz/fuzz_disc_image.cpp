@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -27,9 +28,13 @@ const std::string &ImagePath()
     return path;
 }
 
-void ReadWhole(const TByteSource &file, size_t imageSize)
+// A file of an image never holds more than the image, unless the image is
+// compressed: a CHD's files are read by fuzz_chd, whose inputs are bounded
+// by what they decompress to.
+void ReadWhole(const TByteSource &file, size_t imageSize, bool compressed)
 {
-    // A file of an image never holds more than the image.
+    if (compressed)
+        return;
     if (file.Size() > imageSize || ReadWholeSource(file).size() > imageSize)
         __builtin_trap();
 }
@@ -42,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int fd = std::stoi(path.substr(path.rfind('/') + 1));
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
+    const bool compressed = size >= 8 && std::memcmp(data, "MComprHD", 8) == 0;
     try {
         const std::shared_ptr<const TDisc> disc = OpenDisc(path);
         try {
-            ReadWhole(*disc->OpenCatalog(), size);
+            ReadWhole(*disc->OpenCatalog(), size, compressed);
         } catch (const TFileError &) {
         }
         for (const TDiscFolder folder : {TDiscFolder::Bitmaps, TDiscFolder::Media})
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     if ((file.State == TDiscFileState::Found) != (file.Source != nullptr))
                         __builtin_trap();
                     if (file.Source)
-                        ReadWhole(*file.Source, size);
+                        ReadWhole(*file.Source, size, compressed);
                 } catch (const TFileError &) {
                 }
             }
