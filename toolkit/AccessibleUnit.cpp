@@ -8,6 +8,8 @@
 
 #include <QAccessibleActionInterface>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -179,6 +181,51 @@ void NotifyItemsReset(QWidget *host)
     QAccessible::updateAccessibility(&reset);
     QAccessibleEvent renamed(host, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
+}
+
+namespace {
+
+// The object whose focus event is dropped, while the drop lasts.
+QPointer<QObject> &DroppedFocus()
+{
+    static QPointer<QObject> object;
+    return object;
+}
+
+void EndFocusDrop()
+{
+    DroppedFocus() = nullptr;
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+// Qt's update handler while a drop lasts: the dropped object's focus event
+// ends the drop unsent; any other event goes on to the platform's bridge,
+// through Qt's own path with no handler installed.
+void DropFocusHandler(QAccessibleEvent *event)
+{
+    QObject *dropped = DroppedFocus();
+    if (event->type() == QAccessible::Focus && dropped && event->object() == dropped) {
+        EndFocusDrop();
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    if (DroppedFocus())
+        QAccessible::installUpdateHandler(DropFocusHandler);
+}
+
+}  // namespace
+
+void DropFocusEventOf(QObject *object)
+{
+    if (!QAccessible::isActive() || DroppedFocus())
+        return;
+    DroppedFocus() = object;
+    QAccessible::installUpdateHandler(DropFocusHandler);
+    QTimer::singleShot(0, [] {
+        if (DroppedFocus())
+            EndFocusDrop();
+    });
 }
 
 QString TReadOnlyText::text(int startOffset, int endOffset) const

@@ -55,6 +55,11 @@ void NotifyItemFocus(QWidget *host, int index);
 void NotifyItemSelected(QWidget *host, int index, bool selected);
 // The host's items are new (a new list), and so may be its name.
 void NotifyItemsReset(QWidget *host);
+// Drops the focus event Qt is about to send for `object`, which has handed
+// the focus on to a widget whose own focus event readers already had. Any
+// other event goes out as usual; the drop ends with that event or when the
+// event loop next runs, whichever comes first.
+void DropFocusEventOf(QObject *object);
 
 // A text as readers read it: by character, word and line (lines end at
 // "\n"), with where each character lies. It cannot be selected or edited.

@@ -200,7 +200,8 @@ def spoken_details(title):
 
 def description_lines(description):
     """The description's lines as the sheet shows them: CR ends a line, the
-    font escapes draw nothing, \\xNNN inserts the character of that code."""
+    font escapes draw nothing, \\xNNN (decimal) and \\x$HH (hexadecimal)
+    insert the character of that code."""
     lines = []
     for raw in description.split("\r"):
         line, i = "", 0
@@ -211,7 +212,9 @@ def description_lines(description):
                     i += 2
                     continue
                 if letter == "x":
-                    line += bytes([int(raw[i + 2:i + 5]) % 256]).decode("cp1252")
+                    code = raw[i + 2:i + 5]
+                    value = int(code[1:], 16) if code.startswith("$") else int(code)
+                    line += bytes([value % 256]).decode("cp1252")
                     i += 5
                     continue
                 line += letter
