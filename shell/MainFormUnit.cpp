@@ -18,6 +18,7 @@
 #include "shell/OpenDiscDialog.h"
 #include "shell/RecentDiscMenu.h"
 #include "shell/ToolbarButton.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
@@ -287,8 +288,11 @@ void TMainForm::ShowPage(TPageNumber n)
     page->raise();
     page->TakeFocus();
     for (const std::unique_ptr<TScrollPage> &other : Pages)
-        if (other.get() != page)
+        if (other.get() != page && !other->isHidden()) {
             other->hide();
+            NotifyPageShown(other.get(), false);
+        }
+    NotifyPageShown(page, true);
 
     PrevButton->setEnabled(n != TitlePageNumber);
     NextButton->setEnabled(n != PackagePageNumber);

@@ -7,6 +7,9 @@
 #include "platform/Fonts.h"
 
 #include <QAccessibleActionInterface>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
@@ -181,6 +184,56 @@ void NotifyItemsReset(QWidget *host)
     QAccessible::updateAccessibility(&reset);
     QAccessibleEvent renamed(host, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
+}
+
+namespace {
+
+// The painted items told of each widget when a page shows: a list's rows
+// past these lie beyond its view.
+constexpr int ItemsTold = 64;
+
+// Qt's own connection to the accessibility bus (its bridge names it so), on
+// which readers know the program's objects.
+QDBusConnection AccessibilityBus()
+{
+    return QDBusConnection(QStringLiteral("a11y"));
+}
+
+// An object's "visible" state, as Qt's bridge sends a state: its path is
+// the interface's id under the bridge's prefix.
+void SendVisible(QDBusConnection &bus, QAccessibleInterface *iface, bool visible)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << QStringLiteral("visible") << (visible ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0))
+           << QVariantMap();
+    bus.send(signal);
+}
+
+}  // namespace
+
+void NotifyPageShown(QWidget *page, bool shown)
+{
+    if (!QAccessible::isActive())
+        return;
+    QDBusConnection bus = AccessibilityBus();
+    if (!bus.isConnected())
+        return;
+    QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    widgets.prepend(page);
+    for (QWidget *widget : widgets) {
+        if (shown && !widget->isVisible())
+            continue;  // hidden on the page: still not visible
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface)
+            continue;
+        SendVisible(bus, iface, shown);
+        for (int i = 0, count = std::min(iface->childCount(), ItemsTold); i < count; ++i)
+            if (QAccessibleInterface *item = iface->child(i); item && !item->object())
+                SendVisible(bus, item, shown);
+    }
 }
 
 namespace {

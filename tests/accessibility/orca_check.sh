@@ -9,11 +9,12 @@
 #
 #   orca_check.sh PROGRAM SORVANTO_DISC DISC
 #
-# Orca, speech-dispatcher and the program run as an unprivileged user (nobody)
-# with a HOME of their own when this script runs as root, as a desktop
-# user's session would. The X server takes the first free display number, or
-# the one in SORVANTO_ATSPI_DISPLAY. Every wait is bounded; whatever this
-# script starts is ended on exit.
+# Orca, speech-dispatcher and the program share a HOME, runtime and
+# configuration folders of the session's own (Orca runs as any user, root
+# too). The X server takes the first free display number, or the one in
+# SORVANTO_ATSPI_DISPLAY. Every wait is bounded; whatever this script starts
+# is ended on exit. SORVANTO_ORCA_LOG names a file for Orca's whole debug
+# output.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -44,23 +45,18 @@ DefaultModule espeak-ng
 DefaultLanguage "ja"
 Include "/etc/speech-dispatcher/clients/*.conf"
 EOF
-  # The program's settings, and the demo disc it opens, stay in the session.
-  cp -r "$disc" "$home/disc"
+  # The program's settings stay in the session too.
   export HOME=$home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
-    XDG_CACHE_HOME=$home/cache LOCPATH=$home/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 LANGUAGE=ja
-  run_as=()
-  if [[ $(id -u) == 0 ]]; then
-    chown -R 65534:65534 "$home"
-    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  fi
+    XDG_CACHE_HOME=$home/cache LOCPATH=$home/locale LANGUAGE=ja
+  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
   if [[ -n ${SORVANTO_ATSPI_DISPLAY:-} ]]; then
     display=(--server-num="$SORVANTO_ATSPI_DISPLAY")
   else
     display=(--auto-servernum)
   fi
   status=0
-  SORVANTO_ORCA_SESSION=1 timeout --kill-after=10 170 "${run_as[@]}" dbus-run-session -- \
-    xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "$0" "$program" "$tool" "$home/disc" "${@:4}" || status=$?
+  SORVANTO_ORCA_SESSION=1 timeout --kill-after=10 170 dbus-run-session -- \
+    xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "$0" "$program" "$tool" "$disc" || status=$?
   exit "$status"
 fi
 
@@ -76,7 +72,4 @@ trap cleanup EXIT
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 pids+=($!)
-# Orca asks for accessibility through the desktop's setting as well.
-gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
-
-/usr/bin/python3 "$here/orca_user.py" "$program" "$tool" "$disc" "${@:4}"
+/usr/bin/python3 "$here/orca_user.py" "$program" "$tool" "$disc"

@@ -177,7 +177,9 @@ def main():
         window = wait_until("the program's window", program_window)
         if speechd.poll() is not None:
             fail("speech-dispatcher ended at its start with %s" % speechd.returncode)
-        ORCA = Orca(os.path.join(home, "orca-debug.out"))
+        # Orca's whole debug output goes to SORVANTO_ORCA_LOG when it is set,
+        # for a look at what Orca made of each event.
+        ORCA = Orca(os.environ.get("SORVANTO_ORCA_LOG") or os.path.join(home, "orca-debug.out"))
         ORCA.wait("that it is on", "Screen reader on.", 0, 60)
         # The window comes to the front as a window manager brings it there.
         subprocess.run(["xdotool", "windowfocus", window], check=True)
@@ -258,10 +260,13 @@ def run(titles, found, opened_row):
     t.press("Return", "ゲーム情報へ戻る リンク.")
     t.press("Tab", "表紙 リンク.")
     viewer = after["Title"] + " - 表紙"
-    t.press("Return", lambda said: said.startswith(viewer))
+    t.press("Return", viewer + " フレーム.")
     t.press("Escape", "表紙 リンク.")
-    t.press("alt+Left", after["Title"] + " リンク.")
-    t.press("alt+Left", "検索結果 %d 件." % len(found))
+    t.press("shift+Tab", "ゲーム情報へ戻る リンク.")
+    t.press("Return", after["Title"] + " リンク.")
+    t.press("Tab", "説明 read only テキスト.")
+    t.press("Tab", "リストに戻る リンク.")
+    t.press("Return", "検索結果 %d 件." % len(found), after["Title"] + ".")
     print("orca_user: Orca said all it should, from the start page to the way back")
 
 
