@@ -199,16 +199,15 @@ QDBusConnection AccessibilityBus()
     return QDBusConnection(QStringLiteral("a11y"));
 }
 
-// An object's "visible" state, as Qt's bridge sends a state: its path is
-// the interface's id under the bridge's prefix.
-void SendVisible(QDBusConnection &bus, QAccessibleInterface *iface, bool visible)
+// One state of an object, as Qt's bridge sends a state: its path is the
+// interface's id under the bridge's prefix.
+void SendState(QDBusConnection &bus, QAccessibleInterface *iface, const QString &state, bool on)
 {
     const QAccessible::Id id = QAccessible::uniqueId(iface);
-    QDBusMessage signal =
-        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
-                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    signal << QStringLiteral("visible") << (visible ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0))
-           << QVariantMap();
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
+                                                     QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("StateChanged"));
+    signal << state << (on ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
     bus.send(signal);
 }
 
@@ -221,6 +220,10 @@ void NotifyPageShown(QWidget *page, bool shown)
     QDBusConnection bus = AccessibilityBus();
     if (!bus.isConnected())
         return;
+    const auto tell = [&](QAccessibleInterface *iface) {
+        SendState(bus, iface, QStringLiteral("visible"), shown);
+        SendState(bus, iface, QStringLiteral("showing"), shown);
+    };
     QList<QWidget *> widgets = page->findChildren<QWidget *>();
     widgets.prepend(page);
     for (QWidget *widget : widgets) {
@@ -229,10 +232,11 @@ void NotifyPageShown(QWidget *page, bool shown)
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         if (!iface)
             continue;
-        SendVisible(bus, iface, shown);
+        tell(iface);
+        // Painted items: Qt tells nothing of them.
         for (int i = 0, count = std::min(iface->childCount(), ItemsTold); i < count; ++i)
             if (QAccessibleInterface *item = iface->child(i); item && !item->object())
-                SendVisible(bus, item, shown);
+                tell(item);
     }
 }
 

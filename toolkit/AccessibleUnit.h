@@ -56,10 +56,11 @@ void NotifyItemSelected(QWidget *host, int index, bool selected);
 // The host's items are new (a new list), and so may be its name.
 void NotifyItemsReset(QWidget *host);
 // Tells readers that `page` and what it holds came to the front (shown) or
-// left it: their "visible" state, which Qt's bridge leaves as a reader first
-// saw it (it sends "showing" only), so that a running reader's view of a page
-// shown after it started is right. The painted items of the page's widgets
-// are told too, the first ItemsTold of each.
+// left it: their "visible" and "showing" states. Qt's bridge sends "showing"
+// alone, and only for widgets, so a reader that first saw the page hidden
+// (readers learn the whole tree at their start) kept it invisible. The
+// painted items of the page's widgets are told too, the first ItemsTold of
+// each.
 void NotifyPageShown(QWidget *page, bool shown);
 // Drops the focus event Qt is about to send for `object`, which has handed
 // the focus on to a widget whose own focus event readers already had. Any

@@ -24,7 +24,7 @@ from atspi_reader import description_lines, disc_titles, found_titles, spoken_de
 
 DEADLINE_SECONDS = 30
 # "SPEECH OUTPUT: 'text'" and the voice after it, if any.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\}|voice=\S*)?\s*$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*\}\]?|voice=\S*)?\s*$")
 
 
 class Orca:
@@ -153,6 +153,25 @@ class Transcript:
         return at
 
 
+def review(title, last, lines=12):
+    """Reads the window line by line in Orca's flat review (its desktop
+    keys: 8 and 9 of the keypad) until `last` is said; the title must come
+    before it. Returns to the focus with the next key that moves it."""
+    start = len(ORCA.spoken)
+    key("KP_Up")
+    ORCA.wait("the current line in flat review", lambda said: True, start)
+    for _ in range(lines):
+        if any(last(said) for said in ORCA.spoken[start:]):
+            break
+        at = len(ORCA.spoken)
+        key("KP_Prior")
+        ORCA.wait("the next line in flat review", lambda said: True, at)
+    said = ORCA.spoken[start:]
+    print("[flat review] " + " | ".join(said))
+    if not any(last(text) for text in said) or title not in said:
+        fail("flat review did not read the sheet's title and rows")
+
+
 def main():
     global ORCA, PROGRAM
     program, tool, disc = sys.argv[1:4]
@@ -234,6 +253,9 @@ def run(titles, found, opened_row):
     # Enter on a title: its picture's link, named after it.
     opened = titles[found[opened_row]]
     t.press("Return", opened["Title"] + " リンク.", "パッケージインフォメーション.")
+    # The sheet in flat review (Orca's review of what the window shows), line
+    # by line down from the picture: the title, its platform and genre rows.
+    review(opened["Title"], lambda said: said == GENRES[SPORTS])
     # Its description, a stop after the picture, read line by line.
     lines = description_lines(opened["Description"])
     t.press("Tab", "説明 read only テキスト.", lines[0] + ".")
