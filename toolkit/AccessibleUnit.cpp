@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 
@@ -204,9 +205,9 @@ QDBusConnection AccessibilityBus()
 void SendState(QDBusConnection &bus, QAccessibleInterface *iface, const QString &state, bool on)
 {
     const QAccessible::Id id = QAccessible::uniqueId(iface);
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
-                                                     QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("StateChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
     signal << state << (on ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
     bus.send(signal);
 }
@@ -292,6 +293,80 @@ QString TReadOnlyText::text(int startOffset, int endOffset) const
     const int end =
         endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, start, static_cast<int>(all.size()));
     return all.mid(start, end - start);
+}
+
+namespace {
+
+// The item of a kind around offset (a valid offset of text): where it
+// starts, and where the next one does. Lines end after their "\n".
+std::pair<int, int> ItemAround(const QString &text, QAccessible::TextBoundaryType type, int offset)
+{
+    const int size = static_cast<int>(text.size());
+    switch (type) {
+    case QAccessible::NoBoundary: return {0, size};
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: {
+        const int start = offset > 0 ? static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1 : 0;
+        const int end = static_cast<int>(text.indexOf(u'\n', offset));
+        return {start, end < 0 ? size : end + 1};
+    }
+    default: break;
+    }
+    const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                   : type == QAccessible::SentenceBoundary
+                                                       ? QTextBoundaryFinder::Sentence
+                                                       : QTextBoundaryFinder::Grapheme;
+    QTextBoundaryFinder finder(kind, text);
+    finder.setPosition(offset);
+    const qsizetype start = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
+    finder.setPosition(offset);
+    const qsizetype end = finder.toNextBoundary();
+    return {start < 0 ? 0 : static_cast<int>(start), end < 0 ? size : static_cast<int>(end)};
+}
+
+// The text of item [first, second), telling readers where it lies.
+QString Piece(const QString &text, std::pair<int, int> item, int *startOffset, int *endOffset)
+{
+    *startOffset = item.first;
+    *endOffset = item.second;
+    return text.mid(item.first, item.second - item.first);
+}
+
+}  // namespace
+
+QString TReadOnlyText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                    int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    if (size == 0 || offset < 0 || offset > size)
+        return Piece(all, {std::clamp(offset, 0, size), std::clamp(offset, 0, size)}, startOffset, endOffset);
+    // At the end, readers ask for the last item.
+    return Piece(all, ItemAround(all, boundaryType, std::min(offset, size - 1)), startOffset, endOffset);
+}
+
+QString TReadOnlyText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                        int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    const int start = size == 0 || offset <= 0 ? 0 : ItemAround(all, boundaryType, std::min(offset, size - 1)).first;
+    if (start == 0 || offset > size)
+        return Piece(all, {0, 0}, startOffset, endOffset);
+    return Piece(all, ItemAround(all, boundaryType, start - 1), startOffset, endOffset);
+}
+
+QString TReadOnlyText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                       int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    if (size == 0 || offset < 0 || offset >= size)
+        return Piece(all, {size, size}, startOffset, endOffset);
+    const int end = ItemAround(all, boundaryType, offset).second;
+    if (end >= size)
+        return Piece(all, {size, size}, startOffset, endOffset);
+    return Piece(all, ItemAround(all, boundaryType, end), startOffset, endOffset);
 }
 
 QRect TReadOnlyText::characterRect(int offset) const

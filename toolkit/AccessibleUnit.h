@@ -88,6 +88,14 @@ public:
     void scrollToSubstring(int, int) override {}
 
     QString text(int startOffset, int endOffset) const override;
+    // By character, word, sentence and line, as readers walk a text. (Qt
+    // 6.4's own walk never ends on some texts, words at their start.)
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
     int characterCount() const override { return static_cast<int>(Text().size()); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

@@ -68,6 +68,22 @@ class Orca:
                 self.log.flush()
                 self.lock.notify_all()
 
+    def synthesized(self, since_line):
+        """What Orca sent speech-dispatcher from debug line `since_line` on,
+        its marks left out: Say All speaks that way alone."""
+        with self.lock:
+            lines = self.lines[since_line:]
+        records, current = [], None
+        for line in lines:
+            if re.match(r"\d\d:\d\d:", line):
+                current = None
+                if "SPEECH DISPATCHER: Speaking '" in line:
+                    current = [line.split("Speaking '", 1)[1]]
+                    records.append(current)
+            elif current is not None:
+                current.append(line.strip())
+        return [re.sub(r"<[^>]*>", "", "\n".join(record)) for record in records]
+
     def wait(self, what, match, since, seconds=DEADLINE_SECONDS):
         """Waits until a speech at or after position `since` makes `match`
         true (a string: equals it, but for the full stop Orca adds after a
@@ -261,6 +277,15 @@ def run(titles, found, opened_row):
     t.press("Tab", "説明 read only テキスト.", lines[0] + ".")
     for line in lines[1:]:
         t.press("Down", line)
+    # And whole, from its start, by Orca's Say All (the keypad's plus).
+    # (The caret goes back before Orca hears the next key: the program
+    # passes every key to Orca before it acts on it.)
+    key("ctrl+Home")
+    since = len(ORCA.lines)
+    key("KP_Add")
+    wait_until("Say All to read the description through",
+               lambda: all(any(line in said for said in ORCA.synthesized(since)) for line in lines))
+    print("[KP_Add] " + " | ".join(said.strip() for said in ORCA.synthesized(since)))
 
     # Ctrl+PageDown: the next title's name.
     after = titles[found[opened_row + 1]]

@@ -86,11 +86,11 @@ TEST_F(ReadableTextTest, TheCaretMovesByCharacterLineAndEnd)
         Qt::KeyboardModifiers Modifiers;
         int To;
     } moves[] = {
-        {0, Qt::Key_Right, Qt::NoModifier, 1},      {1, Qt::Key_Left, Qt::NoModifier, 0},
-        {0, Qt::Key_Left, Qt::NoModifier, 0},       {3, Qt::Key_Down, Qt::NoModifier, 13},
-        {13, Qt::Key_Up, Qt::NoModifier, 3},        {8, Qt::Key_Down, Qt::NoModifier, 17},
-        {12, Qt::Key_Home, Qt::NoModifier, 10},     {12, Qt::Key_End, Qt::NoModifier, 17},
-        {12, Qt::Key_Home, Qt::ControlModifier, 0}, {3, Qt::Key_End, Qt::ControlModifier, 24},
+        {0, Qt::Key_Right, Qt::NoModifier, 1},        {1, Qt::Key_Left, Qt::NoModifier, 0},
+        {0, Qt::Key_Left, Qt::NoModifier, 0},         {3, Qt::Key_Down, Qt::NoModifier, 13},
+        {13, Qt::Key_Up, Qt::NoModifier, 3},          {8, Qt::Key_Down, Qt::NoModifier, 17},
+        {12, Qt::Key_Home, Qt::NoModifier, 10},       {12, Qt::Key_End, Qt::NoModifier, 17},
+        {12, Qt::Key_Home, Qt::ControlModifier, 0},   {3, Qt::Key_End, Qt::ControlModifier, 24},
         {18, Qt::Key_Right, Qt::ControlModifier, 20}, {24, Qt::Key_Left, Qt::ControlModifier, 20},
     };
     for (const auto &move : moves) {
@@ -130,6 +130,27 @@ TEST_F(ReadableTextTest, ReadersReadItByLineFromItsCaret)
     // The mouse goes through to what lies below, and a click focuses nothing.
     EXPECT_TRUE(stop->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(stop->focusPolicy(), Qt::TabFocus);
+}
+
+TEST_F(ReadableTextTest, ReadersReadItByWord)
+{
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(stop)->textInterface();
+    int start = -1;
+    int end = -1;
+    for (int offset : {0, 5, 10, 20, 23}) {
+        const QString word = text->textAtOffset(offset, QAccessible::WordBoundary, &start, &end);
+        EXPECT_FALSE(word.isEmpty()) << offset;
+        EXPECT_LE(start, offset);
+        EXPECT_GT(end, offset);
+    }
+    EXPECT_EQ(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end), QStringLiteral("全５０ステージ\n"));
+    EXPECT_EQ(std::pair(start, end), std::pair(10, 18));
+    EXPECT_EQ(text->textBeforeOffset(12, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("個性豊かな選手たち\n"));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 10));
+    EXPECT_TRUE(text->textBeforeOffset(3, QAccessible::LineBoundary, &start, &end).isEmpty());
+    EXPECT_TRUE(text->textAfterOffset(20, QAccessible::LineBoundary, &start, &end).isEmpty());
+    EXPECT_EQ(text->textAtOffset(24, QAccessible::CharBoundary, &start, &end), QStringLiteral("5"));
 }
 
 TEST_F(ReadableTextTest, PaintsNothingButItsFocusMarkForTheKeyboard)
