@@ -243,27 +243,38 @@ void NotifyPageShown(QWidget *page, bool shown)
 
 namespace {
 
-// The object whose focus event is dropped, while the drop lasts.
+// The object whose focus event is dropped, while the drop lasts, and the
+// update handler installed before it (none: Qt's bridge).
 QPointer<QObject> &DroppedFocus()
 {
     static QPointer<QObject> object;
     return object;
 }
 
+QAccessible::UpdateHandler &HandlerBeforeDrop()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
 void EndFocusDrop()
 {
     DroppedFocus() = nullptr;
-    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(HandlerBeforeDrop());
 }
 
-// Qt's update handler while a drop lasts: the dropped object's focus event
-// ends the drop unsent; any other event goes on to the platform's bridge,
-// through Qt's own path with no handler installed.
+// The update handler while a drop lasts: the dropped object's focus event
+// ends the drop unsent; any other event goes on as before the drop, to the
+// handler then installed or through Qt's own path to its bridge.
 void DropFocusHandler(QAccessibleEvent *event)
 {
     QObject *dropped = DroppedFocus();
     if (event->type() == QAccessible::Focus && dropped && event->object() == dropped) {
         EndFocusDrop();
+        return;
+    }
+    if (QAccessible::UpdateHandler before = HandlerBeforeDrop()) {
+        before(event);
         return;
     }
     QAccessible::installUpdateHandler(nullptr);
@@ -279,7 +290,7 @@ void DropFocusEventOf(QObject *object)
     if (!QAccessible::isActive() || DroppedFocus())
         return;
     DroppedFocus() = object;
-    QAccessible::installUpdateHandler(DropFocusHandler);
+    HandlerBeforeDrop() = QAccessible::installUpdateHandler(DropFocusHandler);
     QTimer::singleShot(0, [] {
         if (DroppedFocus())
             EndFocusDrop();

@@ -169,10 +169,10 @@ class Transcript:
         return at
 
 
-def review(title, last, lines=12):
+def review(first, last, lines=12):
     """Reads the window line by line in Orca's flat review (its desktop
-    keys: 8 and 9 of the keypad) until `last` is said; the title must come
-    before it. Returns to the focus with the next key that moves it."""
+    keys: 8 and 9 of the keypad) until `last` is said; `first` must come
+    before it. The next key that moves the focus leaves flat review."""
     start = len(ORCA.spoken)
     key("KP_Up")
     ORCA.wait("the current line in flat review", lambda said: True, start)
@@ -184,8 +184,8 @@ def review(title, last, lines=12):
         ORCA.wait("the next line in flat review", lambda said: True, at)
     said = ORCA.spoken[start:]
     print("[flat review] " + " | ".join(said))
-    if not any(last(text) for text in said) or title not in said:
-        fail("flat review did not read the sheet's title and rows")
+    if not any(last(text) for text in said) or first not in said:
+        fail("flat review did not read %s and what follows" % first)
 
 
 def main():
@@ -305,7 +305,13 @@ def run(titles, found, opened_row):
         key("shift+Tab")
     ORCA.wait("the title's picture again", after["Title"] + " リンク.", len(ORCA.spoken) - 6)
     t.press("Return", "ゲーム情報へ戻る リンク.")
+    # Its texts in flat review, down to the last cover's name.
+    last_cover = "背表紙" if after["BackCoverFile"] else "表紙"
+    review("パッケージインフォメーション", lambda said: said.startswith(last_cover))
     t.press("Tab", "表紙 リンク.")
+    # The viewer's window, named after the title and cover. (Its picture's
+    # focus comes as X without a window manager passes the activation back
+    # and forth between the windows, which Orca then may not say.)
     viewer = after["Title"] + " - 表紙"
     t.press("Return", viewer + " フレーム.")
     t.press("Escape", "表紙 リンク.")
