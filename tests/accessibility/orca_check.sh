@@ -10,11 +10,15 @@
 #   orca_check.sh PROGRAM SORVANTO_DISC DISC
 #
 # Orca, speech-dispatcher and the program share a HOME, runtime and
-# configuration folders of the session's own (Orca runs as any user, root
-# too). The X server takes the first free display number, or the one in
-# SORVANTO_ATSPI_DISPLAY. Every wait is bounded; whatever this script starts
-# is ended on exit. SORVANTO_ORCA_LOG names a file for Orca's whole debug
-# output.
+# configuration folders of the session's own. Orca keeps one instance per
+# user (a second one refuses to start, or with --replace ends the first), so
+# run as root the session runs as the unprivileged user nobody, never
+# touching an Orca of a real user, from copies of the programs, disc and
+# scripts in its HOME; sessions on one machine take turns (a lock file). Run
+# as another user, an Orca of that user must not be running. The X server
+# takes the first free display number, or the one in SORVANTO_ATSPI_DISPLAY.
+# Every wait is bounded; whatever this script starts is ended on exit.
+# SORVANTO_ORCA_LOG names a file to get Orca's whole debug output.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -22,7 +26,7 @@ if [[ -z ${SORVANTO_ORCA_SESSION:-} ]]; then
   program=$(realpath "$1")
   tool=$(realpath "$2")
   disc=$(realpath "$3")
-  for command in orca speech-dispatcher xdotool localedef dbus-run-session xvfb-run; do
+  for command in orca speech-dispatcher xdotool localedef dbus-run-session xvfb-run flock setpriv; do
     command -v "$command" >/dev/null || { echo "orca_check: $command is not installed" >&2; exit 1; }
   done
   [[ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ]] ||
@@ -45,6 +49,18 @@ DefaultModule espeak-ng
 DefaultLanguage "ja"
 Include "/etc/speech-dispatcher/clients/*.conf"
 EOF
+  # What the session runs, where its user can read it.
+  mkdir -p "$home/bin" "$home/scripts"
+  cp "$program" "$tool" "$home/bin/"
+  cp "$here/orca_check.sh" "$here/orca_user.py" "$here/atspi_reader.py" "$home/scripts/"
+  cp -r "$disc" "$home/disc"
+  session=("$home/scripts/orca_check.sh" "$home/bin/$(basename "$program")" "$home/bin/$(basename "$tool")"
+    "$home/disc")
+  run_as=()
+  if [[ $(id -u) == 0 ]]; then
+    chown -R 65534:65534 "$home"
+    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
   # The program's settings stay in the session too.
   export HOME=$home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
     XDG_CACHE_HOME=$home/cache LOCPATH=$home/locale LANGUAGE=ja
@@ -54,9 +70,15 @@ EOF
   else
     display=(--auto-servernum)
   fi
+  # One Orca session at a time on this machine: they share the user.
+  exec 9>"${TMPDIR:-/tmp}/sorvanto-orca-session.lock"
+  flock -w 150 9 || { echo "orca_check: another Orca session held the machine for 150 s" >&2; exit 1; }
   status=0
-  SORVANTO_ORCA_SESSION=1 timeout --kill-after=10 170 dbus-run-session -- \
-    xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "$0" "$program" "$tool" "$disc" || status=$?
+  SORVANTO_ORCA_SESSION=1 timeout --kill-after=10 170 "${run_as[@]}" dbus-run-session -- \
+    xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "${session[@]}" || status=$?
+  if [[ -n ${SORVANTO_ORCA_LOG:-} && -e $home/orca-debug.out ]]; then
+    cp "$home/orca-debug.out" "$SORVANTO_ORCA_LOG"
+  fi
   exit "$status"
 fi
 

@@ -37,7 +37,7 @@ class Orca:
         self.lock = threading.Condition()
         master, slave = pty.openpty()
         self.process = subprocess.Popen(
-            ["orca", "--replace", "--debug-file", os.ttyname(slave), "--disable", "braille",
+            ["orca", "--debug-file", os.ttyname(slave), "--disable", "braille",
              "--disable", "braille-monitor", "--disable", "main-window", "--disable", "splash-window"],
             stdin=subprocess.DEVNULL, stdout=slave, stderr=slave, close_fds=True)
         os.close(slave)
@@ -212,9 +212,7 @@ def main():
         window = wait_until("the program's window", program_window)
         if speechd.poll() is not None:
             fail("speech-dispatcher ended at its start with %s" % speechd.returncode)
-        # Orca's whole debug output goes to SORVANTO_ORCA_LOG when it is set,
-        # for a look at what Orca made of each event.
-        ORCA = Orca(os.environ.get("SORVANTO_ORCA_LOG") or os.path.join(home, "orca-debug.out"))
+        ORCA = Orca(os.path.join(home, "orca-debug.out"))
         ORCA.wait("that it is on", "Screen reader on.", 0, 60)
         # The window comes to the front as a window manager brings it there.
         subprocess.run(["xdotool", "windowfocus", window], check=True)
