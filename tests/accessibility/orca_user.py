@@ -78,10 +78,14 @@ class Orca:
             if re.match(r"\d\d:\d\d:", line):
                 current = None
                 if "SPEECH DISPATCHER: Speaking '" in line:
-                    current = [line.split("Speaking '", 1)[1]]
+                    current = []
                     records.append(current)
-            elif current is not None:
-                current.append(line.strip())
+                    line = line.split("Speaking '", 1)[1]
+            if current is not None:
+                # The utterance ends with its </speak>; the voice follows.
+                current.append(line.split("</speak>", 1)[0].strip())
+                if "</speak>" in line:
+                    current = None
         return [re.sub(r"<[^>]*>", "", "\n".join(record)) for record in records]
 
     def wait(self, what, match, since, seconds=DEADLINE_SECONDS):
@@ -283,7 +287,7 @@ def run(titles, found, opened_row):
     key("KP_Add")
     wait_until("Say All to read the description through",
                lambda: all(any(line in said for said in ORCA.synthesized(since)) for line in lines))
-    print("[KP_Add] " + " | ".join(said.strip() for said in ORCA.synthesized(since)))
+    print("[KP_Add] " + " | ".join(" ".join(said.split()) for said in ORCA.synthesized(since)))
 
     # Ctrl+PageDown: the next title's name.
     after = titles[found[opened_row + 1]]
