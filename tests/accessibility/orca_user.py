@@ -206,8 +206,10 @@ def main():
         fail("the demo disc has no sports title with movies among rows 2 to 4")
 
     home = os.environ["HOME"]
+    # speech-dispatcher ends a minute after its last client (Orca) has gone,
+    # should this script be ended before it can end it.
     speechd = subprocess.Popen(
-        ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir",
+        ["speech-dispatcher", "--run-single", "--timeout", "60", "--config-dir",
          os.path.join(os.environ["XDG_CONFIG_HOME"], "speech-dispatcher")],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
