@@ -15,11 +15,13 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/HouseColours.h"
 #include "toolkit/PlayButtonUnit.h"
+#include "toolkit/ReadableTextUnit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -121,6 +123,10 @@ TDetailPanel::TDetailPanel(QWidget *page, const TSofts &softs, std::shared_ptr<c
     mediaPanel_->MediaPath = ".\\avi\\";
     titlePicture_ = new TExImage(this);
     titlePicture_->setAccessibleDescription(QStringLiteral("パッケージインフォメーション"));
+    // The description is read from the keyboard through a stop after the
+    // sheet's controls.
+    descriptionText_ = new TReadableText(this);
+    descriptionText_->setAccessibleName(QStringLiteral("説明"));
 }
 
 void TDetailPanel::SetSoftNo(int v)
@@ -160,17 +166,9 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
         return item;
     };
     const QString space = QStringLiteral(" ");
-    // The description block as it stands: centred on x 200 by its widest
-    // line, in the rows' font.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter canvas(&scratch);
-    canvas.setFont(rowsFont);
-    const int widest = DrawFormattedText(canvas, soft.Description, QRect(0, 0, 300, 300), false);
-    TAccessibleItem description(QAccessible::StaticText, FormattedPlainText(soft.Description), {},
-                                QRect(200 - widest / 2, textTop_, widest, bottomLineY_ - textTop_), false, {});
-    description.Font = rowsFont;
     return {
         {QAccessible::Heading, QStringLiteral("ゲームインフォメーション"), {}, QRect(0, 30, SheetWidth, 20), false, {}},
+        // The title, TitleItem.
         {QAccessible::Heading, Cp932ToQString(soft.Title), {}, QRect(0, 60, SheetWidth, infoTop_ - 70), false, {}},
         row(0, Cp932ToQString(PlatformName(soft.Platform))),
         row(1, Cp932ToQString(soft.GenreName)),
@@ -178,8 +176,24 @@ std::vector<TAccessibleItem> TDetailPanel::PaintedItems() const
         row(2,
             Cp932ToQString(FormatPriceWithChange(soft, true)) + space + Cp932ToQString(FormatReleaseDate(soft, true))),
         row(3, Cp932ToQString(soft.RomInfo)),
-        description,
+        DescriptionItem(),
     };
+}
+
+TAccessibleItem TDetailPanel::DescriptionItem() const
+{
+    QFont rowsFont = BackBox()->font();
+    SetFontSize(rowsFont, 10);
+    // The description block as it stands: centred on x 200 by its widest
+    // line, in the rows' font.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    canvas.setFont(rowsFont);
+    const int widest = DrawFormattedText(canvas, soft_.Description, QRect(0, 0, 300, 300), false);
+    TAccessibleItem description(QAccessible::StaticText, FormattedPlainText(soft_.Description), {},
+                                QRect(200 - widest / 2, textTop_, widest, bottomLineY_ - textTop_), false, {});
+    description.Font = rowsFont;
+    return description;
 }
 
 void TDetailPanel::ArrangeLayout()
@@ -206,6 +220,11 @@ void TDetailPanel::ArrangeLayout()
     const int measuredBottom = textTop_ + MeasuredSize(canvas, soft.Description, textTop_).height();
     bottomLineY_ = measuredBottom + 8;
     resize(width(), bottomLineY_ + 8);
+
+    const TAccessibleItem description = DescriptionItem();
+    descriptionText_->SetText(description.Name, description.Font);
+    descriptionText_->setGeometry(QRect(BackBox()->mapTo(this, description.Rect.topLeft()), description.Rect.size()));
+    descriptionText_->setFocusPolicy(description.Name.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
 }
 
 void TDetailPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
@@ -329,18 +348,19 @@ QWidget *TDetailPage::FocusedButton(int index) const
 }
 
 // The control, when the new title still has it as a stop (a title without
-// a picture has none), else the sheet's first stop; a reader hears it again,
-// now on the new title.
+// a picture has none), else the sheet's first stop. A reader is moved to the
+// new title's heading, which it reads, and the sheet from there: it would
+// drop a focus event for the control it is on (whose name may not change, a
+// play button's), and one right before another focus event. The next key
+// moves on from the control.
 void TDetailPage::KeepFocus(QWidget *control)
 {
     if (control && control->isVisibleTo(this) && control->focusPolicy() != Qt::NoFocus)
         control->setFocus(Qt::OtherFocusReason);
     else
         TakeFocus();
-    if (QWidget *focus = QApplication::focusWidget(); focus && QAccessible::isActive()) {
-        QAccessibleEvent again(focus, QAccessible::Focus);
-        QAccessible::updateAccessibility(&again);
-    }
+    if (QApplication::focusWidget())
+        NotifyItemFocus(panel_->BackBox(), TDetailPanel::TitleItem);
 }
 
 void TDetailPage::StopMedia()

@@ -18,6 +18,7 @@ class TDisc;
 class TExImage;
 class TExLabel;
 class TMediaPanel;
+class TReadableText;
 class TSoftList;
 
 class TDetailPanel : public TExPanel {
@@ -38,12 +39,16 @@ public:
     void BackOnPaint(QWidget *sender, QPainter &canvas) override;
     // The heading, the title, the four information rows and the description.
     std::vector<TAccessibleItem> PaintedItems() const override;
+    // The title's item among them.
+    static constexpr int TitleItem = 1;
 
     int InfoTop() const { return infoTop_; }
     int TextTop() const { return textTop_; }
     int BottomLineY() const { return bottomLineY_; }
     TExImage *TitlePicture() const { return titlePicture_; }
     TMediaPanel *MediaPanel() const { return mediaPanel_; }
+    // The description's keyboard stop, over the painted description.
+    TReadableText *DescriptionText() const { return descriptionText_; }
     // Why the last title's picture could not be shown, in the user's words
     // and the technical reason; empty when it was, or when the title has
     // none.
@@ -51,6 +56,9 @@ public:
     const QString &PictureReason() const { return pictureReason_; }
 
 private:
+    // The description as painted: its lines, where it lies, its font.
+    TAccessibleItem DescriptionItem() const;
+
     const TSofts &softs_;
     std::shared_ptr<const TDisc> disc_;
     int softNo_ = 0;
@@ -60,6 +68,7 @@ private:
     int bottomLineY_ = 0;
     TExImage *titlePicture_;
     TMediaPanel *mediaPanel_;
+    TReadableText *descriptionText_;
     QString pictureError_;
     QString pictureReason_;
 };

@@ -21,6 +21,7 @@
 #include "shell/SearchOptions.h"
 #include "shell/SearchProgress.h"
 #include "shell/ToolbarButton.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/MenuKeyCues.h"
@@ -296,8 +297,11 @@ void TMainForm::ShowPage(TPageNumber n)
     page->raise();
     page->TakeFocus();
     for (const std::unique_ptr<TScrollPage> &other : Pages)
-        if (other.get() != page)
+        if (other.get() != page && !other->isHidden()) {
             other->hide();
+            NotifyPageShown(other.get(), false);
+        }
+    NotifyPageShown(page, true);
 
     PrevButton->setEnabled(n != TitlePageNumber);
     NextButton->setEnabled(n != PackagePageNumber);

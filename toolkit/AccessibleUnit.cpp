@@ -7,7 +7,13 @@
 #include "platform/Fonts.h"
 
 #include <QAccessibleActionInterface>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -181,6 +187,116 @@ void NotifyItemsReset(QWidget *host)
     QAccessible::updateAccessibility(&renamed);
 }
 
+namespace {
+
+// The painted items told of each widget when a page shows: a list's rows
+// past these lie beyond its view.
+constexpr int ItemsTold = 64;
+
+// Qt's own connection to the accessibility bus (its bridge names it so), on
+// which readers know the program's objects.
+QDBusConnection AccessibilityBus()
+{
+    return QDBusConnection(QStringLiteral("a11y"));
+}
+
+// One state of an object, as Qt's bridge sends a state: its path is the
+// interface's id under the bridge's prefix.
+void SendState(QDBusConnection &bus, QAccessibleInterface *iface, const QString &state, bool on)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << state << (on ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+    bus.send(signal);
+}
+
+}  // namespace
+
+void NotifyPageShown(QWidget *page, bool shown)
+{
+    if (!QAccessible::isActive())
+        return;
+    QDBusConnection bus = AccessibilityBus();
+    if (!bus.isConnected())
+        return;
+    const auto tell = [&](QAccessibleInterface *iface) {
+        SendState(bus, iface, QStringLiteral("visible"), shown);
+        SendState(bus, iface, QStringLiteral("showing"), shown);
+    };
+    QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    widgets.prepend(page);
+    for (QWidget *widget : widgets) {
+        if (shown && !widget->isVisible())
+            continue;  // hidden on the page: still not visible
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface)
+            continue;
+        tell(iface);
+        // Painted items: Qt tells nothing of them.
+        for (int i = 0, count = std::min(iface->childCount(), ItemsTold); i < count; ++i)
+            if (QAccessibleInterface *item = iface->child(i); item && !item->object())
+                tell(item);
+    }
+}
+
+namespace {
+
+// The object whose focus event is dropped, while the drop lasts, and the
+// update handler installed before it (none: Qt's bridge).
+QPointer<QObject> &DroppedFocus()
+{
+    static QPointer<QObject> object;
+    return object;
+}
+
+QAccessible::UpdateHandler &HandlerBeforeDrop()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
+void EndFocusDrop()
+{
+    DroppedFocus() = nullptr;
+    QAccessible::installUpdateHandler(HandlerBeforeDrop());
+}
+
+// The update handler while a drop lasts: the dropped object's focus event
+// ends the drop unsent; any other event goes on as before the drop, to the
+// handler then installed or through Qt's own path to its bridge.
+void DropFocusHandler(QAccessibleEvent *event)
+{
+    QObject *dropped = DroppedFocus();
+    if (event->type() == QAccessible::Focus && dropped && event->object() == dropped) {
+        EndFocusDrop();
+        return;
+    }
+    if (QAccessible::UpdateHandler before = HandlerBeforeDrop()) {
+        before(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    if (DroppedFocus())
+        QAccessible::installUpdateHandler(DropFocusHandler);
+}
+
+}  // namespace
+
+void DropFocusEventOf(QObject *object)
+{
+    if (!QAccessible::isActive() || DroppedFocus())
+        return;
+    DroppedFocus() = object;
+    HandlerBeforeDrop() = QAccessible::installUpdateHandler(DropFocusHandler);
+    QTimer::singleShot(0, [] {
+        if (DroppedFocus())
+            EndFocusDrop();
+    });
+}
+
 QString TReadOnlyText::text(int startOffset, int endOffset) const
 {
     const QString all = Text();
@@ -188,6 +304,80 @@ QString TReadOnlyText::text(int startOffset, int endOffset) const
     const int end =
         endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, start, static_cast<int>(all.size()));
     return all.mid(start, end - start);
+}
+
+namespace {
+
+// The item of a kind around offset (a valid offset of text): where it
+// starts, and where the next one does. Lines end after their "\n".
+std::pair<int, int> ItemAround(const QString &text, QAccessible::TextBoundaryType type, int offset)
+{
+    const int size = static_cast<int>(text.size());
+    switch (type) {
+    case QAccessible::NoBoundary: return {0, size};
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: {
+        const int start = offset > 0 ? static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1 : 0;
+        const int end = static_cast<int>(text.indexOf(u'\n', offset));
+        return {start, end < 0 ? size : end + 1};
+    }
+    default: break;
+    }
+    const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                   : type == QAccessible::SentenceBoundary
+                                                       ? QTextBoundaryFinder::Sentence
+                                                       : QTextBoundaryFinder::Grapheme;
+    QTextBoundaryFinder finder(kind, text);
+    finder.setPosition(offset);
+    const qsizetype start = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
+    finder.setPosition(offset);
+    const qsizetype end = finder.toNextBoundary();
+    return {start < 0 ? 0 : static_cast<int>(start), end < 0 ? size : static_cast<int>(end)};
+}
+
+// The text of item [first, second), telling readers where it lies.
+QString Piece(const QString &text, std::pair<int, int> item, int *startOffset, int *endOffset)
+{
+    *startOffset = item.first;
+    *endOffset = item.second;
+    return text.mid(item.first, item.second - item.first);
+}
+
+}  // namespace
+
+QString TReadOnlyText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                    int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    if (size == 0 || offset < 0 || offset > size)
+        return Piece(all, {std::clamp(offset, 0, size), std::clamp(offset, 0, size)}, startOffset, endOffset);
+    // At the end, readers ask for the last item.
+    return Piece(all, ItemAround(all, boundaryType, std::min(offset, size - 1)), startOffset, endOffset);
+}
+
+QString TReadOnlyText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                        int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    const int start = size == 0 || offset <= 0 ? 0 : ItemAround(all, boundaryType, std::min(offset, size - 1)).first;
+    if (start == 0 || offset > size)
+        return Piece(all, {0, 0}, startOffset, endOffset);
+    return Piece(all, ItemAround(all, boundaryType, start - 1), startOffset, endOffset);
+}
+
+QString TReadOnlyText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                       int *endOffset) const
+{
+    const QString all = Text();
+    const int size = static_cast<int>(all.size());
+    if (size == 0 || offset < 0 || offset >= size)
+        return Piece(all, {size, size}, startOffset, endOffset);
+    const int end = ItemAround(all, boundaryType, offset).second;
+    if (end >= size)
+        return Piece(all, {size, size}, startOffset, endOffset);
+    return Piece(all, ItemAround(all, boundaryType, end), startOffset, endOffset);
 }
 
 QRect TReadOnlyText::characterRect(int offset) const

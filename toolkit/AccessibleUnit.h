@@ -55,6 +55,18 @@ void NotifyItemFocus(QWidget *host, int index);
 void NotifyItemSelected(QWidget *host, int index, bool selected);
 // The host's items are new (a new list), and so may be its name.
 void NotifyItemsReset(QWidget *host);
+// Tells readers that `page` and what it holds came to the front (shown) or
+// left it: their "visible" and "showing" states. Qt's bridge sends "showing"
+// alone, and only for widgets, so a reader that first saw the page hidden
+// (readers learn the whole tree at their start) kept it invisible. The
+// painted items of the page's widgets are told too, the first ItemsTold of
+// each.
+void NotifyPageShown(QWidget *page, bool shown);
+// Drops the focus event Qt is about to send for `object`, which has handed
+// the focus on to a widget whose own focus event readers already had. Any
+// other event goes out as usual; the drop ends with that event or when the
+// event loop next runs, whichever comes first.
+void DropFocusEventOf(QObject *object);
 
 // A text as readers read it: by character, word and line (lines end at
 // "\n"), with where each character lies. It cannot be selected or edited.
@@ -76,6 +88,14 @@ public:
     void scrollToSubstring(int, int) override {}
 
     QString text(int startOffset, int endOffset) const override;
+    // By character, word, sentence and line, as readers walk a text. (Qt
+    // 6.4's own walk never ends on some texts, words at their start.)
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
     int characterCount() const override { return static_cast<int>(Text().size()); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

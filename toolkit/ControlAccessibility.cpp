@@ -5,9 +5,11 @@
 
 #include "toolkit/AccessibleUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
+#include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/PlayButtonUnit.h"
+#include "toolkit/ReadableTextUnit.h"
 
 #include <QAbstractItemView>
 #include <QRegularExpression>
@@ -30,9 +32,11 @@ private:
     }
 };
 
-// Hover labels and pictures act as links, play buttons as toggle buttons; a
-// label without a click (the detail page's separator) is plain text, a
-// picture without one a graphic. The role is read when asked: a click may
+// Hover labels and pictures act as links, play buttons as toggles; a label
+// without a click (the detail page's separator) is plain text, a picture
+// without one a graphic. Qt 6.4's AT-SPI bridge has no toggle-button role and
+// readers voice no state of a push button: a play button is a check box,
+// checked while it plays, the toggle whose state readers speak. The role is read when asked: a click may
 // be set after the interface exists. A text label also reads as text, line
 // by line.
 class TAccessibleControl : public QAccessibleWidget, public TReadOnlyText {
@@ -42,7 +46,7 @@ public:
     QAccessible::Role role() const override
     {
         if (dynamic_cast<const TPlayButton *>(Control()))
-            return QAccessible::Button;
+            return QAccessible::CheckBox;
         if (Control()->OnClick)
             return QAccessible::Link;
         return dynamic_cast<const TExImage *>(Control()) ? QAccessible::Graphic : QAccessible::StaticText;
@@ -64,7 +68,6 @@ public:
         if (const auto *button = dynamic_cast<const TPlayButton *>(Control())) {
             state.checkable = true;
             state.checked = button->Down();
-            state.pressed = button->Down();
         }
         return state;
     }
@@ -218,6 +221,93 @@ private:
     QPointer<TExComboBox> box_;
 };
 
+// The keyword box's painted face, which holds the focus while the box rests:
+// to a reader the edit box itself, an editable text with the edit box's name,
+// text and caret, so that the box reads the same at rest and while editing.
+// (Its own focus event, when it hands the focus on to the edit box, is
+// dropped: see TExEdit.)
+class TAccessibleEditFace : public QAccessibleWidget {
+public:
+    TAccessibleEditFace(QWidget *face, TExEdit *edit) : QAccessibleWidget(face, QAccessible::EditableText), edit_(edit)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && Edit())
+            return Edit()->text(t);
+        if (t == QAccessible::Value && Edit())
+            return Edit()->text(t);
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.focusable = true;
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if ((type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface) && Edit())
+            return Edit()->interface_cast(type);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+private:
+    QAccessibleInterface *Edit() const { return edit_ ? QAccessible::queryAccessibleInterface(edit_) : nullptr; }
+
+    QPointer<TExEdit> edit_;
+};
+
+// A readable text's stop: a read-only text whose caret is the stop's, so
+// that readers read it by character, word and line as the caret moves, and
+// from the caret on (a reader's Say All).
+class TAccessibleReadableText : public QAccessibleWidget, public TReadOnlyText {
+public:
+    explicit TAccessibleReadableText(TReadableText *stop) : QAccessibleWidget(stop, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        state.focusable = true;
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    using QAccessibleWidget::text;
+    using TReadOnlyText::text;
+
+    int cursorPosition() const override { return Stop()->Caret(); }
+    void setCursorPosition(int position) override { Stop()->SetCaret(position); }
+
+    QString Text() const override { return Stop()->Text(); }
+    QPoint TextOrigin() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
+    QFont TextFont() const override { return Stop()->TextFont(); }
+
+private:
+    TReadableText *Stop() const { return static_cast<TReadableText *>(widget()); }
+};
+
+// The keyword box whose face box is, if any.
+TExEdit *EditOfFace(QObject *box)
+{
+    if (box->parent())
+        for (QObject *sibling : box->parent()->children())
+            if (auto *edit = dynamic_cast<TExEdit *>(sibling); edit && edit->FaceBox() == box)
+                return edit;
+    return nullptr;
+}
+
 // The choice box whose list view is, if any.
 TExComboBox *ChoiceBoxOfList(QObject *view)
 {
@@ -231,8 +321,13 @@ QAccessibleInterface *ToolkitFactory(const QString &, QObject *object)
 {
     if (auto *control = dynamic_cast<TExGraphicControl *>(object))
         return new TAccessibleControl(control);
-    if (auto *box = dynamic_cast<TPaintBox *>(object))
+    if (auto *box = dynamic_cast<TPaintBox *>(object)) {
+        if (TExEdit *edit = EditOfFace(box))
+            return new TAccessibleEditFace(box, edit);
         return new TAccessiblePaintBox(box);
+    }
+    if (auto *stop = dynamic_cast<TReadableText *>(object))
+        return new TAccessibleReadableText(stop);
     if (auto *choice = dynamic_cast<TExComboBox *>(object))
         return new TAccessibleChoiceBox(choice);
     if (auto *view = qobject_cast<QAbstractItemView *>(object))

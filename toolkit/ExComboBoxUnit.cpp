@@ -102,10 +102,17 @@ TExComboBox::TExComboBox(QWidget *panel) : QComboBox(panel)
 void TExComboBox::TellNewText(const QString &text)
 {
     const QString told = std::exchange(toldText_, text);
-    if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent changed(this, 0, told, text);
-        QAccessible::updateAccessibility(&changed);
-    }
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent changed(this, 0, told, text);
+    QAccessible::updateAccessibility(&changed);
+    // Readers take a closed box's new choice from its list's selection (its
+    // Selection interface, which Qt 6.4 does not export) and let its text
+    // and name change pass as caused by no typing: the focus goes to the
+    // chosen item, as a native box's selection moves its reader there. The
+    // open list tells its own moves.
+    if (hasFocus() && !view()->isVisible())
+        NotifyItemFocus(view(), currentIndex());
 }
 
 void TExComboBox::showPopup()

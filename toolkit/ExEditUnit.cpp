@@ -5,6 +5,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/PaintBox.h"
 
@@ -169,6 +170,10 @@ bool TExEdit::FaceEvent(QObject *watched, QEvent *event)
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
             show();
             setFocus(reason);
+            // Qt tells readers of the face's focus after this event, when
+            // the edit box has it: they would hear the box focused and left
+            // for the face. The box's one focus event is the edit box's.
+            DropFocusEventOf(faceBox_);
         }
     } else if (event->type() == QEvent::KeyPress && watched == faceBox_) {
         // A key typed at the resting face starts the editing and goes in.

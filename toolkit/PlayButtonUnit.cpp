@@ -21,7 +21,6 @@ void TPlayButton::SetDown(bool value)
     if (changed && QAccessible::isActive()) {
         QAccessible::State pressed;
         pressed.checked = true;
-        pressed.pressed = true;
         QAccessibleStateChangeEvent notice(this, pressed);
         QAccessible::updateAccessibility(&notice);
     }

@@ -203,7 +203,8 @@ def spoken_details(title):
 
 def description_lines(description):
     """The description's lines as the sheet shows them: CR ends a line, the
-    font escapes draw nothing, \\xNNN inserts the character of that code."""
+    font escapes draw nothing, \\xNNN (decimal) and \\x$HH (hexadecimal)
+    insert the character of that code."""
     lines = []
     for raw in description.split("\r"):
         line, i = "", 0
@@ -214,7 +215,9 @@ def description_lines(description):
                     i += 2
                     continue
                 if letter == "x":
-                    line += bytes([int(raw[i + 2:i + 5]) % 256]).decode("cp1252")
+                    code = raw[i + 2:i + 5]
+                    value = int(code[1:], 16) if code.startswith("$") else int(code)
+                    line += bytes([value % 256]).decode("cp1252")
                     i += 5
                     continue
                 line += letter
@@ -289,13 +292,16 @@ def main():
     # The price range by the keys: 3,000円 to the last, 9,000円.
     key(TAB, 4)
     _, at = READER.expect("the lower price box", "focus", lambda t: t.startswith("価格を入力してください（から）"), at)
+    # A closed box's new choice: its text changes, and the reader's focus
+    # goes to the chosen item of its list.
     key(DOWN, 3)
     for price in ("1,000円", "2,000円", "3,000円"):
-        _, at = READER.expect("the lower price " + price, "text", lambda t, p=price: t == p, at)
+        _, at = READER.expect("the lower price " + price, "focus", lambda t, p=price: t == p + " | list item", at)
     key(TAB)
     _, at = READER.expect("the upper price box", "focus", lambda t: t.startswith("価格を入力してください（まで）"), at)
     key(END)
     _, at = READER.expect("the upper price", "text", lambda t: t == "9,000円", at)
+    _, at = READER.expect("the upper price's item", "focus", lambda t: t == "9,000円 | list item", at)
 
     # The search: the count, then the row under the cursor.
     panel = find(app, "映像", pyatspi.ROLE_CHECK_BOX).parent

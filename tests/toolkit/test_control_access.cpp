@@ -165,7 +165,7 @@ TEST_F(ControlAccessTest, PlayButtonReadsAsAToggleThatIsCheckedWhilePlaying)
 {
     button->setAccessibleName(QStringLiteral("Demo"));
     QAccessibleInterface *toggle = Reader(button);
-    EXPECT_EQ(toggle->role(), QAccessible::Button);
+    EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
     EXPECT_EQ(toggle->text(QAccessible::Name), QStringLiteral("Demo"));
     EXPECT_TRUE(toggle->state().checkable);
     EXPECT_FALSE(toggle->state().checked);
