@@ -67,7 +67,8 @@ int TRowCursor::FromRow(const TRowView &view) const
 {
     if (Seen())
         return current_;
-    const bool inView = current_ >= 0 && current_ < rowCount_ && current_ >= view.inViewFrom && current_ <= view.inViewTo;
+    const bool inView =
+        current_ >= 0 && current_ < rowCount_ && current_ >= view.inViewFrom && current_ <= view.inViewTo;
     return placed_ || inView ? current_ : view.firstRow;
 }
 

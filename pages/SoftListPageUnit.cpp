@@ -180,7 +180,29 @@ QWidget *TSoftListPage::RowsBox() const
 void TSoftListPage::SetList(const TSoftList &list)
 {
     list_ = &list;
+    // The page follows the list while it shows it and lives; a list the
+    // page has left may outlive it.
+    const std::weak_ptr<const bool> alive = alive_;
+    const auto showing = [this, alive, &list] { return !alive.expired() && list_ == &list; };
+    list.Watch(TListWatcher{[this, showing] { return showing() ? cursor_.Current() : -1; },
+                            [this, showing](const TListChange &change) {
+                                if (showing())
+                                    ListChanged(change);
+                            }});
     RowsChanged();
+}
+
+void TSoftListPage::ListChanged(const TListChange &change)
+{
+    RowsChanged();
+    if (!change.Sorted) {
+        update();
+        return;
+    }
+    // The row cursor stays with its title. The page's scrolled content is
+    // opaque: repainting the page alone would leave the rows as they were.
+    PlaceCursor(change.Followed);
+    Content()->repaint();
 }
 
 void TSoftListPage::RowsChanged()

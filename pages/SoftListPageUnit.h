@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TExLabel;
@@ -33,9 +34,11 @@ public:
     TSoftListPage(QWidget *mainWindow, const TSofts &softs);
 
     // The rows of the list, in list order: the page shows the list, which
-    // must outlive it or be followed by another SetList once it changes.
-    // Measures no title and does not repaint; the hot row becomes the title
-    // under the pointer, or none, and the row cursor row 0.
+    // must outlive it or be followed by another SetList, and follows its
+    // changes. Measures no title and does not repaint; the hot row becomes
+    // the title under the pointer, or none, and the row cursor row 0. So
+    // after every change of the list, which the page repaints; a re-sort
+    // keeps the row cursor on its title.
     void SetList(const TSoftList &list);
 
     const TSofts &Catalog() const { return softs_; }
@@ -131,6 +134,7 @@ private:
     void RepaintFocusMarks(TRowChange change);
     // After new rows: their layout, and the hot row anew.
     void RowsChanged();
+    void ListChanged(const TListChange &change);
     void LayOutRows();
     void PlaceContent();
 
@@ -139,6 +143,8 @@ private:
     const TSoftList noRows_;
     const TSoftList *list_ = &noRows_;
     TRowCursor cursor_;
+    // Gone with the page, for the lists it watched.
+    const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     int paintedRowsScroll_ = 0;
     QString typed_;
     QElapsedTimer sinceTyped_;

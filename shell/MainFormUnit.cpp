@@ -318,7 +318,6 @@ void TMainForm::RunSearch()
     SearchPage->GetFilter(filter);
     if (!FilterWorkList(filter))
         return;
-    SoftListPage->SetList(*WorkList);
     // A new list shows from its first row; coming back to a list keeps its
     // place.
     SoftListPage->verticalScrollBar()->setValue(0);
@@ -359,10 +358,7 @@ void TMainForm::SearchOptionsChanged()
     const TBusyCursor busy;
     TFilterRec criteria = Criteria;
     SearchOptions->ApplyTo(criteria);
-    if (!FilterWorkList(criteria))
-        return;
-    SoftListPage->SetList(*WorkList);
-    SoftListPage->update();
+    FilterWorkList(criteria);
 }
 
 bool TMainForm::WaitForCatalog() const
@@ -467,13 +463,8 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    // The row cursor stays with its title.
-    const int current = WorkList->Sort(ordering, SoftListPage->CurrentRow());
-    SoftListPage->SetList(*WorkList);
-    SoftListPage->PlaceCursor(current);
-    // The page's scrolled content is opaque: repainting the page alone
-    // would leave the rows as they were.
-    SoftListPage->Content()->repaint();
+    // The list page keeps its row cursor on its title.
+    WorkList->Sort(ordering);
 }
 
 void TMainForm::N1Click()

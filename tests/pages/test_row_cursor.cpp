@@ -66,43 +66,42 @@ const auto Nothing = [](TRowCursor &) {};
 const auto ShownAt = [](int row) { return [row](TRowCursor &cursor) { cursor.Show(row); }; };
 const auto PlacedAt = [](int row) { return [row](TRowCursor &cursor) { cursor.Place(row); }; };
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, RowCursorKeyTest,
-    testing::Values(
-        // The first key shows the unseen cursor where it stands.
-        TKeyCase{"FirstDownShowsRowZero", Nothing, Top, TCursorKey::Down, 0},
-        TKeyCase{"FirstPageDownShowsRowZero", Nothing, Top, TCursorKey::PageDown, 0},
-        TKeyCase{"FirstUpShowsRowZero", Nothing, Top, TCursorKey::Up, 0},
-        // Scrolled away from an unplaced cursor, it comes to light on the first row in view.
-        TKeyCase{"FirstDownAfterTheWheel", Nothing, Scrolled, TCursorKey::Down, 40},
-        // A placed cursor (the title viewed last) shows where it was put, in view or not.
-        TKeyCase{"FirstDownOnAPlacedCursor", PlacedAt(70), Scrolled, TCursorKey::Down, 70},
-        // A seen cursor moves by one, a page, or to an end, within the rows.
-        TKeyCase{"Down", ShownAt(5), Top, TCursorKey::Down, 6},
-        TKeyCase{"Up", ShownAt(5), Top, TCursorKey::Up, 4},
-        TKeyCase{"UpStopsAtRowZero", ShownAt(0), Top, TCursorKey::Up, 0},
-        TKeyCase{"DownStopsAtTheLastRow", ShownAt(99), Top, TCursorKey::Down, 99},
-        TKeyCase{"PageDown", ShownAt(5), Top, TCursorKey::PageDown, 15},
-        TKeyCase{"PageDownStopsAtTheLastRow", ShownAt(95), Top, TCursorKey::PageDown, 99},
-        TKeyCase{"PageUpStopsAtRowZero", ShownAt(5), Top, TCursorKey::PageUp, 0},
-        TKeyCase{"Home", ShownAt(50), Scrolled, TCursorKey::Home, 0},
-        TKeyCase{"End", Nothing, Top, TCursorKey::End, 99},
-        // The pointer's hot row is the cursor's, seen: the keys go on from it.
-        TKeyCase{"DownFromTheHotRow",
-                 [](TRowCursor &cursor) {
-                     TRowChange current;
-                     cursor.PointerAt(7, current);
-                 },
-                 Top, TCursorKey::Down, 8},
-        // The pointer leaving the rows leaves the cursor where it made it, unseen but placed.
-        TKeyCase{"DownAfterThePointerLeft",
-                 [](TRowCursor &cursor) {
-                     TRowChange current;
-                     cursor.PointerAt(7, current);
-                     cursor.PointerAt(-1, current);
-                 },
-                 Scrolled, TCursorKey::Down, 7}),
-    [](const testing::TestParamInfo<TKeyCase> &param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, RowCursorKeyTest,
+                         testing::Values(
+                             // The first key shows the unseen cursor where it stands.
+                             TKeyCase{"FirstDownShowsRowZero", Nothing, Top, TCursorKey::Down, 0},
+                             TKeyCase{"FirstPageDownShowsRowZero", Nothing, Top, TCursorKey::PageDown, 0},
+                             TKeyCase{"FirstUpShowsRowZero", Nothing, Top, TCursorKey::Up, 0},
+                             // Scrolled away from an unplaced cursor, it comes to light on the first row in view.
+                             TKeyCase{"FirstDownAfterTheWheel", Nothing, Scrolled, TCursorKey::Down, 40},
+                             // A placed cursor (the title viewed last) shows where it was put, in view or not.
+                             TKeyCase{"FirstDownOnAPlacedCursor", PlacedAt(70), Scrolled, TCursorKey::Down, 70},
+                             // A seen cursor moves by one, a page, or to an end, within the rows.
+                             TKeyCase{"Down", ShownAt(5), Top, TCursorKey::Down, 6},
+                             TKeyCase{"Up", ShownAt(5), Top, TCursorKey::Up, 4},
+                             TKeyCase{"UpStopsAtRowZero", ShownAt(0), Top, TCursorKey::Up, 0},
+                             TKeyCase{"DownStopsAtTheLastRow", ShownAt(99), Top, TCursorKey::Down, 99},
+                             TKeyCase{"PageDown", ShownAt(5), Top, TCursorKey::PageDown, 15},
+                             TKeyCase{"PageDownStopsAtTheLastRow", ShownAt(95), Top, TCursorKey::PageDown, 99},
+                             TKeyCase{"PageUpStopsAtRowZero", ShownAt(5), Top, TCursorKey::PageUp, 0},
+                             TKeyCase{"Home", ShownAt(50), Scrolled, TCursorKey::Home, 0},
+                             TKeyCase{"End", Nothing, Top, TCursorKey::End, 99},
+                             // The pointer's hot row is the cursor's, seen: the keys go on from it.
+                             TKeyCase{"DownFromTheHotRow",
+                                      [](TRowCursor &cursor) {
+                                          TRowChange current;
+                                          cursor.PointerAt(7, current);
+                                      },
+                                      Top, TCursorKey::Down, 8},
+                             // The pointer leaving the rows leaves the cursor where it made it, unseen but placed.
+                             TKeyCase{"DownAfterThePointerLeft",
+                                      [](TRowCursor &cursor) {
+                                          TRowChange current;
+                                          cursor.PointerAt(7, current);
+                                          cursor.PointerAt(-1, current);
+                                      },
+                                      Scrolled, TCursorKey::Down, 7}),
+                         [](const testing::TestParamInfo<TKeyCase> &param) { return param.param.name; });
 
 TEST(RowCursorTest, APageIsAtLeastOneRow)
 {
@@ -195,18 +194,17 @@ TEST_P(RowCursorTypeAheadTest, StartsLookingWhereTheTypingSays)
     EXPECT_EQ(cursor.TypeAheadFrom(c.afresh, c.view), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypeAhead, RowCursorTypeAheadTest,
-    testing::Values(
-        // An unseen cursor: from its own row (or the first in view), so row 0 itself can be found.
-        TTypeAheadCase{"UnseenFromRowZero", Nothing, true, Top, 0},
-        TTypeAheadCase{"UnseenAfterTheWheel", Nothing, true, Scrolled, 40},
-        // A seen cursor: typing anew looks past it, typing on includes it.
-        TTypeAheadCase{"AnewPastTheCursor", ShownAt(5), true, Top, 6},
-        TTypeAheadCase{"OnFromTheCursor", ShownAt(5), false, Top, 5},
-        // Past the last row the page wraps round to row 0.
-        TTypeAheadCase{"AnewPastTheLastRow", ShownAt(99), true, Top, 100}),
-    [](const testing::TestParamInfo<TTypeAheadCase> &param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(TypeAhead, RowCursorTypeAheadTest,
+                         testing::Values(
+                             // An unseen cursor: from its own row (or the first in view), so row 0 itself can be found.
+                             TTypeAheadCase{"UnseenFromRowZero", Nothing, true, Top, 0},
+                             TTypeAheadCase{"UnseenAfterTheWheel", Nothing, true, Scrolled, 40},
+                             // A seen cursor: typing anew looks past it, typing on includes it.
+                             TTypeAheadCase{"AnewPastTheCursor", ShownAt(5), true, Top, 6},
+                             TTypeAheadCase{"OnFromTheCursor", ShownAt(5), false, Top, 5},
+                             // Past the last row the page wraps round to row 0.
+                             TTypeAheadCase{"AnewPastTheLastRow", ShownAt(99), true, Top, 100}),
+                         [](const testing::TestParamInfo<TTypeAheadCase> &param) { return param.param.name; });
 
 TEST(RowCursorTest, ComingToTheFrontWithFocusCuesSeesTheCursor)
 {
@@ -218,4 +216,4 @@ TEST(RowCursorTest, ComingToTheFrontWithFocusCuesSeesTheCursor)
     EXPECT_EQ(cursor.KeyTarget(TCursorKey::Down, PageRows, Top), 13);
 }
 
-} // namespace
+}  // namespace
