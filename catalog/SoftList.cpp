@@ -6,6 +6,8 @@
 #include "TitleListing.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -113,10 +115,25 @@ void TSoftList::Watch(TListWatcher watcher) const
     watcher_ = std::move(watcher);
 }
 
-void TSoftList::Announce(const TListChange &change) const
+void TSoftList::Announce(const TListChange &change)
 {
-    if (watcher_.Changed)
+    if (held_ > 0)
+        heldChange_ = true;
+    else if (watcher_.Changed)
         watcher_.Changed(change);
+}
+
+TListChanges::TListChanges(TSoftList &list) : list_(list), exceptions_(std::uncaught_exceptions())
+{
+    ++list_.held_;
+}
+
+TListChanges::~TListChanges() noexcept(false)
+{
+    if (--list_.held_ > 0 || !std::exchange(list_.heldChange_, false))
+        return;
+    if (std::uncaught_exceptions() <= exceptions_)
+        list_.Announce(TListChange());
 }
 
 void TSoftList::Settle() const

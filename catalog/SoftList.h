@@ -35,6 +35,24 @@ struct TListWatcher {
 // An ordered list of catalog indices over one catalog. A re-sort of every
 // title goes on on a thread of its own after Sort returns; whatever reads
 // the list waits for it, except IndexAt for the places Preview worked out.
+class TSoftList;
+
+// The changes a list goes through while one lives (a refill: Reset, then a
+// filter) are told to its watcher once, as a refill, when it ends; not
+// while an exception leaves it, as none would have been told after it.
+class TListChanges {
+public:
+    explicit TListChanges(TSoftList &list);
+    // Tells the watcher, which may throw.
+    ~TListChanges() noexcept(false);
+    TListChanges(const TListChanges &) = delete;
+    TListChanges &operator=(const TListChanges &) = delete;
+
+private:
+    TSoftList &list_;
+    const int exceptions_;
+};
+
 class TSoftList {
 public:
     // Every title, in catalog order.
@@ -87,7 +105,9 @@ public:
 private:
     // Waits for a sort under way.
     void Settle() const;
-    void Announce(const TListChange &change) const;
+    void Announce(const TListChange &change);
+
+    friend class TListChanges;
 
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
@@ -105,4 +125,7 @@ private:
     // entries_. Last, so that it is through before they go.
     mutable std::unique_ptr<TEveryTitleSort> sorting_;
     mutable TListWatcher watcher_;
+    // Changes held back while a TListChanges lives, and whether one came.
+    int held_ = 0;
+    bool heldChange_ = false;
 };

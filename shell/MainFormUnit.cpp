@@ -336,9 +336,12 @@ bool TMainForm::FilterWorkList(const TFilterRec &criteria)
         std::vector<bool> listed(static_cast<size_t>(catalog_.Count()));
         for (const int32_t index : *found)
             listed[static_cast<size_t>(index)] = true;
+        const TListChanges refill(*WorkList);
         WorkList->Reset();
         WorkList->FilterIndices([&listed](int32_t index) { return listed[static_cast<size_t>(index)]; });
     } else {
+        // The list page sees the new list once, not every title on the way.
+        const TListChanges refill(*WorkList);
         WorkList->Reset();
         // The criteria tested on every title, with the keyword folded once.
         WorkList->Filter(TFilterMatcher(criteria));

@@ -18,6 +18,7 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -727,6 +728,28 @@ TEST(TSoftList, TellsItsWatcherOfEveryChangeAndWhereTheFollowedTitleWent)
     TSoftList copy = list;
     copy.Reset();
     EXPECT_EQ(heard.size(), 7U);
+
+    // A refill is told once, after it.
+    {
+        const TListChanges refill(list);
+        list.Reset();
+        list.Filter([](const TListedSoft &soft) { return soft.Platform == 1; });
+        EXPECT_EQ(heard.size(), 7U);
+    }
+    ASSERT_EQ(heard.size(), 8U);
+    EXPECT_FALSE(heard[7].Sorted);
+    EXPECT_EQ(counts[7], 2);
+    // Not while an exception leaves it: none is told after a failed change.
+    EXPECT_THROW(
+        {
+            const TListChanges refill(list);
+            list.Reset();
+            throw std::runtime_error("refill");
+        },
+        std::runtime_error);
+    EXPECT_EQ(heard.size(), 8U);
+    list.Reset();
+    EXPECT_EQ(heard.size(), 9U);
 
     std::mt19937 random(31003);
     const TSofts many = Catalog(RandomTitles(random, 70000));
