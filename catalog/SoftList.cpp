@@ -6,6 +6,8 @@
 #include "TitleListing.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -103,8 +105,35 @@ TSoftList &TSoftList::operator=(const TSoftList &other)
         everyTitle_ = other.everyTitle_;
         sortClasses_.resize(other.sortClasses_.size());
         sortedEntries_.resize(other.sortedEntries_.size());
+        Announce(TListChange());
     }
     return *this;
+}
+
+void TSoftList::Watch(TListWatcher watcher) const
+{
+    watcher_ = std::move(watcher);
+}
+
+void TSoftList::Announce(const TListChange &change)
+{
+    if (held_ > 0)
+        heldChange_ = true;
+    else if (watcher_.Changed)
+        watcher_.Changed(change);
+}
+
+TListChanges::TListChanges(TSoftList &list) : list_(list), exceptions_(std::uncaught_exceptions())
+{
+    ++list_.held_;
+}
+
+TListChanges::~TListChanges() noexcept(false)
+{
+    if (--list_.held_ > 0 || !std::exchange(list_.heldChange_, false))
+        return;
+    if (std::uncaught_exceptions() <= exceptions_)
+        list_.Announce(TListChange());
 }
 
 void TSoftList::Settle() const
@@ -123,6 +152,7 @@ void TSoftList::Reset()
     for (size_t p = 0; p < entries_.size(); ++p)
         entries_[p] = static_cast<int32_t>(p);
     everyTitle_ = true;
+    Announce(TListChange());
 }
 
 void TSoftList::SetCount(int n)
@@ -131,6 +161,7 @@ void TSoftList::SetCount(int n)
     if (n < Count()) {
         entries_.resize(std::max(n, 0));
         everyTitle_ = false;
+        Announce(TListChange());
     }
 }
 
@@ -186,6 +217,7 @@ void TSoftList::SetIndexAt(int position, int index)
     if (position >= 0 && position < Count() && entries_[position] != index) {
         entries_[position] = index;
         everyTitle_ = false;
+        Announce(TListChange());
     }
 }
 
@@ -205,6 +237,7 @@ void TSoftList::Sort(const TSoftCompare &compare)
     SortEntries(entries_, *catalog_, [&](const TRow &left, const TRow &right) {
         return compare(listing.TitleOf(left), listing.TitleOf(right));
     });
+    Announce(TListChange());
 }
 
 // A list of every title is sorted into the working memory, which then
@@ -214,22 +247,38 @@ void TSoftList::Sort(const TSoftCompare &compare)
 int TSoftList::Sort(TSoftOrdering ordering, int follow)
 {
     Settle();
-    if (follow < 0 || follow >= Count())
-        follow = -1;
-    const int32_t followed = IndexAt(follow);
-    if (entries_.size() < 2)
+    const int watched = watcher_.FollowedPosition ? watcher_.FollowedPosition() : -1;
+    const auto inList = [this](int position) { return position >= 0 && position < Count() ? position : -1; };
+    follow = inList(follow);
+    const int32_t followedTitle = IndexAt(follow);
+    const int32_t watchedTitle = IndexAt(inList(watched));
+    // Where the titles went: a sort of every title under way knows without
+    // waiting.
+    bool sorted = false;
+    const auto placeOf = [this, &sorted](int position, int32_t title) {
+        if (position == -1)
+            return -1;
+        return sorted ? static_cast<int>(sorting_->PlaceOf(static_cast<size_t>(position))) : PositionOf(title);
+    };
+    if (entries_.size() < 2) {
+        Announce(TListChange{true, inList(watched)});
         return follow;
+    }
     if (everyTitle_) {
         sortedEntries_.resize(entries_.size());
         sorting_ = StartSortingEveryTitle(entries_, catalog_->Listing(), ordering, sortedEntries_);
         if (sorting_) {
             entries_.swap(sortedEntries_);
-            return follow == -1 ? -1 : static_cast<int>(sorting_->PlaceOf(static_cast<size_t>(follow)));
+            sorted = true;
         }
     }
-    if (!SortByClasses(entries_, *catalog_, ordering, sortClasses_, sortedEntries_))
+    if (!sorted && !SortByClasses(entries_, *catalog_, ordering, sortClasses_, sortedEntries_))
         SortEntries(entries_, *catalog_, ordering);
-    return follow == -1 ? -1 : PositionOf(followed);
+    // Both places are known before the watcher reads the list, which may
+    // wait for the sort.
+    const int placed = placeOf(follow, followedTitle);
+    Announce(TListChange{true, placeOf(inList(watched), watchedTitle)});
+    return placed;
 }
 
 void TSoftList::Filter(const TSoftPredicate &keep)
@@ -239,6 +288,7 @@ void TSoftList::Filter(const TSoftPredicate &keep)
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
     everyTitle_ = everyTitle_ && entries_.size() == before;
+    Announce(TListChange());
 }
 
 // The title is built only for the keyword, once its numbers passed.
@@ -252,6 +302,7 @@ void TSoftList::Filter(const TFilterMatcher &matches)
                && (!matches.SeeksKeyword() || matches.HasKeyword(listing.TitleOf(row)));
     });
     everyTitle_ = everyTitle_ && entries_.size() == before;
+    Announce(TListChange());
 }
 
 void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
@@ -261,6 +312,7 @@ void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
     everyTitle_ = everyTitle_ && entries_.size() == before;
+    Announce(TListChange());
 }
 
 int TSoftList::NextOf(int index) const

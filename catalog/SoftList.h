@@ -16,18 +16,56 @@
 #include <span>
 #include <vector>
 
+// What a change of a list's entries tells whoever shows it.
+struct TListChange {
+    // A re-sort: the same entries in another order.
+    bool Sorted = false;
+    // After a re-sort, the first position of the title that stood at the
+    // watcher's followed position; -1 for none.
+    int Followed = -1;
+};
+
+// Whoever shows a list: the position it keeps with its title across a
+// re-sort, and what it does once the entries changed.
+struct TListWatcher {
+    std::function<int()> FollowedPosition;
+    std::function<void(const TListChange &change)> Changed;
+};
+
 // An ordered list of catalog indices over one catalog. A re-sort of every
 // title goes on on a thread of its own after Sort returns; whatever reads
 // the list waits for it, except IndexAt for the places Preview worked out.
+class TSoftList;
+
+// The changes a list goes through while one lives (a refill: Reset, then a
+// filter) are told to its watcher once, as a refill, when it ends; not
+// while an exception leaves it, as none would have been told after it.
+class TListChanges {
+public:
+    explicit TListChanges(TSoftList &list);
+    // Tells the watcher, which may throw.
+    ~TListChanges() noexcept(false);
+    TListChanges(const TListChanges &) = delete;
+    TListChanges &operator=(const TListChanges &) = delete;
+
+private:
+    TSoftList &list_;
+    const int exceptions_;
+};
+
 class TSoftList {
 public:
     // Every title, in catalog order.
     explicit TSoftList(const TSofts &catalog);
     // The catalog indices given, which may repeat or lie outside the catalog.
     TSoftList(const TSofts &catalog, std::vector<int32_t> entries);
-    // A copy waits for the list's sort.
+    // A copy waits for the list's sort; it has no watcher of its own.
     TSoftList(const TSoftList &other);
     TSoftList &operator=(const TSoftList &other);
+
+    // The one watcher told of every change of the entries, after it; a
+    // later one replaces it. Watching leaves the list as it is.
+    void Watch(TListWatcher watcher) const;
 
     void Reset();
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -67,6 +105,9 @@ public:
 private:
     // Waits for a sort under way.
     void Settle() const;
+    void Announce(const TListChange &change);
+
+    friend class TListChanges;
 
     std::vector<int32_t> entries_;
     const TSofts *catalog_;
@@ -83,4 +124,8 @@ private:
     // A sort of every title under way: it reads sortedEntries_ and fills
     // entries_. Last, so that it is through before they go.
     mutable std::unique_ptr<TEveryTitleSort> sorting_;
+    mutable TListWatcher watcher_;
+    // Changes held back while a TListChanges lives, and whether one came.
+    int held_ = 0;
+    bool heldChange_ = false;
 };

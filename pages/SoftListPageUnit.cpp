@@ -180,7 +180,29 @@ QWidget *TSoftListPage::RowsBox() const
 void TSoftListPage::SetList(const TSoftList &list)
 {
     list_ = &list;
+    // The page follows the list while it shows it and lives; a list the
+    // page has left may outlive it.
+    const std::weak_ptr<const bool> alive = alive_;
+    const auto showing = [this, alive, &list] { return !alive.expired() && list_ == &list; };
+    list.Watch(TListWatcher{[this, showing] { return showing() ? cursor_.Current() : -1; },
+                            [this, showing](const TListChange &change) {
+                                if (showing())
+                                    ListChanged(change);
+                            }});
     RowsChanged();
+}
+
+void TSoftListPage::ListChanged(const TListChange &change)
+{
+    RowsChanged();
+    if (!change.Sorted) {
+        update();
+        return;
+    }
+    // The row cursor stays with its title. The page's scrolled content is
+    // opaque: repainting the page alone would leave the rows as they were.
+    PlaceCursor(change.Followed);
+    Content()->repaint();
 }
 
 void TSoftListPage::RowsChanged()
@@ -190,10 +212,7 @@ void TSoftListPage::RowsChanged()
     // the pointer, so that a click never opens whatever title merely took
     // the place of the one that was hot. The row cursor starts on row 0,
     // seen at once only where the keyboard is at work on the rows.
-    hotRow_ = -1;
-    currentRow_ = RowCount() > 0 ? 0 : -1;
-    cursorShown_ = rowsBox_->hasFocus() && FocusCuesShown();
-    cursorPlaced_ = false;
+    cursor_.Reset(RowCount(), rowsBox_->hasFocus() && FocusCuesShown());
     NotifyItemsReset(rowsBox_);
     const QPoint pointer = QCursor::pos();
     if (rowsBox_->isVisible() && QApplication::widgetAt(pointer) == rowsBox_)
@@ -303,7 +322,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     if (soft.Platform >= 1)
         DM->ImagePlathome.Draw(canvas, 55, y0 + 4, soft.Platform - 1);
 
-    DrawTitle(canvas, row, row == hotRow_);
+    DrawTitle(canvas, row, row == cursor_.Hot());
 
     // Media marks, right-aligned on the first line; the first set flag is rightmost.
     int x = width - 6;
@@ -348,7 +367,7 @@ void TSoftListPage::DrawRow(QPainter &canvas, int row) const
     if (width > 88)
         canvas.drawLine(88, y0 + 48, width - 1, y0 + 48);
 
-    if (row == currentRow_ && rowsBox_->hasFocus() && FocusCuesShown()) {
+    if (row == cursor_.Current() && rowsBox_->hasFocus() && FocusCuesShown()) {
         canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
         canvas.setBrush(Qt::NoBrush);
         const QRect mark = FocusMark(row);
@@ -391,22 +410,20 @@ QRegion TSoftListPage::HotArea(int row) const
 
 void TSoftListPage::SetHotRow(int row)
 {
-    if (row == hotRow_)
-        return;
-    const int previous = hotRow_;
-    hotRow_ = row;
-    // Only the two titles concerned are redrawn, at once.
-    rowsBox_->repaint(RepaintArea(rowsBox_, HotArea(previous) + HotArea(row)));
+    RepaintHotRows(cursor_.SetHot(row));
 }
 
-void TSoftListPage::SetCurrentRow(int row)
+void TSoftListPage::RepaintHotRows(TRowChange change)
 {
-    if (row == currentRow_)
-        return;
-    const int previous = currentRow_;
-    currentRow_ = row;
-    if (rowsBox_->hasFocus() && FocusCuesShown())
-        rowsBox_->repaint(RepaintArea(rowsBox_, QRegion(FocusMark(previous)) + FocusMark(row)));
+    // Only the two titles concerned are redrawn, at once.
+    if (change.Changed())
+        rowsBox_->repaint(RepaintArea(rowsBox_, HotArea(change.from) + HotArea(change.to)));
+}
+
+void TSoftListPage::RepaintFocusMarks(TRowChange change)
+{
+    if (change.Changed() && rowsBox_->hasFocus() && FocusCuesShown())
+        rowsBox_->repaint(RepaintArea(rowsBox_, QRegion(FocusMark(change.from)) + FocusMark(change.to)));
 }
 
 void TSoftListPage::MoveCursor(int row)
@@ -418,22 +435,19 @@ void TSoftListPage::MoveCursor(int row)
 
 void TSoftListPage::ShowCursor(int row)
 {
-    const int previous = currentRow_;
-    const bool previousSelected = RowSelected(previous);
     ScrollRowIntoView(row);
-    cursorShown_ = true;
-    cursorPlaced_ = true;
-    SetCurrentRow(row);
-    SetHotRow(row);
+    const TCursorShown shown = cursor_.Show(row);
+    RepaintFocusMarks(shown.current);
+    RepaintHotRows(shown.hot);
     // As an item view tells a move of its current item.
-    if (previous != row && previousSelected)
-        NotifyItemSelected(rowsBox_, previous, false);
+    if (shown.current.Changed() && shown.previousSelected)
+        NotifyItemSelected(rowsBox_, shown.current.from, false);
     NotifyItemSelected(rowsBox_, row, true);
 }
 
 bool TSoftListPage::RowSelected(int row) const
 {
-    return row >= 0 && row == currentRow_ && (cursorShown_ || row == hotRow_);
+    return cursor_.Selected(row);
 }
 
 void TSoftListPage::SetCurrentTitle(int32_t titleIndex)
@@ -447,21 +461,18 @@ void TSoftListPage::PlaceCursor(int row)
         return;
     if (FocusCuesShown())
         ScrollRowIntoView(row);
-    cursorPlaced_ = true;
-    SetCurrentRow(row);
+    RepaintFocusMarks(cursor_.Place(row));
 }
 
 void TSoftListPage::PointerMoved(QPoint point)
 {
-    SetHotRow(RowAt(point));
     // The keys go on from the title the pointer made hot.
-    if (hotRow_ >= 0) {
-        cursorPlaced_ = true;
-        SetCurrentRow(hotRow_);
-    }
+    TRowChange current;
+    RepaintHotRows(cursor_.PointerAt(RowAt(point), current));
+    RepaintFocusMarks(current);
     // Also when the hot row stays: coming back onto the hot title after
     // leaving the rows shows the hand again.
-    SetScreenCursor(hotRow_ >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    SetScreenCursor(cursor_.Hot() >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // The title under the click is the hot one, whatever the keyboard or a new
@@ -469,8 +480,9 @@ void TSoftListPage::PointerMoved(QPoint point)
 void TSoftListPage::RowsBoxClicked(QPoint point)
 {
     PointerMoved(point);
-    if (OnSelectTitle && hotRow_ >= 0 && hotRow_ < RowCount())
-        OnSelectTitle(this, list_->IndexAt(hotRow_));
+    const int hot = cursor_.Hot();
+    if (OnSelectTitle && hot >= 0 && hot < RowCount())
+        OnSelectTitle(this, list_->IndexAt(hot));
 }
 
 // The keyboard moves the row cursor, which it shows hot as the pointer
@@ -480,26 +492,22 @@ bool TSoftListPage::RowsBoxKey(int key)
 {
     if (RowCount() == 0)
         return false;
-    const bool seen = cursorShown_ || hotRow_ == currentRow_;
-    const int from = seen ? currentRow_ : UnseenCursorRow();
-    const int step = seen ? 1 : 0;
-    const int pageRows = std::max(1, viewport()->height() / RowHeight);
-    int to = 0;
+    TCursorKey move = TCursorKey::Up;
     switch (key) {
-    case Qt::Key_Up: to = from - step; break;
-    case Qt::Key_Down: to = from + step; break;
-    case Qt::Key_PageUp: to = from - step * pageRows; break;
-    case Qt::Key_PageDown: to = from + step * pageRows; break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = RowCount() - 1; break;
+    case Qt::Key_Up: move = TCursorKey::Up; break;
+    case Qt::Key_Down: move = TCursorKey::Down; break;
+    case Qt::Key_PageUp: move = TCursorKey::PageUp; break;
+    case Qt::Key_PageDown: move = TCursorKey::PageDown; break;
+    case Qt::Key_Home: move = TCursorKey::Home; break;
+    case Qt::Key_End: move = TCursorKey::End; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (OnSelectTitle && currentRow_ >= 0)
-            OnSelectTitle(this, list_->IndexAt(currentRow_));
+        if (OnSelectTitle && cursor_.Current() >= 0)
+            OnSelectTitle(this, list_->IndexAt(cursor_.Current()));
         return true;
     default: return false;
     }
-    MoveCursor(std::clamp(to, 0, RowCount() - 1));
+    MoveCursor(cursor_.KeyTarget(move, viewport()->height() / RowHeight, View()));
     return true;
 }
 
@@ -517,8 +525,7 @@ void TSoftListPage::TypeAhead(const QString &text)
     if (RowCount() == 0 || !bytes)
         return;
     const std::string prefix = NormalizeKeyword(*bytes, true);
-    const bool seen = cursorShown_ || hotRow_ == currentRow_;
-    const int from = !seen ? UnseenCursorRow() : afresh ? currentRow_ + 1 : currentRow_;
+    const int from = cursor_.TypeAheadFrom(afresh, View());
     std::string folded;
     for (int k = 0; k < RowCount(); ++k) {
         const int row = (from + k) % RowCount();
@@ -532,26 +539,26 @@ void TSoftListPage::TypeAhead(const QString &text)
 
 void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
 {
-    if (currentRow_ < 0)
+    if (cursor_.Current() < 0)
         return;
     // Arriving by Tab, the row cursor shows at once, hot; the page coming
     // to the front shows only its mark, and that only while the keyboard is
     // in use.
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-        const bool seen = cursorShown_ || hotRow_ == currentRow_;
-        ShowCursor(seen ? currentRow_ : UnseenCursorRow());
+        ShowCursor(cursor_.FromRow(View()));
     } else {
-        cursorShown_ = cursorShown_ || FocusCuesShown();
-        rowsBox_->update(RepaintArea(rowsBox_, FocusMark(currentRow_)));
+        if (FocusCuesShown())
+            cursor_.MarkShown();
+        rowsBox_->update(RepaintArea(rowsBox_, FocusMark(cursor_.Current())));
     }
     // The row is told after the rows box's own focus, which names the count.
-    if (RowSelected(currentRow_)) {
+    if (RowSelected(cursor_.Current())) {
         QMetaObject::invokeMethod(
             rowsBox_,
             [this] {
                 ReportExceptions([this] {
-                    if (rowsBox_->hasFocus() && RowSelected(currentRow_))
-                        NotifyItemFocus(rowsBox_, currentRow_);
+                    if (rowsBox_->hasFocus() && RowSelected(cursor_.Current()))
+                        NotifyItemFocus(rowsBox_, cursor_.Current());
                 });
             },
             Qt::QueuedConnection);
@@ -559,22 +566,16 @@ void TSoftListPage::RowsBoxFocusIn(Qt::FocusReason reason)
 }
 
 // A new list's cursor waits on row 0; when the view shows other rows by
-// then, it shows on the first of them.
-int TSoftListPage::UnseenCursorRow() const
+// then, it comes to light on the first of them. A row is in view while the
+// middle of its band is.
+TRowView TSoftListPage::View() const
 {
-    return cursorPlaced_ || RowInView(currentRow_) ? currentRow_ : FirstRowInView();
-}
-
-bool TSoftListPage::RowInView(int row) const
-{
-    const int middle = RowsTop + RowHeight * row + RowHeight / 2;
     const int top = verticalScrollBar()->value();
-    return row >= 0 && row < RowCount() && middle >= top && middle < top + viewport()->height();
-}
-
-int TSoftListPage::FirstRowInView() const
-{
-    return std::min(RowCount() - 1, (RowsScroll() + RowHeight - 1) / RowHeight);
+    const int fromMiddle = top - RowsTop - RowHeight / 2;
+    const int toMiddle = top + viewport()->height() - RowsTop - RowHeight / 2;
+    return TRowView{std::min(RowCount() - 1, (RowsScroll() + RowHeight - 1) / RowHeight),
+                    fromMiddle <= 0 ? 0 : (fromMiddle + RowHeight - 1) / RowHeight,
+                    toMiddle <= 0 ? -1 : (toMiddle - 1) / RowHeight};
 }
 
 void TSoftListPage::ScrollRowIntoView(int row)

@@ -5,6 +5,7 @@
 // Page 2: the titles of a list, one 50-pixel row each, under the count band.
 
 #include "catalog/SoftList.h"
+#include "pages/RowCursor.h"
 #include "pages/TitleSizeCache.h"
 #include "toolkit/Events.h"
 #include "toolkit/ScrollPageUnit.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TExLabel;
@@ -32,20 +34,22 @@ public:
     TSoftListPage(QWidget *mainWindow, const TSofts &softs);
 
     // The rows of the list, in list order: the page shows the list, which
-    // must outlive it or be followed by another SetList once it changes.
-    // Measures no title and does not repaint; the hot row becomes the title
-    // under the pointer, or none, and the row cursor row 0.
+    // must outlive it or be followed by another SetList, and follows its
+    // changes. Measures no title and does not repaint; the hot row becomes
+    // the title under the pointer, or none, and the row cursor row 0. So
+    // after every change of the list, which the page repaints; a re-sort
+    // keeps the row cursor on its title.
     void SetList(const TSoftList &list);
 
     const TSofts &Catalog() const { return softs_; }
     int RowCount() const { return list_->Count(); }
     // The catalog index of the row's title; -1 outside the rows.
     int32_t TitleIndexOfRow(int row) const;
-    int HotRow() const { return hotRow_; }
+    int HotRow() const { return cursor_.Hot(); }
     // The row cursor: the row the keys move from and Enter opens, the
     // pointer's hot row while there is one; -1 in an empty list. It starts
     // unseen on row 0 of a new list and is painted hot once a key moves it.
-    int CurrentRow() const { return currentRow_; }
+    int CurrentRow() const { return cursor_.Current(); }
     // The row cursor onto the first row of the title, when it is listed;
     // scrolled into view while the keyboard is in use.
     void SetCurrentTitle(int32_t titleIndex);
@@ -116,8 +120,7 @@ private:
     QRegion HotArea(int row) const;
     QRect FocusMark(int row) const;
     void SetHotRow(int row);
-    // Moves the row cursor without a word to readers.
-    void SetCurrentRow(int row);
+    void RepaintHotRows(TRowChange change);
     // Moves the row cursor and shows it, telling readers of the selection
     // (MoveCursor also tells them the focus).
     void ShowCursor(int row);
@@ -125,13 +128,13 @@ private:
     void RowsBoxClicked(QPoint point);
     bool RowsBoxKey(int key);
     void RowsBoxFocusIn(Qt::FocusReason reason);
-    int FirstRowInView() const;
-    // The middle of the row's band stands in the view.
-    bool RowInView(int row) const;
-    // Where a key shows the row cursor that no one has seen yet.
-    int UnseenCursorRow() const;
+    // The rows in view, as the row cursor needs them.
+    TRowView View() const;
+    // Repaints the focus marks of a move of the row cursor.
+    void RepaintFocusMarks(TRowChange change);
     // After new rows: their layout, and the hot row anew.
     void RowsChanged();
+    void ListChanged(const TListChange &change);
     void LayOutRows();
     void PlaceContent();
 
@@ -139,14 +142,9 @@ private:
     TRowsBox *rowsBox_ = nullptr;
     const TSoftList noRows_;
     const TSoftList *list_ = &noRows_;
-    int hotRow_ = -1;
-    int currentRow_ = -1;
-    // The row cursor has been seen since the rows changed: hot, or marked
-    // while the keyboard is in use.
-    bool cursorShown_ = false;
-    // The row cursor stands where something put it (a key, the pointer, a
-    // title asked for), not merely on a new list's row 0.
-    bool cursorPlaced_ = false;
+    TRowCursor cursor_;
+    // Gone with the page, for the lists it watched.
+    const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     int paintedRowsScroll_ = 0;
     QString typed_;
     QElapsedTimer sinceTyped_;

@@ -322,7 +322,6 @@ void TMainForm::RunSearch()
     SearchPage->GetFilter(filter);
     if (!FilterWorkList(filter))
         return;
-    SoftListPage->SetList(*WorkList);
     // A new list shows from its first row; coming back to a list keeps its
     // place.
     SoftListPage->verticalScrollBar()->setValue(0);
@@ -341,9 +340,12 @@ bool TMainForm::FilterWorkList(const TFilterRec &criteria)
         std::vector<bool> listed(static_cast<size_t>(catalog_.Count()));
         for (const int32_t index : *found)
             listed[static_cast<size_t>(index)] = true;
+        const TListChanges refill(*WorkList);
         WorkList->Reset();
         WorkList->FilterIndices([&listed](int32_t index) { return listed[static_cast<size_t>(index)]; });
     } else {
+        // The list page sees the new list once, not every title on the way.
+        const TListChanges refill(*WorkList);
         WorkList->Reset();
         // The criteria tested on every title, with the keyword folded once.
         WorkList->Filter(TFilterMatcher(criteria));
@@ -363,10 +365,7 @@ void TMainForm::SearchOptionsChanged()
     const TBusyCursor busy;
     TFilterRec criteria = Criteria;
     SearchOptions->ApplyTo(criteria);
-    if (!FilterWorkList(criteria))
-        return;
-    SoftListPage->SetList(*WorkList);
-    SoftListPage->update();
+    FilterWorkList(criteria);
 }
 
 bool TMainForm::WaitForCatalog() const
@@ -471,13 +470,8 @@ void TMainForm::Paste1Click()
 void TMainForm::SortWorkList(TSoftOrdering ordering)
 {
     const TBusyCursor busy;
-    // The row cursor stays with its title.
-    const int current = WorkList->Sort(ordering, SoftListPage->CurrentRow());
-    SoftListPage->SetList(*WorkList);
-    SoftListPage->PlaceCursor(current);
-    // The page's scrolled content is opaque: repainting the page alone
-    // would leave the rows as they were.
-    SoftListPage->Content()->repaint();
+    // The list page keeps its row cursor on its title.
+    WorkList->Sort(ordering);
 }
 
 void TMainForm::N1Click()

@@ -18,6 +18,7 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -676,6 +677,89 @@ TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
     EXPECT_EQ(entries.back(), 2);
     EXPECT_EQ(entries.front(), 0);
     EXPECT_TRUE(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted));
+}
+
+// Whoever shows a list hears of every change once it is made, and after a
+// re-sort where the title at its followed position went, also while a sort
+// of every title goes on.
+TEST(TSoftList, TellsItsWatcherOfEveryChangeAndWhereTheFollowedTitleWent)
+{
+    const TSofts catalog = CatalogOfPlatforms({3, 1, 2, 1, 3});
+    TSoftList list(catalog);
+    std::vector<TListChange> heard;
+    std::vector<int> counts;
+    int followed = 0;
+    list.Watch(TListWatcher{[&followed] { return followed; },
+                            [&](const TListChange &change) {
+                                heard.push_back(change);
+                                counts.push_back(list.Count());
+                            }});
+    // Title 0 (platform 3) stands at 0 and goes to the end of the platforms' order.
+    list.Sort(ComparePlatform);
+    list.Filter([](const TListedSoft &title) { return title.Platform != 2; });
+    followed = 1;
+    EXPECT_EQ(list.IndexAt(1), 3);
+    // A followed position outside the list follows nothing.
+    list.Sort(CompareGenre, 0);
+    list.SetCount(2);
+    followed = 7;
+    list.Sort(ComparePlatform);
+    list.Reset();
+    list.SetIndexAt(0, 4);
+    ASSERT_EQ(heard.size(), 7U);
+    EXPECT_TRUE(heard[0].Sorted);
+    EXPECT_EQ(list.IndexAt(0), 4);
+    EXPECT_FALSE(heard[1].Sorted);
+    EXPECT_EQ(counts[1], 4);
+    EXPECT_TRUE(heard[2].Sorted);
+    EXPECT_FALSE(heard[3].Sorted);
+    EXPECT_EQ(counts[3], 2);
+    EXPECT_TRUE(heard[4].Sorted);
+    EXPECT_EQ(heard[4].Followed, -1);
+    EXPECT_FALSE(heard[5].Sorted);
+    EXPECT_EQ(counts[5], 5);
+    EXPECT_FALSE(heard[6].Sorted);
+    // Where they went, by title.
+    TSoftList again(catalog);
+    again.Sort(ComparePlatform);
+    EXPECT_EQ(again.IndexAt(heard[0].Followed), 0);
+
+    // A copy is watched by no one: the list's watcher hears only its own changes.
+    TSoftList copy = list;
+    copy.Reset();
+    EXPECT_EQ(heard.size(), 7U);
+
+    // A refill is told once, after it.
+    {
+        const TListChanges refill(list);
+        list.Reset();
+        list.Filter([](const TListedSoft &soft) { return soft.Platform == 1; });
+        EXPECT_EQ(heard.size(), 7U);
+    }
+    ASSERT_EQ(heard.size(), 8U);
+    EXPECT_FALSE(heard[7].Sorted);
+    EXPECT_EQ(counts[7], 2);
+    // Not while an exception leaves it: none is told after a failed change.
+    EXPECT_THROW(
+        {
+            const TListChanges refill(list);
+            list.Reset();
+            throw std::runtime_error("refill");
+        },
+        std::runtime_error);
+    EXPECT_EQ(heard.size(), 8U);
+    list.Reset();
+    EXPECT_EQ(heard.size(), 9U);
+
+    std::mt19937 random(31003);
+    const TSofts many = Catalog(RandomTitles(random, 70000));
+    TSoftList every(many);
+    TListChange sorted;
+    every.Watch(TListWatcher{[] { return 4321; }, [&sorted](const TListChange &change) { sorted = change; }});
+    const int32_t title = every.IndexAt(4321);
+    every.Sort(CompareReleaseDate);
+    ASSERT_TRUE(sorted.Sorted);
+    EXPECT_EQ(every.IndexAt(sorted.Followed), title);
 }
 
 }  // namespace
