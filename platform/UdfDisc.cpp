@@ -36,9 +36,8 @@ struct TUdfDisc::TNode {
 
 // One name of a folder.
 struct TUdfDisc::TEntry {
-    std::string Name;    // in UTF-8
-    std::string Key;     // as catalog names are compared with it: in CP932 where it converts
-    std::string Folded;  // Key, folded once as FoldCase folds names
+    std::string Name;  // in UTF-8
+    std::string Key;   // as catalog names are compared with it: in CP932 where it converts
     bool Folder = false;
     uint32_t Block = 0;  // of its file entry
 };
@@ -440,13 +439,13 @@ const TUdfDisc::TListing &TUdfDisc::List(const TNode &folder) const
             continue;  // no name a catalog could ask for: this entry alone is lost
         const auto cp932 = Utf8ToCp932(*name);
         const std::string key = cp932 ? *cp932 : *name;
-        entries.push_back(
-            {*name, key, FoldCase(key), (characteristics & 0x02) != 0, static_cast<uint32_t>(Little(fid + 24, 4))});
+        entries.push_back({*name, key, (characteristics & 0x02) != 0, static_cast<uint32_t>(Little(fid + 24, 4))});
         if (entries.size() > MaxImageFolderEntries)
             broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     }
     if (listedEntries_ + entries.size() > 4 * MaxImageFolderEntries) {
         listings_.clear();
+        indexes_.clear();
         listedEntries_ = 0;
     }
     listedEntries_ += entries.size();
@@ -467,32 +466,32 @@ TUdfDisc::TNode TUdfDisc::Child(const TNode &parent, const TEntry &entry) const
 
 namespace {
 
-// The entry named `component`: exactly, or else the first name in byte order
-// that differs only in letter case; of the kind wanted (a folder, or not),
-// else the first of the other kind, for the caller to refuse.
-const TUdfDisc::TEntry *FindEntry(const TUdfDisc::TListing &listing, const std::string &component, bool folder)
-{
-    const TUdfDisc::TEntry *exact = nullptr, *folded = nullptr, *other = nullptr;
-    const std::string key = FoldCase(component);
-    for (const TUdfDisc::TEntry &entry : listing) {
-        const bool fits = entry.Folder == folder;
-        if (entry.Key == component && fits)
-            exact = exact ? exact : &entry;
-        else if (fits && entry.Folded == key && (!folded || entry.Key < folded->Key))
-            folded = &entry;
-        else if (!fits && !other && entry.Folded == key)
-            other = &entry;
-    }
-    return exact ? exact : folded ? folded : folder ? nullptr : other;
-}
-
 }  // namespace
+
+const TUdfDisc::TEntry *TUdfDisc::Find(const TNode &folder, const std::string &component, TWantedKind want) const
+{
+    const TListing &listing = List(folder);
+    auto index = indexes_.find(folder.Block);
+    if (index == indexes_.end()) {
+        std::vector<std::string> keys;
+        keys.reserve(listing.size());
+        for (const TEntry &entry : listing)
+            keys.push_back(entry.Key);
+        index = indexes_.emplace(folder.Block, TFoldedIndex(keys)).first;
+    }
+    // What a name that is no folder is, its file entry tells: it is taken for
+    // a file here and refused once read, if it is none.
+    const auto chosen = index->second.Choose(component, want, [&listing](size_t entry) {
+        return listing[entry].Folder ? TFileKind::Folder : TFileKind::Regular;
+    });
+    return chosen ? &listing[chosen->Entry] : nullptr;
+}
 
 std::shared_ptr<const TByteSource> TUdfDisc::OpenCatalog() const
 {
     CheckPresent();
     const std::lock_guard lock(lock_);
-    const TEntry *entry = FindEntry(List(*root_), "DBFile", false);
+    const TEntry *entry = Find(*root_, "DBFile", TWantedKind::File);
     if (!entry)
         throw TFileError(TFileError::Missing, location_ / "DBFile", TFileKind::Missing, ENOENT);
     const fs::path path = location_ / entry->Name;
@@ -511,14 +510,14 @@ TDiscFile TUdfDisc::Open(TDiscFolder folder, const std::string &name) const
         return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
     CheckPresent();
     const std::lock_guard lock(lock_);
-    const TEntry *base = FindEntry(List(*root_), DiscFolderName(folder), true);
+    const TEntry *base = Find(*root_, DiscFolderName(folder), TWantedKind::Folder);
     if (!base)
         return {};
     fs::path path = location_ / base->Name;
     TNode current = Child(*root_, *base);
     for (size_t i = 0; i < components->size(); ++i) {
         const bool last = i + 1 == components->size();
-        const TEntry *entry = FindEntry(List(current), (*components)[i], !last);
+        const TEntry *entry = Find(current, (*components)[i], last ? TWantedKind::File : TWantedKind::Folder);
         if (!entry)
             return {};
         path /= entry->Name;

@@ -24,6 +24,7 @@
 // follow the disc's rules. No Qt.
 
 #include "platform/Disc.h"
+#include "platform/FoldedIndex.h"
 #include "platform/SectorSource.h"
 
 #include <sys/types.h>
@@ -61,6 +62,10 @@ private:
     TNode Node(uint32_t block, const std::string &path) const;
     // The entries of a folder, read once; the caller holds lock_.
     const TListing &List(const TNode &folder) const;
+    // The entry of the folder that `component` names, as the folded index
+    // chooses it (a folder, or else a file, or another kind to refuse);
+    // the caller holds lock_.
+    const TEntry *Find(const TNode &folder, const std::string &component, TWantedKind want) const;
     std::vector<uint8_t> Bytes(const TNode &node, uint64_t maxBytes) const;
     TNode Child(const TNode &parent, const TEntry &entry) const;
     std::shared_ptr<const TByteSource> OpenNode(const TNode &node, const std::filesystem::path &path) const;
@@ -76,5 +81,6 @@ private:
 
     mutable std::mutex lock_;                                  // the listings are read and kept by one thread at a time
     mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's entry block
+    mutable std::unordered_map<uint32_t, TFoldedIndex> indexes_;  // of the listings, likewise
     mutable size_t listedEntries_ = 0;
 };
