@@ -12,21 +12,13 @@
 # Every wait is bounded; whatever this script starts is ended on exit.
 set -euo pipefail
 
-if [[ -z ${SORVANTO_LOCALE_SESSION:-} ]]; then
-  export SORVANTO_LOCALE_SESSION=1
-  exec timeout --kill-after=10 150 \
-    xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24' "$0" "$@"
-fi
+# shellcheck source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
+rerun_in_x_session SORVANTO_LOCALE_SESSION 150 1024x768x24 "$0" "$@"
 
 program=$(realpath "$1")
 disc=$(realpath "$2")
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+begin_scratch
 fail() { echo "locale_check: FAIL: $*" >&2; exit 1; }
 
 # localedef reports a warning by its status; the locale is there or not.

@@ -17,11 +17,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [[ -z ${SORVANTO_WAYLAND_SESSION:-} ]]; then
-  export SORVANTO_WAYLAND_SESSION=1
-  exec timeout --kill-after=10 150 \
-    xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' "$0" "$@"
-fi
+# shellcheck source=../support/x_session.sh
+source "$here/../support/x_session.sh"
+rerun_in_x_session SORVANTO_WAYLAND_SESSION 150 1280x1024x24 "$0" "$@"
 
 program=$(realpath "$1")
 disc=$(realpath "$2")

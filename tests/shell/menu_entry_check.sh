@@ -15,21 +15,13 @@
 # this script starts is ended on exit.
 set -euo pipefail
 
-if [[ -z ${SORVANTO_MENU_ENTRY_SESSION:-} ]]; then
-  export SORVANTO_MENU_ENTRY_SESSION=1
-  exec timeout --kill-after=10 150 \
-    xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24' "$0" "$@"
-fi
+# shellcheck source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
+rerun_in_x_session SORVANTO_MENU_ENTRY_SESSION 150 1024x768x24 "$0" "$@"
 
 program=$(realpath "$1")
 disc=$(realpath "$2")
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+begin_scratch
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb
