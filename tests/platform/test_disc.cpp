@@ -23,6 +23,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each damage of the clean image's bytes makes its avi folder unreadable,
+// told as damage, while bmp/ still reads.
+template <typename Damages>
+void ExpectTheMediaFolderBroken(const fs::path &iso, const std::vector<uint8_t> &clean, const Damages &damages)
+{
+    for (const auto &[label, damage] : damages) {
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes = clean;
+        damage(bytes);
+        WriteFileBytes(iso, bytes);
+        const auto disc = OpenDisc(iso);
+        try {
+            disc->Open(TDiscFolder::Media, "01CM.AVI");
+            ADD_FAILURE() << "the damaged folder was read";
+        } catch (const TFileError &error) {
+            EXPECT_EQ(error.Problem, TFileError::Broken);
+        }
+        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
+    }
+}
+
 // Bytes that differ at every offset of a few sectors, so that a read from a
 // wrong place shows.
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
@@ -329,20 +350,7 @@ TEST(DiscImageRecords, DamagedRecordsAreRefusedNotReadPastThem)
         {"a Rock Ridge entry shorter than its head", [&](auto &bytes) { bytes[entry(bytes, "PX") + 2] = 2; }},
         {"a record longer than its sector", [&](auto &bytes) { bytes[movie.Offset] = 255; }},
     };
-    for (const auto &[label, damage] : damages) {
-        SCOPED_TRACE(label);
-        std::vector<uint8_t> bytes = clean;
-        damage(bytes);
-        WriteFileBytes(iso, bytes);
-        const auto disc = OpenDisc(iso);
-        try {
-            disc->Open(TDiscFolder::Media, "01CM.AVI");
-            ADD_FAILURE() << "the damaged folder was read";
-        } catch (const TFileError &error) {
-            EXPECT_EQ(error.Problem, TFileError::Broken);
-        }
-        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
-    }
+    ExpectTheMediaFolderBroken(iso, clean, damages);
 }
 
 TEST(DiscFolder, TheCatalogIsNamedByItsPathAndAMissingOneByItsOwn)
@@ -507,20 +515,7 @@ TEST(DiscImageRockRidge, AContinuationLoopOrOneOutOfItsSectorIsADamagedFolder)
         {"a continuation past its sector's end", [&](auto &bytes) { PutBothEndian(bytes, at + 12, 2040); }},
         {"a continuation past the image's end", [&](auto &bytes) { PutBothEndian(bytes, at + 4, 0x7FFFFFF0); }},
     };
-    for (const auto &[label, damage] : damages) {
-        SCOPED_TRACE(label);
-        std::vector<uint8_t> bytes = clean;
-        damage(bytes);
-        WriteFileBytes(iso, bytes);
-        const auto disc = OpenDisc(iso);
-        try {
-            disc->Open(TDiscFolder::Media, "01CM.AVI");
-            ADD_FAILURE() << "the damaged folder was read";
-        } catch (const TFileError &error) {
-            EXPECT_EQ(error.Problem, TFileError::Broken);
-        }
-        EXPECT_EQ(disc->Open(TDiscFolder::Bitmaps, "T001.BMP").State, TDiscFileState::Found);
-    }
+    ExpectTheMediaFolderBroken(iso, clean, damages);
 }
 
 // A Joliet name that is no UTF-16 (a surrogate without its pair) cannot be
