@@ -14,11 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 class Soak : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(Soak, MemorySettlesOnTheDemoDisc)
 {
     constexpr int Operations = 2 * SoakWarmUp;
+#ifndef SORVANTO_ADDRESS_SANITIZER
+    // glibc gives a thread that finds the arenas busy one of its own, up to
+    // eight per core: on a loaded machine of many cores a player's threads
+    // can open one after the warm-up, some 21 MB resident that is no growth
+    // of the program's. Two arenas keep the measure to what the program
+    // keeps.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     TMediaPlayer::SetNullAudio(true);
     TErrorLog log;
     TSoakReport report;
