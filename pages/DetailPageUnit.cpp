@@ -299,6 +299,9 @@ TDetailPage::TDetailPage(QWidget *mainWindow, const TSofts &softs, const TSoftLi
     setTabOrder(panel_->TitlePicture(), listLabel_);
     setTabOrder(listLabel_, prevLabel_);
     setTabOrder(prevLabel_, nextLabel_);
+    AddPageKey({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { prevLabel_->Click(); });
+    AddPageKey({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { nextLabel_->Click(); });
+    AddPageKey({QKeySequence(Qt::Key_Escape)}, [this] { panel_->MediaPanel()->StopPlaying(); });
 
     if (softs.Count() > 0)
         ReportExceptions([this] { SetSoftNo(0); });

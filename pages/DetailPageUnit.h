@@ -91,6 +91,8 @@ public:
     // Repaints the page, the panel and the media panel at once.
     void RefreshAll();
 
+    // Ctrl+PageUp and Ctrl+PageDown press 前へ and 次へ; Escape stops the
+    // movie playing.
     TNotifyEvent OnBackToList;
     TNotifyEvent OnPrevTitle;
     TNotifyEvent OnNextTitle;

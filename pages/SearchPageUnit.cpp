@@ -238,6 +238,29 @@ void TSearchPage::TakeFocus()
         KeywordEdit->FaceBox()->setFocus(Qt::OtherFocusReason);
 }
 
+void TSearchPage::Undo()
+{
+    KeywordEdit->undo();
+    KeywordEdit->RefreshFace();
+}
+
+void TSearchPage::Copy()
+{
+    KeywordEdit->copy();
+}
+
+void TSearchPage::Cut()
+{
+    KeywordEdit->cut();
+    KeywordEdit->RefreshFace();
+}
+
+void TSearchPage::Paste()
+{
+    KeywordEdit->paste();
+    KeywordEdit->RefreshFace();
+}
+
 void TSearchPage::resizeEvent(QResizeEvent *event)
 {
     TScrollPage::resizeEvent(event);

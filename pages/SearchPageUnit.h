@@ -73,6 +73,12 @@ public:
     // The keyword box: typing goes there at once, while the mouse user sees
     // its face at rest.
     void TakeFocus() override;
+    // The Edit menu's work on the keyword box, also while only its face
+    // shows: the face is repainted after every change of the text.
+    void Undo();
+    void Copy();
+    void Cut();
+    void Paste();
 
     TSearchPanel *Panel() const { return panel_; }
     TSearchHeader *Header() const { return header_; }

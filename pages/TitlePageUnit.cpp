@@ -60,6 +60,8 @@ TTitlePage::TTitlePage(QWidget *mainWindow) : TScrollPage(mainWindow)
     StartLabel->SetCaption(QStringLiteral("検索を開始するには\rここを押してください"));
     StartLabel->move(280, 240);
     StartLabel->OnClick = [this](QObject *) { Raise(OnStartSearch, this); };
+    startKey_ =
+        AddPageKey({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { StartLabel->Click(); });
 }
 
 void TTitlePage::resizeEvent(QResizeEvent *event)

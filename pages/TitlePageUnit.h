@@ -36,6 +36,8 @@ public:
 
     TTitlePanel *Panel() const { return panel_; }
     TExLabel *StartLabel = nullptr;
+    // Enter starts the search, as the start label does.
+    QAction *StartKey() const { return startKey_; }
     TNotifyEvent OnStartSearch;
 
 protected:
@@ -43,4 +45,5 @@ protected:
 
 private:
     TTitlePanel *panel_ = nullptr;
+    QAction *startKey_ = nullptr;
 };

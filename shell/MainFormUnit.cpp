@@ -5,7 +5,6 @@
 
 #include "pages/BMPPageUnit.h"
 #include "pages/DetailPageUnit.h"
-#include "pages/MediaPanelUnit.h"
 #include "pages/SearchPageUnit.h"
 #include "pages/SoftListPageUnit.h"
 #include "pages/TitlePageUnit.h"
@@ -17,13 +16,13 @@
 #include "shell/MenuBar.h"
 #include "shell/NavigationIcons.h"
 #include "shell/OpenDiscDialog.h"
+#include "shell/OuterFrame.h"
+#include "shell/PageStack.h"
 #include "shell/RecentDiscMenu.h"
 #include "shell/SearchOptions.h"
 #include "shell/SearchProgress.h"
 #include "shell/ToolbarButton.h"
 #include "toolkit/AccessibleUnit.h"
-#include "toolkit/ExEditUnit.h"
-#include "toolkit/ExLabelUnit.h"
 #include "toolkit/MenuKeyCues.h"
 
 #include <QActionGroup>
@@ -32,11 +31,11 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -65,33 +64,22 @@ QFrame *RaisedBevel(QWidget *parent, const QRect &geometry)
     return bevel;
 }
 
-// Keeps the page in its place of the window's pages and gives it back by
-// its own type.
-template <typename TPage>
-TPage *Kept(std::unique_ptr<TScrollPage> &place, std::unique_ptr<TPage> page)
-{
-    TPage *kept = page.get();
-    place = std::move(page);
-    return kept;
-}
-
 }  // namespace
 
-TMainForm::TMainForm(TSofts &softs, const std::shared_ptr<const TDisc> &disc) : catalog_(softs)
+TMainForm::TMainForm(TSofts &softs, const std::shared_ptr<const TDisc> &disc)
+    : outerFrame_(*this, OuterSize, MinimumOuterSize), session_(softs, disc)
 {
     setWindowTitle(QStringLiteral("Sorvanto大百科"));
     setFont(WindowFont());
-    resize(OuterSize);
-    setMinimumSize(MinimumOuterSize);
 
     CreateComponents();
-    WorkList = std::make_unique<TSoftList>(softs);
-    CreatePages(softs, disc);
+    ConnectSession();
+    CreatePages();
     CreateShortcuts();
     ShowPage(TitlePageNumber);
 
     qApp->installEventFilter(this);
-    FormCreate();
+    outerFrame_.Centre();
 }
 
 TMainForm::~TMainForm()
@@ -124,11 +112,11 @@ void TMainForm::CreateComponents()
         const char16_t *caption;
         QIcon icon;
         int left;
-        void (TMainForm::*click)();
+        std::function<void()> click;
     } navigation[] = {
-        {PrevButton, u"前へ", PrevIcon(), 8, &TMainForm::PrevButtonClick},
-        {NextButton, u"次へ", NextIcon(), 58, &TMainForm::NextButtonClick},
-        {SearchButton, u"検索", SearchIcon(), 108, &TMainForm::SearchButtonClick},
+        {PrevButton, u"前へ", PrevIcon(), 8, [this] { session_.Back(); }},
+        {NextButton, u"次へ", NextIcon(), 58, [this] { session_.Forward(); }},
+        {SearchButton, u"検索", SearchIcon(), 108, [this] { ShowPage(SearchPageNumber); }},
     };
     for (const auto &entry : navigation) {
         entry.button = new TToolbarButton(QString::fromUtf16(entry.caption), Panel1);
@@ -136,36 +124,42 @@ void TMainForm::CreateComponents()
         entry.button->setIcon(entry.icon);
         entry.button->setIconSize(QSize(22, 22));
         entry.button->setGeometry(entry.left, 2, 50, 40);
-        ConnectReported(entry.button, &QToolButton::clicked, this, [this, click = entry.click] { (this->*click)(); });
+        ConnectReported(entry.button, &QToolButton::clicked, this, entry.click);
     }
     layout->addWidget(Panel1);
 
     // Each page fills this area and follows its size by itself.
-    PageArea = new QWidget(this);
-    layout->addWidget(PageArea, 1);
+    PageArea = std::make_unique<TPageStack>(this);
+    layout->addWidget(PageArea.get(), 1);
 
-    const auto addItem = [this](QMenu *menu, const char16_t *caption, void (TMainForm::*click)()) {
+    const auto addItem = [this](QMenu *menu, const char16_t *caption, const std::function<void()> &click) {
         QAction *action = menu->addAction(QString::fromUtf16(caption));
-        ConnectReported(action, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        ConnectReported(action, &QAction::triggered, this, click);
         return action;
     };
     FileMenu = new QMenu(this);
-    Open1 = addItem(FileMenu, u"開く…", &TMainForm::Open1Click);
+    Open1 = addItem(FileMenu, u"開く…", [this] {
+        if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
+            OpenDisc(*disc);
+    });
     Open1->setShortcut(QKeySequence::Open);
     RecentMenu = new TRecentDiscMenu(FileMenu);
     RecentMenu->OnChooseDisc = [this](QObject *, const QString &disc) { OpenDisc(disc.toStdString()); };
     FileMenu->addMenu(RecentMenu);
     ConnectReported(FileMenu, &QMenu::aboutToShow, this, [this] { RecentMenu->Refresh(); });
-    Export1 = addItem(FileMenu, u"検索結果を書き出す…", &TMainForm::Export1Click);
+    Export1 = addItem(FileMenu, u"検索結果を書き出す…", [this] {
+        if (session_.WaitForCatalog())
+            ExportList(this, session_.Catalog(), session_.WorkList());
+    });
     FileMenu->addSeparator();
-    Exit1 = addItem(FileMenu, u"終了", &TMainForm::Exit1Click);
+    Exit1 = addItem(FileMenu, u"終了", [this] { close(); });
     // Ctrl+Q ends the program.
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     EditMenu = new QMenu(this);
-    Undo1 = addItem(EditMenu, u"元に戻す(&U)", &TMainForm::Undo1Click);
-    Copy1 = addItem(EditMenu, u"コピー(&C)", &TMainForm::Copy1Click);
-    Cut1 = addItem(EditMenu, u"切り取り(&T)", &TMainForm::Cut1Click);
-    Paste1 = addItem(EditMenu, u"貼り付け(&P)", &TMainForm::Paste1Click);
+    Undo1 = addItem(EditMenu, u"元に戻す(&U)", [this] { SearchPage->Undo(); });
+    Copy1 = addItem(EditMenu, u"コピー(&C)", [this] { SearchPage->Copy(); });
+    Cut1 = addItem(EditMenu, u"切り取り(&T)", [this] { SearchPage->Cut(); });
+    Paste1 = addItem(EditMenu, u"貼り付け(&P)", [this] { SearchPage->Paste(); });
     // A focused keyword box answers these keys itself; elsewhere they act
     // on it as the menu does.
     Undo1->setShortcut(QKeySequence::Undo);
@@ -173,10 +167,10 @@ void TMainForm::CreateComponents()
     Cut1->setShortcut(QKeySequence::Cut);
     Paste1->setShortcut(QKeySequence::Paste);
     ViewMenu = new QMenu(this);
-    N1 = addItem(ViewMenu, u"機種順に並べ替え(&P)", &TMainForm::N1Click);
-    N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", &TMainForm::N2Click);
-    N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", &TMainForm::N3Click);
-    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", &TMainForm::N4Click);
+    N1 = addItem(ViewMenu, u"機種順に並べ替え(&P)", [this] { session_.Sort(ComparePlatform); });
+    N2 = addItem(ViewMenu, u"発売順に並べ替え(&D)", [this] { session_.Sort(CompareReleaseDate); });
+    N3 = addItem(ViewMenu, u"価格順に並べ替え(&R)", [this] { session_.Sort(ComparePrice); });
+    N4 = addItem(ViewMenu, u"ジャンル順に並べ替え(&G)", [this] { session_.Sort(CompareGenre); });
     HideAccessLettersFromTheMouse(*ViewMenu);
     // The order in force carries the radio mark; a search's own catalog
     // order carries none.
@@ -188,7 +182,11 @@ void TMainForm::CreateComponents()
     SearchOptions = new TSearchOptions(ViewMenu);
     SearchOptions->OnChange = [this] { SearchOptionsChanged(); };
     HelpMenu = new QMenu(this);
-    N5 = addItem(HelpMenu, u"バージョン情報", &TMainForm::N5Click);
+    // Without a version window it does nothing.
+    N5 = addItem(HelpMenu, u"バージョン情報", [this] {
+        if (versionWindow_)
+            versionWindow_->exec();
+    });
 
     FileButton->SetDropDownMenu(FileMenu);
     EditButton->SetDropDownMenu(EditMenu);
@@ -197,223 +195,135 @@ void TMainForm::CreateComponents()
     MenuBar = new TMenuBar(ToolPanel, {FileButton, EditButton, ViewButton, HelpButton});
 }
 
-void TMainForm::CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc)
+void TMainForm::CreatePages()
 {
-    TitlePage = Kept(Pages[TitlePageNumber], std::make_unique<TTitlePage>(PageArea));
+    const TSofts &softs = session_.Catalog();
+    QWidget *area = PageArea.get();
+    // Added in the order of their numbers.
+    TitlePage = PageArea->Add(std::make_unique<TTitlePage>(area));
     TitlePage->OnStartSearch = [this](QObject *) { ShowPage(SearchPageNumber); };
 
-    SearchPage = Kept(Pages[SearchPageNumber], std::make_unique<TSearchPage>(PageArea));
+    SearchPage = PageArea->Add(std::make_unique<TSearchPage>(area));
     SearchPage->OnSearch = [this](QObject *) { RunSearch(); };
     SearchPage->OnBackToTitle = [this](QObject *) { ShowPage(TitlePageNumber); };
 
-    SoftListPage = Kept(Pages[ListPageNumber], std::make_unique<TSoftListPage>(PageArea, softs));
-    SoftListPage->SetList(*WorkList);
-    SoftListPage->OnSelectTitle = [this](QObject *, int32_t titleIndex) {
-        DetailPage->SetSoftNo(titleIndex);
-        ShowPage(DetailPageNumber);
-    };
+    SoftListPage = PageArea->Add(std::make_unique<TSoftListPage>(area, softs));
+    SoftListPage->SetList(session_.WorkList());
+    SoftListPage->OnSelectTitle = [this](QObject *, int32_t titleIndex) { session_.OpenTitle(titleIndex); };
     SoftListPage->OnResearch = [this](QObject *) { ShowPage(SearchPageNumber); };
 
-    DetailPage = Kept(Pages[DetailPageNumber], std::make_unique<TDetailPage>(PageArea, softs, *WorkList, disc));
+    DetailPage = PageArea->Add(std::make_unique<TDetailPage>(area, softs, session_.WorkList(), session_.Disc()));
     DetailPage->OnBackToList = [this](QObject *) { ShowPage(ListPageNumber); };
-    DetailPage->OnPrevTitle = [this](QObject *) {
-        const int previous = WorkList->PrevOf(DetailPage->SoftNo());
-        if (previous != -1) {
-            DetailPage->SetSoftNo(previous);
-            DetailPage->RefreshAll();
-        }
-    };
-    DetailPage->OnNextTitle = [this](QObject *) {
-        const int next = WorkList->NextOf(DetailPage->SoftNo());
-        if (next != -1) {
-            DetailPage->SetSoftNo(next);
-            DetailPage->RefreshAll();
-        }
-    };
-    DetailPage->OnPackageInfo = [this](QObject *) {
-        BMPPage->LoadSoft(DetailPage->SoftNo());
-        ShowPage(PackagePageNumber);
-    };
+    DetailPage->OnPrevTitle = [this](QObject *) { session_.PrevTitle(); };
+    DetailPage->OnNextTitle = [this](QObject *) { session_.NextTitle(); };
+    DetailPage->OnPackageInfo = [this](QObject *) { session_.OpenPackage(); };
 
-    BMPPage = Kept(Pages[PackagePageNumber], std::make_unique<TBMPPage>(PageArea, softs, disc));
+    BMPPage = PageArea->Add(std::make_unique<TBMPPage>(area, softs, session_.Disc()));
     BMPPage->OnBackToDetail = [this](QObject *) { ShowPage(DetailPageNumber); };
+}
+
+void TMainForm::ConnectSession()
+{
+    session_.SearchDescriptions = [this](const TSofts &catalog, const TFilterRec &criteria) {
+        return RunDescriptionSearch(this, catalog, criteria);
+    };
+    session_.OnPageChange = [this](TPageNumber from, TPageNumber to) { PageChanged(from, to); };
+    session_.OnTitleChange = [this](int32_t title) {
+        DetailPage->SetSoftNo(title);
+        // A step on the detail page shows at once.
+        if (session_.Page() == DetailPageNumber)
+            DetailPage->RefreshAll();
+    };
+    session_.OnPackageOpen = [this](int32_t title) { BMPPage->LoadSoft(title); };
+    session_.OnListChange = [this](TListEvent event) { ListChanged(event); };
+    session_.OnDiscClose = [this] { PageArea->Clear(); };
+    session_.OnDiscOpen = [this] { CreatePages(); };
 }
 
 void TMainForm::CreateShortcuts()
 {
-    const auto addShortcut = [this](const QList<QKeySequence> &keys, const std::function<void()> &run) {
+    // The window's own keys; the pages have theirs. A disabled button
+    // ignores its click: the keys follow the buttons.
+    const auto addShortcut = [this](const QList<QKeySequence> &keys, TToolbarButton *button) {
         auto *action = new QAction(this);
         action->setShortcuts(keys);
         addAction(action);
-        ConnectReported(action, &QAction::triggered, this, run);
+        ConnectReported(action, &QAction::triggered, this, [button] { button->click(); });
         return action;
     };
-    // A disabled button ignores its click: the keys follow the buttons.
-    BackAction = addShortcut({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)},
-                             [this] { PrevButton->click(); });
-    ForwardAction = addShortcut({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)},
-                                [this] { NextButton->click(); });
-    SearchAction = addShortcut({QKeySequence::Find}, [this] { SearchButton->click(); });
-    StartAction = addShortcut({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                              [this] { TitlePage->StartLabel->Click(); });
-    PrevTitleAction =
-        addShortcut({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { DetailPage->PrevLabel()->Click(); });
-    NextTitleAction =
-        addShortcut({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { DetailPage->NextLabel()->Click(); });
-    StopMovieAction =
-        addShortcut({QKeySequence(Qt::Key_Escape)}, [this] { DetailPage->Panel()->MediaPanel()->StopPlaying(); });
+    // Alt+Left and Alt+Right, as the mouse's back and forward buttons.
+    addShortcut({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}, PrevButton);
+    addShortcut({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)}, NextButton);
+    const QAction *search = addShortcut({QKeySequence::Find}, SearchButton);
 
     const auto tip = [](TToolbarButton *button, const QString &what, const QString &keys) {
         button->setToolTip(QStringLiteral("%1 (%2)").arg(what, keys));
     };
     tip(PrevButton, QStringLiteral("前のページへ"), QStringLiteral("Alt+←、マウスの戻るボタン"));
     tip(NextButton, QStringLiteral("次のページへ"), QStringLiteral("Alt+→、マウスの進むボタン"));
-    tip(SearchButton, QStringLiteral("検索ページへ"), SearchAction->shortcut().toString(QKeySequence::NativeText));
+    tip(SearchButton, QStringLiteral("検索ページへ"), search->shortcut().toString(QKeySequence::NativeText));
 }
 
-void TMainForm::FormCreate()
-{
-    const QRect area = screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
-// The title and search pages need no titles: they show while the catalog
-// is still being read.
 void TMainForm::ShowPage(TPageNumber n)
 {
-    if (n >= ListPageNumber && !WaitForCatalog())
-        return;
-    TScrollPage *page = Pages.at(n).get();
-    // Back on the list, the row cursor stands on the title viewed last.
-    if (n == ListPageNumber && PageIndex == DetailPageNumber)
-        SoftListPage->SetCurrentTitle(DetailPage->SoftNo());
-    PageIndex = n;
-    DetailPage->StopMedia();
-    // Only the page in front shows; raising it also makes it the last child.
-    // The focus moves on before the others hide: a page hidden with the
-    // focus would pass it on as by Tab and scroll to what it held.
-    page->show();
-    page->raise();
-    page->TakeFocus();
-    for (const std::unique_ptr<TScrollPage> &other : Pages)
-        if (other.get() != page && !other->isHidden()) {
-            other->hide();
-            NotifyPageShown(other.get(), false);
-        }
-    NotifyPageShown(page, true);
+    session_.ShowPage(n);
+}
 
-    PrevButton->setEnabled(n != TitlePageNumber);
-    NextButton->setEnabled(n != PackagePageNumber);
-    EditButton->setEnabled(n == SearchPageNumber);
-    ViewButton->setEnabled(n == ListPageNumber);
-    StartAction->setEnabled(n == TitlePageNumber);
-    for (QAction *detailKey : {PrevTitleAction, NextTitleAction, StopMovieAction})
-        detailKey->setEnabled(n == DetailPageNumber);
+void TMainForm::PageChanged(TPageNumber from, TPageNumber to)
+{
+    // Back on the list, the row cursor stands on the title viewed last.
+    if (to == ListPageNumber && from == DetailPageNumber)
+        SoftListPage->SetCurrentTitle(session_.Title());
+    DetailPage->StopMedia();
+    PageArea->Raise(to);
+
+    PrevButton->setEnabled(to != TitlePageNumber);
+    NextButton->setEnabled(to != PackagePageNumber);
+    EditButton->setEnabled(to == SearchPageNumber);
+    ViewButton->setEnabled(to == ListPageNumber);
 }
 
 void TMainForm::RunSearch()
 {
-    if (!WaitForCatalog())
+    // A keyword no disc can hold is told once the titles are there, as the
+    // search would be.
+    if (!session_.WaitForCatalog())
         return;
-    const TBusyCursor busy;
     TFilterRec filter;
     SearchOptions->ApplyTo(filter);
     SearchPage->GetFilter(filter);
-    if (!FilterWorkList(filter))
-        return;
-    // A new list shows from its first row; coming back to a list keeps its
-    // place.
-    SoftListPage->verticalScrollBar()->setValue(0);
-    SoftListPage->horizontalScrollBar()->setValue(0);
-    ShowPage(ListPageNumber);
+    session_.Search(filter);
 }
 
-bool TMainForm::FilterWorkList(const TFilterRec &criteria)
+void TMainForm::ListChanged(TListEvent event)
 {
-    // Descriptions are read from the disc, with progress and a way out;
-    // the list changes only once they are all read.
-    if (criteria.InDescription && !criteria.Keyword.empty()) {
-        const std::optional<std::vector<int32_t>> found = RunDescriptionSearch(this, catalog_, criteria);
-        if (!found)
-            return false;
-        std::vector<bool> listed(static_cast<size_t>(catalog_.Count()));
-        for (const int32_t index : *found)
-            listed[static_cast<size_t>(index)] = true;
-        const TListChanges refill(*WorkList);
-        WorkList->Reset();
-        WorkList->FilterIndices([&listed](int32_t index) { return listed[static_cast<size_t>(index)]; });
-    } else {
-        // The list page sees the new list once, not every title on the way.
-        const TListChanges refill(*WorkList);
-        WorkList->Reset();
-        // The criteria tested on every title, with the keyword folded once.
-        WorkList->Filter(TFilterMatcher(criteria));
-    }
-    Criteria = criteria;
+    if (event == TListEvent::Sorted)
+        return;  // the order chosen carries the radio mark
+    // A search's own catalog order carries none.
     for (QAction *order : {N1, N2, N3, N4})
         order->setChecked(false);
-    return true;
+    // A new list shows from its first row; coming back to a list keeps its
+    // place.
+    if (event == TListEvent::Searched) {
+        SoftListPage->verticalScrollBar()->setValue(0);
+        SoftListPage->horizontalScrollBar()->setValue(0);
+    }
 }
 
 // The switches belong to the next search; turned where a list shows, they
 // apply to its criteria at once.
 void TMainForm::SearchOptionsChanged()
 {
-    if (PageIndex != ListPageNumber || !WaitForCatalog())
+    if (session_.Page() != ListPageNumber)
         return;
-    const TBusyCursor busy;
-    TFilterRec criteria = Criteria;
+    TFilterRec criteria = session_.Criteria();
     SearchOptions->ApplyTo(criteria);
-    FilterWorkList(criteria);
-}
-
-bool TMainForm::WaitForCatalog() const
-{
-    if (!catalog_.Loading())
-        return catalog_.WaitForListing();
-    const TBusyCursor busy;
-    return catalog_.WaitForListing();
+    session_.SearchAgain(criteria);
 }
 
 TScrollPage *TMainForm::FrontPage() const
 {
-    const QObjectList &children = PageArea->children();
-    for (auto child = children.crbegin(); child != children.crend(); ++child) {
-        auto *page = dynamic_cast<TScrollPage *>(*child);
-        if (page && !page->isHidden())
-            return page;
-    }
-    return nullptr;
-}
-
-void TMainForm::PrevButtonClick()
-{
-    ShowPage(static_cast<TPageNumber>(PageIndex - 1));
-}
-
-void TMainForm::NextButtonClick()
-{
-    if (PageIndex == DetailPageNumber)
-        BMPPage->LoadSoft(DetailPage->SoftNo());
-    ShowPage(static_cast<TPageNumber>(PageIndex + 1));
-}
-
-void TMainForm::SearchButtonClick()
-{
-    ShowPage(SearchPageNumber);
-}
-
-void TMainForm::Open1Click()
-{
-    if (const std::optional<std::filesystem::path> disc = ChooseDisc(this))
-        OpenDisc(*disc);
-}
-
-void TMainForm::Export1Click()
-{
-    if (WaitForCatalog())
-        ExportList(this, catalog_, *WorkList);
+    return PageArea->Front();
 }
 
 void TMainForm::OpenDisc(const std::filesystem::path &path)
@@ -427,88 +337,13 @@ void TMainForm::ShowDisc(TOpenedDisc disc)
     // The new pages are made and the title page brought up before the
     // window paints again: no frame shows the window empty.
     setUpdatesEnabled(false);
-    Pages = {};        // they read the catalog and the working list replaced here
-    WorkList.reset();  // a sort of it still under way reads the catalog
-    catalog_ = std::move(disc.Catalog);
-    Criteria = TFilterRec();
-    WorkList = std::make_unique<TSoftList>(catalog_);
-    CreatePages(catalog_, disc.Disc);  // the old disc goes with the last page over it
-    ShowPage(TitlePageNumber);
+    session_.ShowDisc(std::move(disc));
     setUpdatesEnabled(true);
-}
-
-void TMainForm::Exit1Click()
-{
-    close();
-}
-
-// The Edit menu works on the keyword box even while only its face shows,
-// so the face is repainted after every change of the text.
-void TMainForm::Undo1Click()
-{
-    SearchPage->KeywordEdit->undo();
-    SearchPage->KeywordEdit->RefreshFace();
-}
-
-void TMainForm::Copy1Click()
-{
-    SearchPage->KeywordEdit->copy();
-}
-
-void TMainForm::Cut1Click()
-{
-    SearchPage->KeywordEdit->cut();
-    SearchPage->KeywordEdit->RefreshFace();
-}
-
-void TMainForm::Paste1Click()
-{
-    SearchPage->KeywordEdit->paste();
-    SearchPage->KeywordEdit->RefreshFace();
-}
-
-void TMainForm::SortWorkList(TSoftOrdering ordering)
-{
-    const TBusyCursor busy;
-    // The list page keeps its row cursor on its title.
-    WorkList->Sort(ordering);
-}
-
-void TMainForm::N1Click()
-{
-    SortWorkList(ComparePlatform);
-}
-
-void TMainForm::N2Click()
-{
-    SortWorkList(CompareReleaseDate);
-}
-
-void TMainForm::N3Click()
-{
-    SortWorkList(ComparePrice);
-}
-
-void TMainForm::N4Click()
-{
-    SortWorkList(CompareGenre);
-}
-
-void TMainForm::N5Click()
-{
-    if (versionWindow_)
-        versionWindow_->exec();
 }
 
 void TMainForm::SetVersionWindow(QDialog *window)
 {
     versionWindow_ = window;
-}
-
-void TMainForm::FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta)
-{
-    if (TScrollPage *page = FrontPage())
-        page->WheelScroll(modifiers, wheelDelta);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -521,8 +356,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         const QPoint notches = wheel->angleDelta();
         const int delta = notches.y() != 0 ? notches.y() : notches.x();
         // The page in front scrolls (the list page's reaches the catalog).
-        if (delta != 0)
-            ReportExceptions([&] { FormMouseWheel(wheel->modifiers(), delta); });
+        TScrollPage *page = FrontPage();
+        if (delta != 0 && page)
+            ReportExceptions([&] { page->WheelScroll(wheel->modifiers(), delta); });
         return true;  // no widget scrolls on its own
     }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
@@ -539,31 +375,17 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FollowFrame();
+    outerFrame_.Follow();
 }
 
 void TMainForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    FollowFrame();
+    outerFrame_.Follow();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FollowFrame();
-}
-
-void TMainForm::FollowFrame()
-{
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == frame_)
-        return;
-    frame_ = frame;
-    setMinimumSize(MinimumOuterSize - frame);
-    if (!outerSizeApplied_) {
-        outerSizeApplied_ = true;
-        resize(OuterSize - frame);
-        FormCreate();
-    }
+    outerFrame_.Follow();
 }

@@ -2,16 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The main window: toolbar, menus, the working title list, the five pages.
+// The main window: toolbar, menus and the five pages, wired to the browsing
+// session they show.
 
-#include "catalog/FilterRec.h"
-#include "catalog/SoftList.h"
+#include "shell/BrowsingSession.h"
+#include "shell/OuterFrame.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +22,7 @@ class TBMPPage;
 class TDisc;
 class TMenuBar;
 class TDetailPage;
+class TPageStack;
 class TRecentDiscMenu;
 class TScrollPage;
 class TSearchOptions;
@@ -32,9 +32,6 @@ class TTitlePage;
 class TToolbarButton;
 struct TOpenedDisc;
 
-// The five pages, numbered in the order the window creates them.
-enum TPageNumber : uint8_t { TitlePageNumber, SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber };
-
 class TMainForm : public QWidget {
 public:
     // Over the catalog softs of the disc; softs must outlive the window,
@@ -42,9 +39,9 @@ public:
     TMainForm(TSofts &softs, const std::shared_ptr<const TDisc> &disc);
     ~TMainForm() override;
 
-    // The only place where the page in front changes; the focus goes to
-    // the page that comes to the front. The pages from the title list on
-    // wait for a catalog still being read, as a search does.
+    // What the window shows: the disc, the working list, the page in front.
+    const TBrowsingSession &Session() const { return session_; }
+    // Brings the page to the front, the focus to it (TBrowsingSession::ShowPage).
     void ShowPage(TPageNumber n);
     void RunSearch();
     TScrollPage *FrontPage() const;
@@ -59,22 +56,6 @@ public:
     // nothing.
     void SetVersionWindow(QDialog *window);
 
-    void PrevButtonClick();
-    void NextButtonClick();
-    void SearchButtonClick();
-    void Open1Click();
-    void Export1Click();
-    void Exit1Click();
-    void Undo1Click();
-    void Copy1Click();
-    void Cut1Click();
-    void Paste1Click();
-    void N1Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N5Click();
-
 protected:
     // The wheel over any widget of this window scrolls the page in front.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,25 +69,18 @@ private:
     friend class TMainFormProbe;
 
     void CreateComponents();
-    void CreatePages(const TSofts &softs, const std::shared_ptr<const TDisc> &disc);
+    // The pages over the session's catalog, working list and disc.
+    void CreatePages();
     void CreateShortcuts();
-    // Centres the window's outer frame on the screen.
-    void FormCreate();
-    void FormMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
-    void SortWorkList(TSoftOrdering ordering);
-    // Makes the working list the titles the criteria find; false when the
-    // user cancelled a search of the descriptions, the list then as it was.
-    bool FilterWorkList(const TFilterRec &criteria);
+    // The window follows what the session tells.
+    void ConnectSession();
+    void PageChanged(TPageNumber from, TPageNumber to);
+    void ListChanged(TListEvent event);
     // A switch of the search turned on the title list searches again.
     void SearchOptionsChanged();
-    // The outer size (780 × 540 at creation, at least 600 × 400) includes
-    // the window manager's frame, which is known only after the window shows.
-    void FollowFrame();
 
-    // Waits, with the busy cursor, for the titles a load still reads; false
-    // when their reading failed (the program then says why and ends).
-    bool WaitForCatalog() const;
-
+    // 780 × 540 at creation, at least 600 × 400, the frame included.
+    TOuterFrame outerFrame_;
     // Components, by the names the handlers use.
     QFrame *ToolPanel = nullptr;
     QFrame *ToolBevel = nullptr;
@@ -140,36 +114,18 @@ private:
     TSearchOptions *SearchOptions = nullptr;
     // The four menu buttons as a menu bar, for the keyboard and for readers.
     TMenuBar *MenuBar = nullptr;
-    // Keyboard paths, on the window: Alt+Left and Alt+Right (as the mouse's
-    // back and forward buttons) press Prev and Next, Ctrl+F Search; Enter
-    // on the title page starts; on the detail page Ctrl+PageUp and
-    // Ctrl+PageDown step through the list, Escape stops a movie.
-    QAction *BackAction = nullptr;
-    QAction *ForwardAction = nullptr;
-    QAction *SearchAction = nullptr;
-    QAction *StartAction = nullptr;
-    QAction *PrevTitleAction = nullptr;
-    QAction *NextTitleAction = nullptr;
-    QAction *StopMovieAction = nullptr;
-    // The client area below the two bars; the pages' parent.
-    QWidget *PageArea = nullptr;
 
-    std::unique_ptr<TSoftList> WorkList;
-    TFilterRec Criteria;
+    TBrowsingSession session_;
+    // The client area below the two bars, holding the pages. Declared after
+    // the session, whose catalog and working list they read, it goes before it.
+    std::unique_ptr<TPageStack> PageArea;
     TSoftListPage *SoftListPage = nullptr;
     TSearchPage *SearchPage = nullptr;
     TDetailPage *DetailPage = nullptr;
     TTitlePage *TitlePage = nullptr;
     TBMPPage *BMPPage = nullptr;
-    TPageNumber PageIndex = TitlePageNumber;
-    // The five pages, owned here rather than by their parent: declared after
-    // the working list they read, they go before it.
-    std::array<std::unique_ptr<TScrollPage>, 5> Pages;
 
-    TSofts &catalog_;
     QPointer<QDialog> versionWindow_;
-    QSize frame_;  // outer size minus client size
-    bool outerSizeApplied_ = false;
 };
 
 // The program's main window, created at start.

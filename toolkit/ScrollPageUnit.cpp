@@ -11,6 +11,7 @@
 #include "toolkit/PaintBox.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -213,10 +214,30 @@ bool TScrollPage::viewportEvent(QEvent *event)
     return QScrollArea::viewportEvent(event);
 }
 
+QAction *TScrollPage::AddPageKey(const QList<QKeySequence> &keys, const std::function<void()> &run)
+{
+    auto *key = new QAction(this);
+    key->setShortcuts(keys);
+    key->setEnabled(isVisible());
+    addAction(key);
+    ConnectReported(key, &QAction::triggered, this, run);
+    pageKeys_.push_back(key);
+    return key;
+}
+
 void TScrollPage::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
     UpdateExtent();
+    for (QAction *key : pageKeys_)
+        key->setEnabled(true);
+}
+
+void TScrollPage::hideEvent(QHideEvent *event)
+{
+    QScrollArea::hideEvent(event);
+    for (QAction *key : pageKeys_)
+        key->setEnabled(false);
 }
 
 void TScrollPage::wheelEvent(QWheelEvent *event)

@@ -7,11 +7,15 @@
 
 #include "AccessibleUnit.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
 #include <vector>
 
+class QAction;
 class QPainter;
 class TPaintBox;
 
@@ -52,6 +56,9 @@ public:
     // Coming to the front: the focus goes to the page's first control in
     // the tab order, not as by Tab (none: nothing changes).
     virtual void TakeFocus();
+    // A key of the page's own: it runs `run` while the page shows in the
+    // active window, and is disabled while the page is hidden.
+    QAction *AddPageKey(const QList<QKeySequence> &keys, const std::function<void()> &run);
 
     // The scrolled area: children of the page are placed on it, in page
     // client coordinates that move with the scroll position.
@@ -63,6 +70,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -79,4 +87,5 @@ private:
     // The control whose enter notice ran DoMouseEnter last; its leave runs
     // DoMouseLeave.
     QPointer<QWidget> noticeSource_;
+    std::vector<QAction *> pageKeys_;
 };

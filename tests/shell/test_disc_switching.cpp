@@ -126,10 +126,10 @@ protected:
         const TScrollPage *const byNumber[] = {Probe().TitlePage(), Probe().SearchPage(), Probe().SoftListPage(),
                                                Probe().DetailPage(), Probe().BMPPage()};
         for (int n = 0; n < 5; ++n) {
-            EXPECT_EQ(Probe().Pages()[n], byNumber[n]) << n;
-            EXPECT_EQ(Probe().Pages()[n]->parentWidget(), Probe().PageArea()) << n;
-            EXPECT_EQ(Probe().Pages()[n]->geometry(), Probe().PageArea()->rect()) << n;
-            EXPECT_EQ(Probe().Pages()[n]->isVisible(), n == 0) << n;
+            EXPECT_EQ(Probe().PageArea()->Page(n), byNumber[n]) << n;
+            EXPECT_EQ(Probe().PageArea()->Page(n)->parentWidget(), Probe().PageArea()) << n;
+            EXPECT_EQ(Probe().PageArea()->Page(n)->geometry(), Probe().PageArea()->rect()) << n;
+            EXPECT_EQ(Probe().PageArea()->Page(n)->isVisible(), n == 0) << n;
         }
         EXPECT_EQ(form->FrontPage(), Probe().TitlePage());
         // The old pages are gone, not hidden.
@@ -138,8 +138,8 @@ protected:
         EXPECT_FALSE(Probe().ViewButton()->isEnabled());
         EXPECT_FALSE(Probe().EditButton()->isEnabled());
 
-        EXPECT_TRUE(Probe().Criteria().Keyword.empty());
-        EXPECT_EQ(Probe().Criteria().PlatformFilter, 0);
+        EXPECT_TRUE(form->Session().Criteria().Keyword.empty());
+        EXPECT_EQ(form->Session().Criteria().PlatformFilter, 0);
         EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1, 2}));
         TSearchPanel &search = *Probe().SearchPage()->Panel();
         EXPECT_TRUE(search.KeywordEdit->text().isEmpty());
@@ -229,7 +229,7 @@ TEST_F(DiscSwitchingTest, ADiscThatFailsLeavesTheShownOneAsItIs)
 {
     UseTheFirstDisc();
     form->ShowPage(ListPageNumber);
-    const std::array<TScrollPage *, 5> pages = Probe().Pages();
+    const std::vector<TScrollPage *> pages = Probe().PageArea()->Pages();
     const QStringList recent = RecentDiscs();
     folder.Write("broken/DBFile", std::string(100, '\0'));
     fs::create_directories(folder / "no disc");
@@ -243,9 +243,9 @@ TEST_F(DiscSwitchingTest, ADiscThatFailsLeavesTheShownOneAsItIs)
         ASSERT_EQ(reports.size(), 1) << name;
         EXPECT_TRUE(reports[0].contains(PathText(folder / name / "DBFile"))) << reports[0].toStdString();
         EXPECT_EQ(Softs.Count(), 4) << name;
-        EXPECT_EQ(Probe().Pages(), pages) << name;
+        EXPECT_EQ(Probe().PageArea()->Pages(), pages) << name;
         EXPECT_EQ(Probe().PageIndex(), ListPageNumber) << name;
-        EXPECT_EQ(Probe().Criteria().Keyword, Sjis("テニス")) << name;
+        EXPECT_EQ(form->Session().Criteria().Keyword, Sjis("テニス")) << name;
         EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 2})) << name;
         EXPECT_EQ(Probe().DetailPage()->SoftNo(), 0) << name;
         EXPECT_EQ(RecentDiscs(), recent) << name;

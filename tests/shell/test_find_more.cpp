@@ -20,6 +20,7 @@
 #include "shell/ListExport.h"
 #include "shell/MenuBar.h"
 #include "shell/SearchOptions.h"
+#include "shell/ToolbarButton.h"
 #include "tests/support/MainFormProbe.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/ToolRun.h"
@@ -119,7 +120,7 @@ protected:
 
     std::vector<int32_t> Listed() const
     {
-        const std::span<const int32_t> indices = probe_->WorkList().Indices();
+        const std::span<const int32_t> indices = form_->Session().WorkList().Indices();
         return {indices.begin(), indices.end()};
     }
 
@@ -212,7 +213,7 @@ TEST_F(FindMoreTest, AKeywordWithHiraganaThatCp932LacksIsReadAsKatakanaWhenKanaA
     EXPECT_THROW(Search(QStringLiteral("ゔ")), TUserError);
     Options().FoldKanaItem->trigger();
     Search(QStringLiteral("ゔ"));
-    EXPECT_EQ(probe_->Criteria().Keyword, Sjis("ヴ"));
+    EXPECT_EQ(form_->Session().Criteria().Keyword, Sjis("ヴ"));
     EXPECT_EQ(probe_->PageIndex(), ListPageNumber);
     EXPECT_EQ(Listed(), Found("ヴ", true, false));
 }
@@ -262,7 +263,7 @@ TEST_F(FindMoreTest, ADescriptionSearchShowsItsProgressAfterHalfASecondAndEscape
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(probe_->PageIndex(), SearchPageNumber);
     EXPECT_EQ(Listed(), before);
-    EXPECT_TRUE(probe_->Criteria().Keyword.empty());
+    EXPECT_TRUE(form_->Session().Criteria().Keyword.empty());
     EXPECT_EQ(Showing<QProgressDialog>(), nullptr);
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(u'|').toStdString();
 }
@@ -370,7 +371,7 @@ protected:
 TEST_F(ExportTest, FromTheKeyboardTheWorkingListIsWrittenAsTheToolPrintsIt)
 {
     Search(QString());
-    form_->N3Click();  // by price
+    probe_->N3()->trigger();  // by price
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -461,7 +462,7 @@ TEST_F(ExportTest, AFailedWriteLeavesNoPartialFileAndSaysWhy)
     setrlimit(RLIMIT_FSIZE, &small);
     std::optional<TUserError> failure;
     try {
-        WriteListCsv(form_.get(), path, Softs, probe_->WorkList());
+        WriteListCsv(form_.get(), path, Softs, form_->Session().WorkList());
     } catch (const TUserError &error) {
         failure = error;
     }
@@ -475,7 +476,7 @@ TEST_F(ExportTest, AFailedWriteLeavesNoPartialFileAndSaysWhy)
 
     // A folder that is not there: nothing is made.
     const QString nowhere = PathOf(QStringLiteral("none/list.csv"));
-    EXPECT_THROW(WriteListCsv(form_.get(), nowhere, Softs, probe_->WorkList()), TUserError);
+    EXPECT_THROW(WriteListCsv(form_.get(), nowhere, Softs, form_->Session().WorkList()), TUserError);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("none"))));
 }
 
@@ -511,7 +512,7 @@ protected:
         shoot();
         form_->ShowPage(DetailPageNumber);
         shoot();
-        form_->NextButtonClick();
+        probe_->NextButton()->click();
         shoot();
         return shots;
     }

@@ -116,7 +116,7 @@ TEST_F(MainFormTest, StartsOnTheTitlePage)
     EXPECT_TRUE(probe.HelpButton()->isEnabled());
     EXPECT_TRUE(probe.SearchButton()->isEnabled());
 
-    for (TScrollPage *page : probe.Pages())
+    for (TScrollPage *page : probe.PageArea()->Pages())
         EXPECT_EQ(page->parentWidget(), probe.PageArea());
     // Each page number brings its own page to the front.
     for (TPageNumber n : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber, TitlePageNumber}) {
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, BarsButtonsAndMenusAreAsBuilt)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const int width = form.width();
-    for (TScrollPage *page : probe.Pages())
+    for (TScrollPage *page : probe.PageArea()->Pages())
         EXPECT_EQ(page->geometry(), probe.PageArea()->rect());
 
     // The window's components as its form definition places them; the bars
@@ -368,13 +368,13 @@ TEST_F(MainFormTest, SearchFromThePageControlsListsTheMatchingTitles)
 
     ExpectFront(2);
     EXPECT_EQ(ListedTitles(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(probe.WorkList().Count(), 2);
-    EXPECT_EQ(probe.Criteria().Keyword, "\xC3\xC6\xBD");
-    EXPECT_EQ(probe.Criteria().YearFrom, 1990);
-    EXPECT_EQ(probe.Criteria().YearTo, 1991);
-    EXPECT_EQ(probe.Criteria().PriceFrom, 4000);
-    EXPECT_EQ(probe.Criteria().PriceTo, 6000);
-    EXPECT_TRUE(probe.Criteria().VideoOnly);
+    EXPECT_EQ(form.Session().WorkList().Count(), 2);
+    EXPECT_EQ(form.Session().Criteria().Keyword, "\xC3\xC6\xBD");
+    EXPECT_EQ(form.Session().Criteria().YearFrom, 1990);
+    EXPECT_EQ(form.Session().Criteria().YearTo, 1991);
+    EXPECT_EQ(form.Session().Criteria().PriceFrom, 4000);
+    EXPECT_EQ(form.Session().Criteria().PriceTo, 6000);
+    EXPECT_TRUE(form.Session().Criteria().VideoOnly);
 
     // The count band reads "検索結果 2 件", centred right of the strip.
     form.show();
@@ -490,7 +490,7 @@ TEST_F(MainFormTest, KeywordWithoutADiscFormIsReportedAndSearchesNothing)
     EXPECT_TRUE(reports[0].contains(QStringLiteral("🎾")));
     ExpectFront(1);
     EXPECT_EQ(ListedTitles(), listed);
-    EXPECT_EQ(probe.WorkList().Count(), 6);
+    EXPECT_EQ(form.Session().WorkList().Count(), 6);
 }
 
 TEST_F(MainFormTest, NewSearchDropsTheChosenOrder)
@@ -766,7 +766,7 @@ TEST_F(MainFormKeyboardTest, EnterStartsOnlyOnTheTitlePageElsewhereItPressesTheF
 {
     for (TPageNumber page : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber}) {
         form.ShowPage(page);
-        EXPECT_FALSE(probe.StartAction()->isEnabled()) << int(page);
+        EXPECT_FALSE(probe.TitlePage()->StartKey()->isEnabled()) << int(page);
     }
     // The detail page's first link, リストに戻る, has the focus.
     form.ShowPage(DetailPageNumber);

@@ -7,8 +7,7 @@
 // keeps them to itself; this is the one way in.
 
 #include "shell/MainFormUnit.h"
-
-#include <array>
+#include "shell/PageStack.h"
 
 class TMainFormProbe {
 public:
@@ -42,24 +41,15 @@ public:
     QAction *N4() const { return form_.N4; }
     QAction *N5() const { return form_.N5; }
     TSearchOptions *SearchOptions() const { return form_.SearchOptions; }
-    QAction *StartAction() const { return form_.StartAction; }
-    QWidget *PageArea() const { return form_.PageArea; }
+    // The pages by their numbers, the page in front last of all.
+    TPageStack *PageArea() const { return form_.PageArea.get(); }
 
-    const TSoftList &WorkList() const { return *form_.WorkList; }
-    const TFilterRec &Criteria() const { return form_.Criteria; }
     TSoftListPage *SoftListPage() const { return form_.SoftListPage; }
     TSearchPage *SearchPage() const { return form_.SearchPage; }
     TDetailPage *DetailPage() const { return form_.DetailPage; }
     TTitlePage *TitlePage() const { return form_.TitlePage; }
     TBMPPage *BMPPage() const { return form_.BMPPage; }
-    TPageNumber PageIndex() const { return form_.PageIndex; }
-    std::array<TScrollPage *, 5> Pages() const
-    {
-        std::array<TScrollPage *, 5> pages;
-        for (size_t n = 0; n < pages.size(); ++n)
-            pages[n] = form_.Pages[n].get();
-        return pages;
-    }
+    TPageNumber PageIndex() const { return form_.Session().Page(); }
 
 private:
     const TMainForm &form_;
