@@ -21,9 +21,8 @@ void Tell(const Event &event, Args... args)
 }  // namespace
 
 TBrowsingSession::TBrowsingSession(TSofts &catalog, std::shared_ptr<const TDisc> disc)
-    : SearchDescriptions([](const TSofts &softs, const TFilterRec &criteria) {
-          return RunDescriptionSearch(nullptr, softs, criteria);
-      }),
+    : SearchDescriptions(
+        [](const TSofts &softs, const TFilterRec &criteria) { return RunDescriptionSearch(nullptr, softs, criteria); }),
       catalog_(catalog), disc_(std::move(disc)), workList_(std::make_unique<TSoftList>(catalog))
 {
 }

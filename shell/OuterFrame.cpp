@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
-TOuterFrame::TOuterFrame(QWidget &window, QSize outer, QSize minimum) : window_(window), outer_(outer), minimum_(minimum)
+TOuterFrame::TOuterFrame(QWidget &window, QSize outer, QSize minimum)
+    : window_(window), outer_(outer), minimum_(minimum)
 {
     window_.resize(outer_);
     window_.setMinimumSize(minimum_);

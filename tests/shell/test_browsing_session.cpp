@@ -247,8 +247,8 @@ TEST_F(BrowsingSessionTest, BackAndForwardStepThroughThePagesToThePackageOfTheTi
     EXPECT_EQ(session.Page(), PackagePageNumber);
     session.Back();
     EXPECT_EQ(session.Page(), DetailPageNumber);
-    EXPECT_EQ(Told(), (std::vector<std::string>{"page 0>1", "page 1>2", "page 2>3", "package 0", "page 3>4",
-                                                "page 4>3"}));
+    EXPECT_EQ(Told(),
+              (std::vector<std::string>{"page 0>1", "page 1>2", "page 2>3", "package 0", "page 3>4", "page 4>3"}));
 
     session.OpenTitle(3);
     session.OpenPackage();

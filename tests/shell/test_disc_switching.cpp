@@ -31,6 +31,7 @@
 #include "toolkit/PlayButtonUnit.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -174,6 +175,20 @@ protected:
     std::optional<TMainForm> form;
     TMainFormProbe Probe() const { return TMainFormProbe(*form); }
 };
+
+// Escape, a key of the detail page's own, stops the movie playing there,
+// as a second click on its button does.
+TEST_F(DiscSwitchingTest, EscapeOnTheDetailPageStopsItsMovie)
+{
+    UseTheFirstDisc();
+    TMediaPanel &media = *Probe().DetailPage()->Panel()->MediaPanel();
+    ASSERT_TRUE(media.Buttons()[0]->Down());
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &*form, Qt::Key_Escape);
+    EXPECT_FALSE(media.Buttons()[0]->Down());
+    EXPECT_EQ(media.Player()->Mode(), TMediaMode::Closed);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('|')).toStdString();
+}
 
 TEST_F(DiscSwitchingTest, OpenFromTheMenuReplacesEverythingAsAFreshStartWould)
 {

@@ -774,6 +774,26 @@ TEST_F(MainFormKeyboardTest, EnterStartsOnlyOnTheTitlePageElsewhereItPressesTheF
     ExpectFront(ListPageNumber);
 }
 
+// A page's own keys act only while it shows: Enter on the title page,
+// Ctrl+PageUp, Ctrl+PageDown and Escape on the detail page.
+TEST_F(MainFormKeyboardTest, APagesOwnKeysAreLiveOnlyWhileItShows)
+{
+    const std::vector<TScrollPage *> pages = probe.PageArea()->Pages();
+    const std::vector<qsizetype> keys = {2, 0, 0, 3, 0};  // title: Return and keypad Enter in one
+    for (size_t k = 0; k < pages.size(); ++k) {
+        qsizetype shortcuts = 0;
+        for (const QAction *key : pages[k]->actions())
+            shortcuts += key->shortcuts().size();
+        EXPECT_EQ(shortcuts, keys[k]) << k;
+    }
+    for (TPageNumber n : {SearchPageNumber, ListPageNumber, DetailPageNumber, PackagePageNumber, TitlePageNumber}) {
+        form.ShowPage(n);
+        for (size_t k = 0; k < pages.size(); ++k)
+            for (const QAction *key : pages[k]->actions())
+                EXPECT_EQ(key->isEnabled(), k == n) << int(n) << " " << k;
+    }
+}
+
 TEST_F(MainFormKeyboardTest, TheFocusGoesToThePageInFront)
 {
     const struct {
