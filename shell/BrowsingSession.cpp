@@ -160,7 +160,8 @@ void TBrowsingSession::ShowDisc(TOpenedDisc disc)
     Tell(OnDiscClose);  // the pages read the catalog and the working list replaced here
     workList_.reset();  // a sort of it still under way reads the catalog
     catalog_ = std::move(disc.Catalog);
-    // The old disc goes with the last holder of it: its pages are gone.
+    // The old disc goes with its last holder, now that its pages and its
+    // catalog are gone.
     disc_ = std::move(disc.Disc);
     criteria_ = TFilterRec();
     workList_ = std::make_unique<TSoftList>(catalog_);

@@ -69,8 +69,9 @@ public:
     void Back();
     void Forward();
     // Makes the working list the titles the criteria find and shows it from
-    // its first row; false when the user cancelled a search of the
-    // descriptions, the list and the page then as they were.
+    // its first row, with the busy cursor; false when the user cancelled a
+    // search of the descriptions or the catalog's reading failed, the list
+    // and the page then as they were.
     bool Search(const TFilterRec &criteria);
     // The same where the list shows, keeping its place (a switch of the
     // search turned on the title list).
