@@ -75,8 +75,15 @@ public:
     // catalog's count stays; what reads the kept titles throws that). A load
     // begun anew, or the catalog's end, stops the reading without calling
     // ended.
+    // Held, the reading waits, using no processor, until its release
+    // (ReadingRelease), WaitForListing() or a few seconds (more than a start
+    // takes), and then runs at the priority of the thread that started it;
+    // otherwise it runs at once, behind that thread (a lower priority).
     using TLoadEnd = std::function<void(std::exception_ptr failure)>;
-    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended);
+    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended, bool held = false);
+    // What ends the hold of the last load's reading, from any thread and at
+    // any time: nothing once the reading is over or its catalog gone.
+    std::function<void()> ReadingRelease() const;
     // True while the kept titles of the last load are still being read.
     bool Loading() const;
     // Waits until the kept titles of the last load are read; false when their
