@@ -228,7 +228,7 @@ void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoa
             ended(failure);
     };
     // Behind the thread that started it, which has a window to show: held
-    // until the window is shown, or else at a lower priority, which the
+    // until the window is painted, or else at a lower priority, which the
     // reading's second thread inherits.
     load->Reading = held ? TBackgroundJob(std::move(read), std::move(publish), TBackgroundJob::THold{LongestHold})
                          : TBackgroundJob(std::move(read), std::move(publish), BackgroundNice);

@@ -76,7 +76,8 @@ TEST(QueuedEnd, AReceiverDeletedMeanwhileGetsNothing)
         // Another call queued after the end comes after it: once it has run,
         // the end would have.
         bool after = false;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&after] { after = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&after] { after = true; }, Qt::QueuedConnection);
         EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, 10000));
         EXPECT_FALSE(told) << (whileWorking ? "deleted while working" : "deleted after the end");
     }
@@ -100,7 +101,8 @@ TEST(QueuedEnd, ManyEndsRaceTheirReceiversDeletion)
     for (TBackgroundJob &job : jobs)
         job.Wait();
     bool after = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&after] { after = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&after] { after = true; }, Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, 10000));
     for (size_t k = 0; k < Jobs; ++k)
         EXPECT_EQ(told[k], static_cast<int>(k % 2)) << k;
