@@ -5,7 +5,7 @@
 // on a thread of its own that can be asked to stop, keeps its failure and
 // tells its end; and work split in parts, which the calling thread and a
 // helper take part by part. No Qt: the program hands a job's end to its own
-// thread with a queued call.
+// thread with a queued call (platform/QueuedEnd).
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +40,7 @@ public:
     // the thread that started it: what would slow a start down holds its
     // work back until the start is over, and then takes its share in full
     // (a thread cannot take back a priority it gave up, without privileges).
+    // Stopped while held, it never works and tells no end.
     struct THold {
         std::chrono::milliseconds AtMost;
     };
