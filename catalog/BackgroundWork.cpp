@@ -8,17 +8,35 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-TBackgroundJob::TBackgroundJob(TWork work, TEnd end, int nice) : state_(std::make_shared<TState>())
+TBackgroundJob::TBackgroundJob(TWork work, TEnd end, int nice)
+    : TBackgroundJob(std::move(work), std::move(end), nice, std::nullopt)
+{
+}
+
+TBackgroundJob::TBackgroundJob(TWork work, TEnd end, THold hold)
+    : TBackgroundJob(std::move(work), std::move(end), 0, hold)
+{
+}
+
+TBackgroundJob::TBackgroundJob(TWork work, TEnd end, int nice, std::optional<THold> hold)
+    : state_(std::make_shared<TState>())
 {
     // The thread holds the state, not the job: a job moved from or being
     // destroyed leaves it whole until the thread ends.
-    thread_ =
-        std::jthread([state = state_, work = std::move(work), end = std::move(end), nice](const std::stop_token &stop) {
+    thread_ = std::jthread(
+        [state = state_, work = std::move(work), end = std::move(end), nice, hold](const std::stop_token &stop) {
             if (nice != 0)
                 ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
+            bool stoppedWhileHeld = false;
+            if (hold) {
+                std::unique_lock lock(state->Mutex);
+                state->HoldEnded.wait_for(lock, stop, hold->AtMost, [&state] { return state->Released; });
+                stoppedWhileHeld = stop.stop_requested();
+            }
             std::exception_ptr failure;
             try {
-                work(stop);
+                if (!stoppedWhileHeld)
+                    work(stop);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -43,6 +61,29 @@ TBackgroundJob &TBackgroundJob::operator=(TBackgroundJob &&other) noexcept
 void TBackgroundJob::RequestStop()
 {
     thread_.request_stop();
+}
+
+void TBackgroundJob::TState::Release()
+{
+    {
+        const std::lock_guard lock(Mutex);
+        Released = true;
+    }
+    HoldEnded.notify_all();
+}
+
+void TBackgroundJob::Release()
+{
+    if (state_)
+        state_->Release();
+}
+
+std::function<void()> TBackgroundJob::Releaser() const
+{
+    return [state = std::weak_ptr<TState>(state_)] {
+        if (const std::shared_ptr<TState> held = state.lock())
+            held->Release();
+    };
 }
 
 bool TBackgroundJob::Done() const

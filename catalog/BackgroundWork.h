@@ -5,13 +5,17 @@
 // on a thread of its own that can be asked to stop, keeps its failure and
 // tells its end; and work split in parts, which the calling thread and a
 // helper take part by part. No Qt: the program hands a job's end to its own
-// thread with a queued call.
+// thread with a queued call (platform/QueuedEnd).
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -31,6 +35,16 @@ public:
     // given (Linux keeps one per thread; the threads the work starts inherit
     // it).
     explicit TBackgroundJob(TWork work, TEnd end = {}, int nice = 0);
+    // Held, the job's thread waits without using the processor until
+    // Release(), a stop or the longest hold, then works at the nice value of
+    // the thread that started it: what would slow a start down holds its
+    // work back until the start is over, and then takes its share in full
+    // (a thread cannot take back a priority it gave up, without privileges).
+    // Stopped while held, it never works and tells no end.
+    struct THold {
+        std::chrono::milliseconds AtMost;
+    };
+    TBackgroundJob(TWork work, TEnd end, THold hold);
     // Asks the work to stop and waits for it: what the work reads must
     // outlive the job.
     ~TBackgroundJob();
@@ -38,6 +52,11 @@ public:
     TBackgroundJob &operator=(TBackgroundJob &&) noexcept;
 
     void RequestStop();
+    // Ends the hold of a held job; nothing otherwise.
+    void Release();
+    // What ends the hold from anywhere, whenever: nothing once the job has
+    // gone.
+    std::function<void()> Releaser() const;
     // The work has ended (returned, thrown or stopped); what it wrote is
     // then seen by the thread that asks.
     bool Done() const;
@@ -49,7 +68,14 @@ private:
     struct TState {
         std::atomic<bool> Done = false;
         std::exception_ptr Failure;
+        std::mutex Mutex;
+        std::condition_variable_any HoldEnded;
+        bool Released = false;
+
+        void Release();
     };
+    TBackgroundJob(TWork work, TEnd end, int nice, std::optional<THold> hold);
+
     std::shared_ptr<TState> state_;
     std::jthread thread_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -25,31 +26,33 @@ int DescriptionSearchParts()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, MostParts));
 }
 
-TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria)
+TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria, TBackgroundJob::TEnd ended)
     : total_(static_cast<size_t>(catalog.Count())), parts_(static_cast<size_t>(DescriptionSearchParts()))
 {
     std::shared_ptr<const TByteSource> source = catalog.Source();
     if (!source)
         throw std::logic_error("a description search needs a loaded catalog");
-    job_ = TBackgroundJob([this, source = std::move(source), criteria](const std::stop_token &stop) {
-        const TFilterMatcher matches(criteria);
-        completed_ = TSofts::ScanSource(
-            *source,
-            [&](const TListedSoft &title) {
-                thread_local size_t uncounted = 0;
-                if (++uncounted == CountedTogether) {
-                    tested_ += uncounted;
-                    uncounted = 0;
-                }
-                return matches(title);
-            },
-            [this](int part, int32_t titleIndex, const TListedSoft &) {
-                parts_[static_cast<size_t>(part)].push_back(titleIndex);
-            },
-            stop, static_cast<int>(parts_.size()));
-        if (completed_)
-            tested_ = total_;
-    });
+    job_ = TBackgroundJob(
+        [this, source = std::move(source), criteria](const std::stop_token &stop) {
+            const TFilterMatcher matches(criteria);
+            completed_ = TSofts::ScanSource(
+                *source,
+                [&](const TListedSoft &title) {
+                    thread_local size_t uncounted = 0;
+                    if (++uncounted == CountedTogether) {
+                        tested_ += uncounted;
+                        uncounted = 0;
+                    }
+                    return matches(title);
+                },
+                [this](int part, int32_t titleIndex, const TListedSoft &) {
+                    parts_[static_cast<size_t>(part)].push_back(titleIndex);
+                },
+                stop, static_cast<int>(parts_.size()));
+            if (completed_)
+                tested_ = total_;
+        },
+        std::move(ended));
 }
 
 TDescriptionSearch::~TDescriptionSearch() = default;

@@ -23,8 +23,9 @@ int DescriptionSearchParts();
 class TDescriptionSearch {
 public:
     // Starts the search of the catalog's records for the criteria; the
-    // catalog must outlive the search.
-    TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria);
+    // catalog must outlive the search. ended, when given, is told on the
+    // search's thread once it has completed or failed (not when cancelled).
+    TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria, TBackgroundJob::TEnd ended = {});
     // Stops a search still going on.
     ~TDescriptionSearch();
     TDescriptionSearch(const TDescriptionSearch &) = delete;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <iterator>
@@ -140,6 +141,8 @@ TTitleListing ReadListing(const TByteSource &source, const std::stop_token &stop
 
 // The nice value of a reading in the background (Linux keeps one per thread).
 constexpr int BackgroundNice = 10;
+// The longest a held reading waits for its release.
+constexpr std::chrono::seconds LongestHold{3};
 
 uint64_t NextLoadNumber()
 {
@@ -203,29 +206,37 @@ void TSofts::LoadFromSource(std::shared_ptr<const TByteSource> source)
     load_ = std::move(load);
 }
 
-void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended)
+void TSofts::StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended, bool held)
 {
     auto next = std::make_unique<TLoad>(std::move(source));
     next->Listed = false;
     load_ = std::move(next);  // a reading still going on stops first
     TLoad *const load = load_.get();
     auto listing = std::make_shared<TTitleListing>();
-    load->Reading =
-        TBackgroundJob([load, listing](const std::stop_token &stop) { *listing = ReadListing(*load->Source, stop); },
-                       [load, listing, ended = std::move(ended)](const std::exception_ptr &failure) {
-                           {
-                               const std::lock_guard lock(load->Mutex);
-                               load->Listing = std::move(*listing);
-                               load->Failure = failure;
-                               load->Listed = true;
-                           }
-                           load->ListingRead.notify_all();
-                           if (ended)
-                               ended(failure);
-                       },
-                       // Behind the thread that started it, which has a window to show:
-                       // the reading's second thread inherits the lower priority.
-                       BackgroundNice);
+    TBackgroundJob::TWork read = [load, listing](const std::stop_token &stop) {
+        *listing = ReadListing(*load->Source, stop);
+    };
+    TBackgroundJob::TEnd publish = [load, listing, ended = std::move(ended)](const std::exception_ptr &failure) {
+        {
+            const std::lock_guard lock(load->Mutex);
+            load->Listing = std::move(*listing);
+            load->Failure = failure;
+            load->Listed = true;
+        }
+        load->ListingRead.notify_all();
+        if (ended)
+            ended(failure);
+    };
+    // Behind the thread that started it, which has a window to show: held
+    // until the window is painted, or else at a lower priority, which the
+    // reading's second thread inherits.
+    load->Reading = held ? TBackgroundJob(std::move(read), std::move(publish), TBackgroundJob::THold{LongestHold})
+                         : TBackgroundJob(std::move(read), std::move(publish), BackgroundNice);
+}
+
+std::function<void()> TSofts::ReadingRelease() const
+{
+    return load_->Reading.Releaser();
 }
 
 bool TSofts::Loading() const
@@ -237,6 +248,7 @@ bool TSofts::WaitForListing() const
 {
     TLoad &load = *load_;
     if (!load.Listed) {
+        load.Reading.Release();  // a waiter holds nothing back any more
         std::unique_lock lock(load.Mutex);
         load.ListingRead.wait(lock, [&load] { return load.Listed.load(); });
     }

@@ -65,8 +65,9 @@ public:
     // catalog keeps in memory to read whole titles again; a partial record at
     // the end is ignored.
     void LoadFromStream(std::istream &stream);
-    // LoadFromSource with the kept titles read on threads of their own (at a
-    // lower priority), so that a program can show itself meanwhile: returns
+    // LoadFromSource with the kept titles read on threads of their own (held
+    // back, or at a lower priority), so that a program can show itself
+    // meanwhile: returns
     // once the records are counted. Count(), Items() and LoadNumber() answer
     // at once (Items without comparing the record with what the catalog
     // keeps); what reads the kept titles (Listed, Listing, and so a list's
@@ -74,9 +75,15 @@ public:
     // a reading thread, with null or what the reading failed with (the
     // catalog's count stays; what reads the kept titles throws that). A load
     // begun anew, or the catalog's end, stops the reading without calling
-    // ended.
+    // ended. Held, the reading waits, using no processor, until its release
+    // (ReadingRelease), WaitForListing() or a few seconds (more than a start
+    // takes), and then runs at the priority of the thread that started it;
+    // otherwise it runs at once, behind that thread (a lower priority).
     using TLoadEnd = std::function<void(std::exception_ptr failure)>;
-    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended);
+    void StartLoadFromSource(std::shared_ptr<const TByteSource> source, TLoadEnd ended, bool held = false);
+    // What ends the hold of the last load's reading, from any thread and at
+    // any time: nothing once the reading is over or its catalog gone.
+    std::function<void()> ReadingRelease() const;
     // True while the kept titles of the last load are still being read.
     bool Loading() const;
     // Waits until the kept titles of the last load are read; false when their

@@ -9,6 +9,7 @@
 #include "platform/MpvDiscStream.h"
 #include "platform/MpvSetup.h"
 #include "platform/PictureDecoder.h"
+#include "platform/QueuedEnd.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -157,20 +157,43 @@ struct TMediaPlayer::TStarted {
     }
 };
 
+// A start begun by Prepare.
+struct TMediaPlayer::TStarting {
+    std::unique_ptr<TStarted> Started;  // once the job is done, unless it failed
+    TBackgroundJob Job;                 // last: waited for before Started goes
+};
+
 void TMediaPlayer::Prepare()
 {
-    if (handle_ || starting_.valid())
+    if (handle_ || starting_)
         return;
-    starting_ = std::async(std::launch::async, &TStarted::Begin, nullAudio);
+    starting_ = std::make_unique<TStarting>();
+    TStarting &starting = *starting_;
+    starting.Job = TBackgroundJob(
+        [&starting, quiet = nullAudio](const std::stop_token &) { starting.Started = TStarted::Begin(quiet); },
+        // Taken on this thread as soon as it is ready, so that opening a file
+        // waits for nothing; a failure waits for the file, which tells it.
+        QueuedEnd(this, [this](const std::exception_ptr &failure) {
+            if (!failure)
+                Start();
+        }));
 }
 
 // libmpv is loaded and its player started for the first file opened, unless
-// Prepare has begun that already.
+// Prepare has begun that already: then it waits for that, if still going.
 void TMediaPlayer::Start()
 {
     if (handle_)
         return;
-    const std::unique_ptr<TStarted> started = starting_.valid() ? starting_.get() : TStarted::Begin(nullAudio);
+    std::unique_ptr<TStarted> started;
+    if (starting_) {
+        const std::unique_ptr<TStarting> starting = std::move(starting_);
+        if (const std::exception_ptr failure = starting->Job.Wait())
+            std::rethrow_exception(failure);
+        started = std::move(starting->Started);
+    } else {
+        started = TStarted::Begin(nullAudio);
+    }
     handle_ = started->Handle;
     streams_ = std::move(started->Streams);
     renderContext_ = started->RenderContext;
@@ -189,12 +212,10 @@ void TMediaPlayer::Start()
 
 TMediaPlayer::~TMediaPlayer()
 {
-    if (starting_.valid()) {
-        try {
-            starting_.get()->End();
-        } catch (const std::exception &) {
-            // It never started: nothing to end.
-        }
+    if (starting_) {
+        starting_->Job.Wait();
+        if (starting_->Started)  // none when it failed
+            starting_->Started->End();
     }
     if (!handle_)
         return;

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,8 +107,9 @@ private:
     std::shared_ptr<const TDisc> disc_;
     mpv_handle *handle_ = nullptr;
     struct TStarted;
-    std::future<std::unique_ptr<TStarted>> starting_;  // by Prepare, until Start takes it
-    std::unique_ptr<TMpvDiscStreams> streams_;         // outlives handle_, which reads through it
+    struct TStarting;
+    std::unique_ptr<TStarting> starting_;       // by Prepare, until Start takes what it started
+    std::unique_ptr<TMpvDiscStreams> streams_;  // outlives handle_, which reads through it
     mpv_render_context *renderContext_ = nullptr;
     std::atomic<bool> pumpQueued_{false};
 

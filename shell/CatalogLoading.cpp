@@ -8,13 +8,19 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/OpenDisc.h"
+#include "platform/QueuedEnd.h"
 #include "platform/ScreenCursor.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,6 +74,46 @@ void CatalogReadingEnded(const std::string &catalogFile, uint64_t load, const st
     EndProgramAfterReports(1);
 }
 
+// Ends the hold of a catalog's reading once the program has painted after
+// the load began: the first page is on show then, and the reading takes its
+// full share from there on, also on a machine that is busy with other work.
+// With no window on show when the event loop next runs, there is nothing to
+// wait for.
+class TFirstPaintRelease final : public QObject {
+public:
+    explicit TFirstPaintRelease(std::function<void()> release) : QObject(qApp), release_(std::move(release))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, Reported([this] {
+                               const QWidgetList windows = QApplication::topLevelWidgets();
+                               if (std::none_of(windows.begin(), windows.end(),
+                                                [](const QWidget *window) { return window->isVisible(); }))
+                                   Release();
+                           }));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            // Once the paint going on is done and shown.
+            QMetaObject::invokeMethod(this, Reported([this] { Release(); }), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Release()
+    {
+        qApp->removeEventFilter(this);
+        release_();
+        deleteLater();
+    }
+
+    std::function<void()> release_;
+};
+
 // Replacing the catalog stops its reading and waits until the reading
 // thread is done: nothing is told to an application that is gone.
 void StopCatalogReading()
@@ -92,17 +138,18 @@ std::shared_ptr<const TDisc> StartLoadingDisc(TSofts &catalog, const std::filesy
         return true;
     }();
     (void)stopsAtTheEnd;
-    return OpenAndLoad(location, [&catalog, &read](std::shared_ptr<const TByteSource> source,
-                                                   const std::string &catalogFile) {
-        // The load's number, known once it started; the end is told after
-        // that, on this thread.
-        auto load = std::make_shared<uint64_t>();
-        catalog.StartLoadFromSource(std::move(source), [catalogFile, load, read](const std::exception_ptr &failure) {
-            QMetaObject::invokeMethod(qApp, Reported([catalogFile, load, failure, read] {
-                                          CatalogReadingEnded(catalogFile, *load, failure, read);
-                                      }),
-                                      Qt::QueuedConnection);
+    return OpenAndLoad(
+        location, [&catalog, &read](std::shared_ptr<const TByteSource> source, const std::string &catalogFile) {
+            // The load's number, known once it started; the end is told after
+            // that, on this thread.
+            auto load = std::make_shared<uint64_t>();
+            catalog.StartLoadFromSource(std::move(source),
+                                        QueuedEnd(qApp,
+                                                  [catalogFile, load, read](const std::exception_ptr &failure) {
+                                                      CatalogReadingEnded(catalogFile, *load, failure, read);
+                                                  }),
+                                        /*held=*/true);
+            *load = catalog.LoadNumber();
+            new TFirstPaintRelease(catalog.ReadingRelease());
         });
-        *load = catalog.LoadNumber();
-    });
 }

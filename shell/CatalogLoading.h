@@ -21,7 +21,9 @@ std::shared_ptr<const TDisc> LoadDisc(TSofts &catalog, const std::filesystem::pa
 // The same, with the catalog's titles read on threads of their own, so that
 // the program can show itself meanwhile (what needs them waits for them:
 // TSofts::WaitForListing): returns once the disc is open and the titles
-// counted. When the reading fails later while its catalog is the program's
+// counted. The reading waits until the program has painted (the first
+// page), so as not to slow it down, and then runs at normal priority. When
+// the reading fails later while its catalog is the program's
 // (Softs), it tells the user why and ends the program's event loop with
 // status 1; when it completes, read() is called, on the program's thread.
 // At the application's end a reading still going on is stopped.

@@ -6,6 +6,7 @@
 #include "catalog/DescriptionSearch.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/QueuedEnd.h"
 #include "platform/ScreenCursor.h"
 #include "shell/ProgressDialog.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-// How often the progress is looked at.
+// How often the progress bar follows the search.
 constexpr int PollMs = 30;
 constexpr int Steps = 1000;
 
@@ -61,24 +62,25 @@ std::optional<std::vector<int32_t>> RunDescriptionSearch(QWidget *window, const 
                                                          const TFilterRec &criteria)
 {
     const TBusyCursor busy;
-    TDescriptionSearch search(catalog, criteria);
     TProgressDialog dialog(window, QStringLiteral("検索"), QStringLiteral("説明文を検索しています…"), Steps);
     const TInputHold hold(dialog);
     QEventLoop waiting;
+    bool ended = false;
+    // The search's end reaches this thread as a queued call, in the loop
+    // below or in an event loop of the dialog's before it.
+    TDescriptionSearch search(catalog, criteria, QueuedEnd(&dialog, [&](const std::exception_ptr &) {
+                                  ended = true;
+                                  waiting.quit();
+                              }));
     QTimer poll;
     poll.setInterval(PollMs);
-    const auto look = [&] {
-        if (search.Done() || dialog.wasCanceled()) {
-            waiting.quit();
-            return;
-        }
+    ConnectReported(&poll, &QTimer::timeout, &dialog, [&] {
         const size_t total = std::max<size_t>(search.Total(), 1);
         dialog.setValue(static_cast<int>(std::min(search.Tested(), total) * Steps / total));
-    };
-    ConnectReported(&poll, &QTimer::timeout, &dialog, look);
+    });
     ConnectReported(&dialog, &QProgressDialog::canceled, &dialog, [&] { waiting.quit(); });
     poll.start();
-    if (!search.Done())
+    if (!ended && !dialog.wasCanceled())
         waiting.exec();
     poll.stop();
     if (dialog.wasCanceled())

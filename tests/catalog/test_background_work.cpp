@@ -92,6 +92,42 @@ TEST(BackgroundJob, ItRunsAtTheNiceValueGiven)
     EXPECT_EQ(nice, std::max(10, ::getpriority(PRIO_PROCESS, 0)));
 }
 
+// A held job works only once released, or once its longest hold has passed,
+// at the priority of the thread that started it; stopped while held, it
+// never works and tells nothing.
+TEST(BackgroundJob, AHeldJobWorksOnceReleasedOrAfterItsLongestHold)
+{
+    using namespace std::chrono_literals;
+    std::atomic<bool> worked = false;
+    int nice = -100;
+    const auto work = [&](const std::stop_token &) {
+        nice = ::getpriority(PRIO_PROCESS, 0);
+        worked = true;
+    };
+    TBackgroundJob released(work, {}, TBackgroundJob::THold{24h});
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(worked);
+    EXPECT_FALSE(released.Done());
+    released.Release();
+    EXPECT_EQ(released.Wait(), nullptr);
+    EXPECT_TRUE(worked);
+    EXPECT_EQ(nice, ::getpriority(PRIO_PROCESS, 0));
+
+    worked = false;
+    TBackgroundJob unreleased(work, {}, TBackgroundJob::THold{20ms});
+    unreleased.Wait();
+    EXPECT_TRUE(worked);
+
+    worked = false;
+    bool told = false;
+    {
+        TBackgroundJob stopped(
+            work, [&told](const std::exception_ptr &) { told = true; }, TBackgroundJob::THold{24h});
+    }
+    EXPECT_FALSE(worked);
+    EXPECT_FALSE(told);
+}
+
 // Every part once, whichever thread takes it; the lowest part's failure is
 // rethrown once all parts are done.
 TEST(InParts, EveryPartRunsOnceAndTheLowestFailureIsRethrown)

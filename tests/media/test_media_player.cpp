@@ -109,6 +109,36 @@ TEST_F(MediaPlayerTest, PlaysMoviesAtTheirOwnSizeAndNotifiesOncePerPlay)
     EXPECT_TRUE(errors.empty());
 }
 
+// A start begun in the background is taken when it is ready, and a file
+// opened then plays; a player that goes while its start runs, or before the
+// start's end reaches it, waits for the start, ends it and is told nothing.
+TEST_F(MediaPlayerTest, APreparedStartServesTheFirstFileOrEndsWithItsPlayer)
+{
+    for (const bool goesFirst : {true, false}) {
+        SCOPED_TRACE(goesFirst ? "deleted while starting" : "used once started");
+        auto prepared = std::make_unique<TMediaPlayer>(nullptr, OpenDisc(MediaDiscRoot()));
+        prepared->Prepare();
+        if (goesFirst) {
+            prepared.reset();
+            QCoreApplication::processEvents();  // the start's end, queued to a player gone
+            continue;
+        }
+        // Its end taken or still to come, or the start still going on: the
+        // file opened waits for what it needs.
+        for (int k = 0; k < 20; ++k) {
+            QThread::msleep(10);
+            QCoreApplication::processEvents();
+        }
+        int ends = 0;
+        prepared->OnNotify = [&ends](QObject *) { ++ends; };
+        prepared->FileName = ".\\avi\\" + ClipName(TClip::MSVideo1);
+        prepared->Open();
+        prepared->Play(true);
+        EXPECT_TRUE(WaitUntil([&] { return ends == 1; }));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(MediaPlayerTest, PlayWithoutNotifyEndsSilently)
 {
     Open(TClip::MSVideo1);

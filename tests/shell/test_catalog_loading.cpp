@@ -10,14 +10,19 @@
 #include "tests/support/TestImage.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -109,6 +114,44 @@ TEST_F(CatalogLoadingTest, AStartedLoadOfAGoodCatalogEndsQuietly)
     EXPECT_TRUE(Softs.WaitForListing());
     QCoreApplication::processEvents();
     EXPECT_EQ(Softs.Listed(1).Title, title.Title);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// Records whether its widget has been painted.
+class TPaintSeen final : public QObject {
+public:
+    explicit TPaintSeen(QWidget &widget) { widget.installEventFilter(this); }
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Painted = Painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// With a window on show, the titles are read once it has been painted: not
+// while the start is still making and showing it.
+TEST_F(CatalogLoadingTest, AStartedLoadReadsOnceTheWindowOnShowIsPainted)
+{
+    TRecordFields title;
+    std::ofstream(PathOf("DBFile"), std::ios::binary) << BuildCatalog({title, title});
+
+    QWidget window;
+    window.resize(200, 100);
+    const TPaintSeen seen(window);
+    bool read = false;
+    bool paintedBeforeRead = false;
+    ASSERT_TRUE(StartLoadingDisc(Softs, PathOf("."), [&] {
+        read = true;
+        paintedBeforeRead = seen.Painted;
+    }));
+    window.show();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(Softs.Loading()) << "read before the window had its chance to paint";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read; }, 10000));
+    EXPECT_TRUE(paintedBeforeRead);
     EXPECT_TRUE(reports.isEmpty());
 }
 
