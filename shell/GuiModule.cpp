@@ -36,13 +36,22 @@ int RunGuiModule(int argc, char **argv)
     }
     for (const fs::path &module : places) {
         std::error_code error;
-        if (!fs::exists(module, error))
+        const bool there = fs::exists(module, error);
+        if (error) {
+            std::fprintf(stderr, "sorvanto: cannot load the window part %s: %s\n", module.c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+        if (!there)
             continue;
         // Loaded for good: its code runs until the process ends.
         void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         void *entry = handle ? ::dlsym(handle, GuiEntryName) : nullptr;
         if (!entry) {
-            std::fprintf(stderr, "sorvanto: cannot load the window part %s: %s\n", module.c_str(), ::dlerror());
+            // One thread yet, and glibc keeps dlerror's text per thread.
+            const char *why = ::dlerror();  // NOLINT(concurrency-mt-unsafe)
+            std::fprintf(stderr, "sorvanto: cannot load the window part %s: %s\n", module.c_str(),
+                         why ? why : "no reason given");
             return 1;
         }
         return reinterpret_cast<decltype(&SorvantoGuiMain)>(entry)(argc, argv);
