@@ -6,6 +6,7 @@
 #include "Version.h"
 
 #include <algorithm>
+#include <cstdio>
 
 TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::filesystem::path &workingDirectory)
 {
@@ -37,6 +38,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::f
     return {TCommandAction::Run, workingDirectory / discs.front(), {}, true};
 }
 
+std::vector<std::string> ArgumentsOf(int argc, char **argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 std::string HelpText()
 {
     return "usage: sorvanto [DISC]\n"
@@ -53,4 +59,10 @@ std::string HelpText()
 std::string VersionText()
 {
     return std::string("sorvanto ") + SORVANTO_VERSION + "\n";
+}
+
+int FailWithUsage(const TCommandLine &line)
+{
+    std::fprintf(stderr, "sorvanto: %s (try sorvanto --help)\n", line.Error.c_str());
+    return 2;
 }

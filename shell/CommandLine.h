@@ -3,7 +3,9 @@
 
 #pragma once
 // The program's arguments: sorvanto [DISC], --help, --version; the disc is a
-// folder or a disc image.
+// folder or a disc image. Qt-free: the launcher (shell/Launcher.cpp) answers
+// with it before any GUI library is loaded, the window part after the
+// toolkit took its own options.
 
 #include <filesystem>
 #include <string>
@@ -26,5 +28,12 @@ struct TCommandLine {
 // workingDirectory.
 TCommandLine ParseCommandLine(const std::vector<std::string> &args, const std::filesystem::path &workingDirectory);
 
+// The arguments after the program's name.
+std::vector<std::string> ArgumentsOf(int argc, char **argv);
+
 std::string HelpText();
 std::string VersionText();
+
+// Says on standard error what is wrong with the arguments and how to get
+// the usage; returns the exit status of wrong arguments, 2.
+int FailWithUsage(const TCommandLine &line);

@@ -49,9 +49,10 @@ DefaultModule espeak-ng
 DefaultLanguage "ja"
 Include "/etc/speech-dispatcher/clients/*.conf"
 EOF
-  # What the session runs, where its user can read it.
+  # What the session runs, where its user can read it (the program with its
+  # window part).
   mkdir -p "$home/bin" "$home/scripts"
-  cp "$program" "$tool" "$home/bin/"
+  cp "$program" "$(dirname "$program")/sorvanto-gui.so" "$tool" "$home/bin/"
   cp "$here/orca_check.sh" "$here/orca_user.py" "$here/atspi_reader.py" "$home/scripts/"
   cp -r "$disc" "$home/disc"
   session=("$home/scripts/orca_check.sh" "$home/bin/$(basename "$program")" "$home/bin/$(basename "$tool")"

@@ -24,9 +24,10 @@ if [[ -z ${SORVANTO_IME_SESSION:-} ]]; then
   disc=$(realpath "$3")
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  # Copies of the programs, the disc, the driver and this script: the build
-  # may lie where the user cannot read (under /root).
-  cp "$here/ime_check.sh" "$here/ime_driver.py" "$program" "$tool" "$scratch/"
+  # Copies of the programs (the program with its window part), the disc, the
+  # driver and this script: the build may lie where the user cannot read
+  # (under /root).
+  cp "$here/ime_check.sh" "$here/ime_driver.py" "$program" "$(dirname "$program")/sorvanto-gui.so" "$tool" "$scratch/"
   cp -r "$disc" "$scratch/disc"
   chmod -R a+rX "$scratch"
   home=$scratch/home

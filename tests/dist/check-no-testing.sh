@@ -19,7 +19,7 @@ rm -f "$scratch.log"
 tests=$(ctest --test-dir "$scratch" -N | sed -n 's/^Total Tests: //p')
 [[ $tests == 0 ]] || fail "$tests tests are configured"
 targets=$(ninja -C "$scratch" -t targets all | sed -n 's/^\([^:]*\): .*/\1/p')
-for program in sorvanto sorvanto-disc sorvanto-disc-check; do
+for program in sorvanto sorvanto-gui.so sorvanto-disc sorvanto-disc-check; do
   grep -qx "$program" <<< "$targets" || fail "the program $program is not built"
 done
 if grep -E '(^|/)(sorvanto[-_][a-z_-]*tests|sorvanto-bench|sorvanto-list-bench|fuzz_[a-z_]*)$' <<< "$targets"; then

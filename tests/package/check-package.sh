@@ -45,9 +45,11 @@ done < <(dpkg-deb -f "$deb" Description)
 root=$scratch/root
 dpkg -x "$deb" "$root"
 programs=(usr/bin/sorvanto usr/bin/sorvanto-disc usr/libexec/sorvanto/sorvanto-disc-check)
+modules=("$root"/usr/lib/*/sorvanto/sorvanto-gui.so)
+module=${modules[0]#"$root/"}
 doc=usr/share/doc/sorvanto
 completions=usr/share/bash-completion/completions
-for file in "${programs[@]}" \
+for file in "${programs[@]}" $module \
             usr/share/applications/org.sorvanto.Sorvanto.desktop \
             usr/share/metainfo/org.sorvanto.Sorvanto.metainfo.xml \
             usr/share/icons/hicolor/256x256/apps/sorvanto.png \
@@ -68,7 +70,21 @@ changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
 # CET, which Debian 12's glibc lacks, and of stack clash protection it knows
 # only one probe loop. Those are read from the code: main starts with the
 # landing pad of indirect branch tracking (endbr64), and a large stack frame
-# is touched page by page as it grows.
+# is touched page by page as it grows. Where every frame fits in a page (the
+# launcher), there is nothing to touch, and no frame may grow by more.
+stack_clash_check() {  # FILE
+  local code size
+  code=$(objdump -d --no-show-raw-insn "$root/$1")
+  if grep -A1 -E 'sub +\$0x1000,%rsp' <<<"$code" | grep -qE 'orq +\$0x0,\(%rsp\)'; then
+    echo " Stack clash protection: yes, large frames are probed page by page"
+    return
+  fi
+  # Bash reads a negative step (0xffff...80) as the negative number it is.
+  for size in $(sed -nE 's/.*sub +\$0x([0-9a-f]+),%rsp$/\1/p' <<<"$code"); do
+    ((0x$size < 0x1000)) || fail "$1: a stack frame grows by 0x$size bytes at once (-fstack-clash-protection)"
+  done
+  echo " Stack clash protection: yes, no frame is larger than a page"
+}
 for program in "${programs[@]}"; do
   report=$(hardening-check --nocfprotection "$root/$program") ||
     { echo "$report" >&2; fail "$program lacks a hardening"; }
@@ -80,14 +96,23 @@ for program in "${programs[@]}"; do
   objdump -d --no-show-raw-insn --start-address=0x"$main" --stop-address=$((0x$main + 4)) "$root/$program" |
     grep -qE '^ +[0-9a-f]+:\s+endbr64' || fail "$program: main does not start with endbr64 (-fcf-protection)"
   echo " Control flow protection: yes, main starts with endbr64"
-  objdump -d --no-show-raw-insn "$root/$program" | grep -A1 -E 'sub +\$0x1000,%rsp' | grep -qE 'orq +\$0x0,\(%rsp\)' ||
-    fail "$program: no stack frame probed page by page (-fstack-clash-protection)"
-  echo " Stack clash protection: yes, large frames are probed page by page"
+  stack_clash_check "$program"
 done
+# The program's window part, a module, carries the same (PIE is asked of
+# executables only); its start is the landing pad.
+report=$(hardening-check --nocfprotection "$root/$module") ||
+  { echo "$report" >&2; fail "$module lacks a hardening"; }
+echo "$report"
+start=$(nm -D --defined-only "$root/$module" | awk '$3 == "SorvantoGuiMain" { print $1 }')
+[[ -n $start ]] || fail "$module does not export its start SorvantoGuiMain"
+objdump -d --no-show-raw-insn --start-address=0x"$start" --stop-address=$((0x$start + 4)) "$root/$module" |
+  grep -qE '^ +[0-9a-f]+:\s+endbr64' || fail "$module: its start does not begin with endbr64 (-fcf-protection)"
+echo " Control flow protection: yes, its start begins with endbr64"
+stack_clash_check "$module"
 
 # libmpv and its couple of hundred libraries are loaded when a player is
 # first needed, never at a program's start.
-for program in "${programs[@]}"; do
+for program in "${programs[@]}" $module; do
   if readelf -d "$root/$program" | grep -E '\(NEEDED\).*libmpv'; then
     fail "$program links libmpv: it is to be loaded when a player is first needed"
   fi
