@@ -244,23 +244,25 @@ def type_ahead_by_input_method(app, frame, titles):
     wait_for("the list's focus", lambda: rows.getState().contains(pyatspi.STATE_FOCUSED))
     wait_for("the input method active in the list", input_method_active)
 
-    def typed(keys, delay, row, what):
+    def typed(keys, delay, row, what, typing_goes_on=False):
         xdotool("type", "--delay", str(delay), keys)
         xdotool("key", "Return")
         wait_for("the row cursor on row %d (%s) after %s" % (row, titles[row], what),
                  lambda: cursor_row(rows) == row)
         if not in_view(rows, row):
             fail("type-ahead left row %d (%s) out of view" % (row, titles[row]))
+        print("ime_driver: type-ahead: %s: row %d, %s" % (what, row, titles[row]))
+        if typing_goes_on:
+            return  # the next keys come before a pause
         time.sleep(0.3)
         pump()
         if title_list(app) is None or not showing(rows):
             fail("the Enter that committed %s opened a title" % what)
-        print("ime_driver: type-ahead: %s: row %d, %s" % (what, row, titles[row]))
 
     first = first_beginning(titles, "て", 0)
     if folded(titles[first]) == titles[first]:
         fail("the first title beginning with て is %s, not one in katakana" % titles[first])
-    typed("te", 60, first, "「て」")
+    typed("te", 60, first, "「て」", typing_goes_on=True)
     # At once: the typing goes on.
     typed("toramuno", 20, first_beginning(titles, "てとらむの", first), "「とらむの」 after 「て」")
     time.sleep(1.5)
