@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// sorvanto-walk-timing [--start-only] [DISC]: on the disc in that folder or disc image (the
+// sorvanto-walk-timing [--start-only | --description-search WORD] [DISC]: on the disc in that folder or disc image (the
 // working directory without one), started as the program is, it walks the
 // steps a new user takes, each after a pause as a user makes, and prints
 // when each one was on the screen:
@@ -19,7 +19,13 @@
 //                          first title that has one) to its first frame painted;
 //                          skipped, and said so on standard error, when the disc
 //                          lacks that movie or it cannot be played
-// --start-only ends after the first two. bench/walk-vs-demo runs it on a disc
+// --start-only ends after the first two. --description-search WORD ends
+// after rss-after-start-kb with
+//   description-search     ms from 検索 for WORD, 「説明文も検索する」 turned on
+//                          by its menu item, to the painted list
+//   rss-after-description-search-kb  the resident memory a pause after that
+// (the switch is kept in the settings: run it with a HOME of its own; see
+// bench/description-search-vs-cat). bench/walk-vs-demo runs it on a disc
 // and on the demo disc in turn and prints the ratios; bench/start-vs-floor
 // runs it beside a bare Qt window.
 
@@ -34,9 +40,11 @@
 #include "platform/MediaPlayer.h"
 #include "shell/CatalogLoading.h"
 #include "shell/MainFormUnit.h"
+#include "shell/SearchOptions.h"
 #include "shell/ToolbarButton.h"
 #include "tests/hostile/Soak.h"
 #include "tests/support/MainFormProbe.h"
+#include "toolkit/ExEditUnit.h"
 #include "toolkit/PlayButtonUnit.h"
 #include "toolkit/ProgramStart.h"
 
@@ -148,6 +156,11 @@ int main(int argc, char **argv)
     const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
     if (startOnly)
         --argc, ++argv;
+    QString describedWord;
+    if (argc > 2 && std::string(argv[1]) == "--description-search") {
+        describedWord = QString::fromLocal8Bit(argv[2]);
+        argc -= 2, argv += 2;
+    }
     const std::filesystem::path disc = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
     // The window over the catalog, as the program has them; the window goes
     // first.
@@ -175,6 +188,19 @@ int main(int argc, char **argv)
     window->ShowPage(SearchPageNumber);
     QCoreApplication::processEvents();
     TSoftListPage *list = form.SoftListPage();
+    if (!describedWord.isEmpty()) {
+        form.SearchOptions()->InDescriptionItem->trigger();
+        form.SearchPage()->Panel()->KeywordEdit->setText(describedWord);
+        std::printf("description-search %.1f\n", TimeToPaint(list->RowsBox(), [&form] {
+                        QTest::mouseClick(form.SearchPage()->Panel()->RunButton, Qt::LeftButton);
+                    }));
+        // What the search leaves behind, once the program has settled as it
+        // has for a user's next step.
+        QTest::qWait(10 * PauseBetweenStepsMs);
+        std::printf("rss-after-description-search-kb %lld\n", static_cast<long long>(ResidentKiB()));
+        std::printf("titles-found %d\n", list->RowCount());
+        return 0;
+    }
     std::printf("search %.1f\n", TimeToPaint(list->RowsBox(), [&form] {
                     QTest::mouseClick(form.SearchPage()->Panel()->RunButton, Qt::LeftButton);
                 }));

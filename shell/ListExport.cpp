@@ -89,9 +89,14 @@ void ExportList(QWidget *window, const TSofts &catalog, const TSoftList &list)
     const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("検索結果を書き出す"),
                                                       QDir::home().filePath(QStringLiteral("検索結果.csv")),
                                                       QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    // Keys go back to the window the dialog came from, also where no window
+    // manager hands them back: the list's row is what readers hear next.
+    window->activateWindow();
     if (path.isEmpty())
         return;
-    if (WriteListCsv(window, path, catalog, list) == TExportEnd::Cancelled)
+    if (WriteListCsv(window, path, catalog, list) == TExportEnd::Cancelled) {
         QMessageBox::information(window, QApplication::applicationDisplayName(),
                                  MessageText(TMessage::ExportCancelled, {QDir::toNativeSeparators(path)}));
+        window->activateWindow();
+    }
 }

@@ -11,6 +11,7 @@ Orca writes its debug output line by line only to a terminal: it gets one
 against a deadline; exits 0 on success, 1 with the reason and everything
 Orca said.
 """
+import csv
 import os
 import pty
 import re
@@ -18,6 +19,7 @@ import subprocess
 import sys
 import threading
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_reader import description_lines, disc_titles, found_titles, spoken_details  # noqa: E402
@@ -324,7 +326,65 @@ def run(titles, found, opened_row):
     t.press("Tab", "説明 read only テキスト.")
     t.press("Tab", "リストに戻る リンク.")
     t.press("Return", "検索結果 %d 件." % len(found), after["Title"] + ".")
-    print("orca_user: Orca said all it should, from the start page to the way back")
+    type_ahead_and_export(t, titles, found, opened_row + 1)
+    print("orca_user: Orca said all it should, from the start page to the way back, type-ahead and the export")
+
+
+def folded(title):
+    """A title as type-ahead compares it: width and case folded, katakana as
+    hiragana."""
+    title = unicodedata.normalize("NFKC", title).lower()
+    return "".join(chr(ord(c) - 0x60) if "ァ" <= c <= "ヶ" else c for c in title)
+
+
+def next_beginning(titles, prefix, after):
+    """The first row past `after`, round the list, whose title begins so."""
+    for k in range(1, len(titles) + 1):
+        row = (after + k) % len(titles)
+        if folded(titles[row]).startswith(prefix):
+            return row
+    fail("the sports titles have none beginning with " + prefix)
+
+
+def type_ahead_and_export(t, titles, found, row):
+    """Type-ahead from the list's row cursor, a Latin letter, then after a
+    pause a kana of a kana keyboard (half width): Orca says the title each
+    reaches, with its details. Then the list leaves by the keyboard: the
+    File menu (Alt+F), 「検索結果を書き出す…」, the save dialog and its file
+    name, Enter; the file holds the list's titles in order."""
+    listed = [titles[index]["Title"] for index in found]
+    row = next_beginning(listed, "t", row)
+    t.press("t", listed[row] + ".", spoken_details(titles[found[row]]) + ".")
+    time.sleep(1.2)
+    row = next_beginning(listed, "と", row)
+    t.press("kana_TO", listed[row] + ".", spoken_details(titles[found[row]]) + ".")
+
+    path = os.path.join(os.environ["HOME"], "検索結果.csv")
+    if os.path.exists(path):
+        fail(path + " is there before the export")
+    # The menu opens on its first item, which Orca says.
+    t.press("alt+f", lambda said: said.startswith("開く…"))
+    for _ in range(6):
+        start = len(ORCA.spoken)
+        key("Down")
+        said = ORCA.spoken[ORCA.wait("a menu item after Down", lambda said: True, start) - 1]
+        print("[Down] " + said)
+        if said.startswith("検索結果を書き出す…"):
+            break
+    else:
+        fail("Down through the File menu never reached 「検索結果を書き出す…」")
+    # The save dialog by its name, its file name box and the name there.
+    t.press("Return", "検索結果を書き出す ダイアログ.", lambda said: said.startswith("ファイル名") and "テキスト" in said,
+            lambda said: said.startswith("検索結果"))
+    t.press("Return", "検索結果 %d 件." % len(found))
+    wait_until("the written " + path, lambda: os.path.exists(path))
+    with open(path, encoding="utf-8-sig", newline="") as file:
+        rows = list(csv.reader(file))
+    header, body = rows[0], rows[1:]
+    written = [line[header.index("タイトル")] for line in body] if "タイトル" in header else None
+    if written != listed:
+        fail("the export wrote %r under %r, not the list's titles %r" % (written, header, listed))
+    print("orca_user: the export wrote %d titles to %s" % (len(body), path))
 
 
 if __name__ == "__main__":

@@ -7,15 +7,25 @@ Enter searches. Once at the keyword box resting as its face, once in the box
 clicked open. The program is read over AT-SPI: the box's text, and the title
 list, named 「検索結果 N 件」, with a row per title.
 
+Then type-ahead in the list of every title, 「ひらがなとカタカナを区別しない」
+turned on from the keyboard (表示 by Alt+V, the item by its K): mozc, in
+hiragana in the list too, commits `te` as 「て」, which moves the row cursor to
+the first title whose folded title begins so (a katakana one); `toramuno`
+committed at once after it goes on from there to 「てとらむの」; after a pause of
+a second `te` starts afresh, past the cursor. The cursor is the list's
+selected row, in view; no committing Enter opens a title.
+
     ime_driver.py PID SORVANTO_DISC DISC
 
 Every wait polls a condition against a deadline; exits 0 on success, 1 with
 the reason.
 """
 import json
+import os
 import subprocess
 import sys
 import time
+import unicodedata
 
 import pyatspi
 from gi.repository import GLib
@@ -169,6 +179,97 @@ def search_by_input_method(app, frame, expected, at_face):
     print("ime_driver: typed %s: %s, %s" % (where, count, "、".join(expected)))
 
 
+def folded(title):
+    """A title as type-ahead compares it: width and case folded, katakana as
+    hiragana."""
+    title = unicodedata.normalize("NFKC", title).lower()
+    return "".join(chr(ord(c) - 0x60) if "ァ" <= c <= "ヶ" else c for c in title)
+
+
+def first_beginning(titles, prefix, start):
+    """The first row from `start` on, round the list, whose title begins with
+    the prefix."""
+    for k in range(len(titles)):
+        row = (start + k) % len(titles)
+        if folded(titles[row]).startswith(prefix):
+            return row
+    fail("the disc has no title beginning with %s" % prefix)
+
+
+def cursor_row(rows):
+    """The list's row cursor as readers see it: its one selected row."""
+    rows.clear_cache()
+    selected = rows.queryTable().getSelectedRows()
+    return selected[0] if len(selected) == 1 else None
+
+
+def in_view(rows, row):
+    x, y, width, height = rows.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    item = rows.getChildAtIndex(row)
+    ix, iy, iwidth, iheight = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return iheight > 0 and y <= iy and iy + iheight <= y + height
+
+
+def fold_kana_on_by_keys(app):
+    """表示 by its Alt+V, 「ひらがなとカタカナを区別しない」 by its K; kept in the
+    settings."""
+    xdotool("key", "alt+v")
+    item = wait_for("the 表示 menu", lambda: find(app, lambda a: a.name.startswith("ひらがなとカタカナを区別しない")
+                                                  and showing(a)))
+    if item.getState().contains(pyatspi.STATE_CHECKED):
+        fail("「ひらがなとカタカナを区別しない」 was on before it was turned on")
+    xdotool("key", "k")
+    settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "sorvanto", "sorvanto.conf")
+
+    def kept():
+        with open(settings, encoding="utf-8") as file:
+            return "FoldKana=true" in file.read()
+    wait_for("「ひらがなとカタカナを区別しない」 kept on in " + settings, kept)
+
+
+def type_ahead_by_input_method(app, frame, titles):
+    fold_kana_on_by_keys(app)
+    # Every title: the keyword box emptied, Enter.
+    click(wait_for("the toolbar's 検索", lambda: toolbar_search(app, frame)))
+    face = wait_for("the keyword box's face", lambda: find(
+        app, lambda a: a.name == KEYWORD and showing(a) and a.getState().contains(pyatspi.STATE_FOCUSED)))
+    click(face)
+    wait_for("the edit box open", lambda: showing(keyword_edit(app)))
+    xdotool("key", "ctrl+a", "BackSpace")
+    wait_for("the box emptied", lambda: keyword_text(app) == "")
+    xdotool("key", "Return")
+    count = "検索結果 %d 件" % len(titles)
+    rows = wait_for("the list of every title, " + count, lambda: find(
+        app, lambda a: a.name == count and a.getRole() == pyatspi.ROLE_LIST and showing(a)))
+    wait_for("the list's focus", lambda: rows.getState().contains(pyatspi.STATE_FOCUSED))
+    wait_for("the input method active in the list", input_method_active)
+
+    def typed(keys, delay, row, what, typing_goes_on=False):
+        xdotool("type", "--delay", str(delay), keys)
+        xdotool("key", "Return")
+        wait_for("the row cursor on row %d (%s) after %s" % (row, titles[row], what),
+                 lambda: cursor_row(rows) == row)
+        if not in_view(rows, row):
+            fail("type-ahead left row %d (%s) out of view" % (row, titles[row]))
+        print("ime_driver: type-ahead: %s: row %d, %s" % (what, row, titles[row]))
+        if typing_goes_on:
+            return  # the next keys come before a pause
+        time.sleep(0.3)
+        pump()
+        if title_list(app) is None or not showing(rows):
+            fail("the Enter that committed %s opened a title" % what)
+
+    first = first_beginning(titles, "て", 0)
+    if folded(titles[first]) == titles[first]:
+        fail("the first title beginning with て is %s, not one in katakana" % titles[first])
+    typed("te", 60, first, "「て」", typing_goes_on=True)
+    # At once: the typing goes on.
+    typed("toramuno", 20, first_beginning(titles, "てとらむの", first), "「とらむの」 after 「て」")
+    time.sleep(1.5)
+    cursor = cursor_row(rows)
+    typed("te", 60, first_beginning(titles, "て", cursor + 1), "「て」 after a pause")
+
+
 def main():
     pid, tool, disc = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     dump = subprocess.run([tool, "dump", disc + "/DBFile"], check=True, capture_output=True, text=True).stdout
@@ -184,6 +285,7 @@ def main():
                                                      and a.getRole() == pyatspi.ROLE_FRAME))
     search_by_input_method(app, frame, expected, at_face=True)
     search_by_input_method(app, frame, expected, at_face=False)
+    type_ahead_by_input_method(app, frame, titles)
 
 
 main()

@@ -541,36 +541,57 @@ TEST_F(SwitchesOffPixelsTest, ThePagesAreAsWithoutTheSwitchesAndTheMenusDifferOn
     // The list shows what the search of the catalog alone lists.
     EXPECT_EQ(Listed(), Found("テニス", false, false));
 
-    // The View menu's four orders, and the File menu's first two items,
-    // drawn as in menus that hold only them.
-    const struct {
-        QMenu *menu;
-        int kept;  // items from the top, as the menu had them
-    } menus[] = {{probe_->ViewMenu(), 4}, {probe_->FileMenu(), 2}};
-    for (const auto &[menu, kept] : menus) {
+    // Each menu beside one of its items but the added ones: every item it
+    // had draws the same, where the additions moved it (the File menu's 終了
+    // one row down, past 「検索結果を書き出す…」).
+    QAction *exportItem = nullptr;
+    for (QAction *item : probe_->FileMenu()->actions())
+        if (item->text() == QStringLiteral("検索結果を書き出す…"))
+            exportItem = item;
+    ASSERT_NE(exportItem, nullptr);
+    const QList<QAction *> viewItems = probe_->ViewMenu()->actions();
+    const qsizetype switches = viewItems.indexOf(Options().FoldKanaItem);
+    ASSERT_GT(switches, 0);
+    ASSERT_TRUE(viewItems[switches - 1]->isSeparator());
+    ASSERT_EQ(viewItems.indexOf(Options().InDescriptionItem), switches + 1);
+    const std::vector<const QAction *> added{exportItem, viewItems[switches - 1], Options().FoldKanaItem,
+                                             Options().InDescriptionItem};
+    for (QMenu *menu : {probe_->ViewMenu(), probe_->FileMenu()}) {
         QMenu alone;
         alone.setFont(menu->font());
         QActionGroup group(&alone);
-        for (int k = 0; k < kept; ++k) {
-            const QAction *original = menu->actions()[k];
-            QAction *copy = alone.addAction(original->icon(), original->text());
+        std::vector<std::pair<QAction *, QAction *>> kept;  // (the menu's, the copy)
+        for (QAction *original : menu->actions()) {
+            if (std::find(added.begin(), added.end(), original) != added.end())
+                continue;
+            QAction *copy =
+                original->isSeparator() ? alone.addSeparator() : alone.addAction(original->icon(), original->text());
             copy->setCheckable(original->isCheckable());
+            copy->setChecked(original->isChecked());
             copy->setEnabled(original->isEnabled());
+            copy->setShortcut(original->shortcut());
             if (original->menu())
                 copy->setMenu(new QMenu(&alone));
             if (copy->isCheckable())
                 group.addAction(copy);
+            kept.emplace_back(original, copy);
         }
-        const QImage expected = Shown(alone);
+        ASSERT_EQ(kept.size() + (menu == probe_->FileMenu() ? 1 : 3), menu->actions().size());
+        // As wide as the menu, which its added items may widen: a shortcut
+        // and a submenu's arrow stand at its right.
         const QImage shown = Shown(*menu);
-        for (int k = 0; k < kept; ++k) {
-            const QRect item = alone.actionGeometry(alone.actions()[k]);
-            ASSERT_EQ(menu->actionGeometry(menu->actions()[k]).topLeft(), item.topLeft()) << k;
-            // The item's row up to where a submenu's arrow would stand, inside
-            // the frame of the smaller menu.
-            const QRect row = QRect(item.left(), item.top(), item.width() - 24, item.height())
-                              & QRect(QPoint(0, 0), expected.size()).adjusted(2, 2, -2, -2);
-            EXPECT_TRUE(shown.copy(row) == expected.copy(row)) << menu->actions()[k]->text().toStdString();
+        alone.setMinimumWidth(menu->width());
+        const QImage expected = Shown(alone);
+        ASSERT_EQ(expected.width(), shown.width());
+        for (const auto &[original, copy] : kept) {
+            const QRect item = alone.actionGeometry(copy);
+            const QRect there = menu->actionGeometry(original);
+            ASSERT_EQ(there.left(), item.left()) << original->text().toStdString();
+            ASSERT_EQ(there.height(), item.height()) << original->text().toStdString();
+            // The item's row inside the menu's frame.
+            const QRect row = item & QRect(QPoint(0, 0), expected.size()).adjusted(2, 2, -2, -2);
+            EXPECT_TRUE(shown.copy(row.translated(0, there.top() - item.top())) == expected.copy(row))
+                << original->text().toStdString();
         }
     }
 }
