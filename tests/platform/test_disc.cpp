@@ -107,41 +107,28 @@ fs::path CueImage(const TSourceDisc &source, const fs::path &scratch, const TSec
     return scratch / "disc.cue";
 }
 
+// The makers of an ISO image of the options, and of a cue sheet with raw
+// sectors of the layout.
+std::function<fs::path(const TSourceDisc &, const fs::path &)> IsoImageOf(const TIsoImageOptions &options)
+{
+    return [options](const TSourceDisc &source, const fs::path &scratch) { return Image(source, scratch, options); };
+}
+std::function<fs::path(const TSourceDisc &, const fs::path &)> CueImageOf(const TSectorLayout &layout)
+{
+    return [layout](const TSourceDisc &source, const fs::path &scratch) { return CueImage(source, scratch, layout); };
+}
+
 const TDiscCase DiscCases[] = {
     {"folder", [](const TSourceDisc &source, const fs::path &) { return source.folder.Path(); }, TDiscKind::Folder},
-    {"ISO level 1, Joliet",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {1, true, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 1, plain names",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {1, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 2",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 3",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {3, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO, Rock Ridge",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, false, true, 0});
-     },
-     TDiscKind::Image},
-    {"ISO, Rock Ridge and Joliet",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, true, true, 0});
-     },
-     TDiscKind::Image},
-    {"cue, MODE1/2048", [](const auto &s, const auto &d) { return CueImage(s, d, CookedSectors); }, TDiscKind::Image},
-    {"cue, MODE1/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode1Sectors); }, TDiscKind::Image},
-    {"cue, MODE2/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode2Sectors); }, TDiscKind::Image},
+    {"ISO level 1, Joliet", IsoImageOf({1, true, false, 0}), TDiscKind::Image},
+    {"ISO level 1, plain names", IsoImageOf({1, false, false, 0}), TDiscKind::Image},
+    {"ISO level 2", IsoImageOf({2, false, false, 0}), TDiscKind::Image},
+    {"ISO level 3", IsoImageOf({3, false, false, 0}), TDiscKind::Image},
+    {"ISO, Rock Ridge", IsoImageOf({2, false, true, 0}), TDiscKind::Image},
+    {"ISO, Rock Ridge and Joliet", IsoImageOf({2, true, true, 0}), TDiscKind::Image},
+    {"cue, MODE1/2048", CueImageOf(CookedSectors), TDiscKind::Image},
+    {"cue, MODE1/2352", CueImageOf(RawMode1Sectors), TDiscKind::Image},
+    {"cue, MODE2/2352", CueImageOf(RawMode2Sectors), TDiscKind::Image},
     {"raw MODE2 .bin alone",
      [](const auto &s, const auto &d) {
          WriteRawImage(Image(s, d, {}), d / "alone.bin", RawMode2Sectors);
