@@ -77,13 +77,8 @@ start() {
 stop() {
   xdotool windowfocus --sync "$window"
   xdotool key ctrl+q
-  local status=0
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program within 20 s"
-  wait "$pid" || status=$?
+  local status
+  await_exit "$pid" 20 || fail "Ctrl+Q did not end the program within 20 s"
   pid=
   ((status == 0)) || fail "Ctrl+Q ended the program with status $status"
 }

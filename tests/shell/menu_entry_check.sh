@@ -94,12 +94,7 @@ pid=
 # Cancelled: the program ends quietly.
 start_with_dialog || fail "no open dialog came up the second time"
 xdotool key Escape
-status=0
-for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$pid" || status=$?
+await_exit "$pid" 20 || fail "cancelling the dialog did not end the program within 20 s"
 pid=
 ((status == 0)) || fail "cancelling the dialog ended the program with status $status"
 echo "menu entry checked"
