@@ -102,6 +102,21 @@ public:
     QString attributes(int, int *startOffset, int *endOffset) const override;
 };
 
+// A control that opens a popup (a menu, a list): the popup, shown or not,
+// is its one child, and its state says it has one and whether it is open.
+class TAccessiblePopupHost : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override;
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
+protected:
+    virtual QWidget *Popup() const = 0;
+};
+
 // A widget whose accessible children are painted items, made on demand and
 // kept while they stand for the same thing, so that a list of any length
 // costs nothing until a reader asks for a row.
