@@ -40,8 +40,18 @@ struct TAccessibleItem {
     QFont Font;                   // a text's font, for where its characters lie
 };
 
+// A single line of text a widget paints itself: where its top-left stands.
+struct TPaintedText {
+    QPoint At;
+    QString Text;
+};
+
 // A single line of text drawn at `at` (top-left) in `font` at `points`.
 TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QString &text);
+inline TAccessibleItem PaintedText(const QFont &font, int points, const TPaintedText &text)
+{
+    return PaintedText(font, points, text.At, text.Text);
+}
 // A picture of `size` drawn at `at`.
 TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name);
 
