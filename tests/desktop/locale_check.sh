@@ -19,7 +19,6 @@ rerun_in_x_session SORVANTO_LOCALE_SESSION 150 1024x768x24 "$0" "$@"
 program=$(realpath "$1")
 disc=$(realpath "$2")
 begin_scratch
-fail() { echo "locale_check: FAIL: $*" >&2; exit 1; }
 
 # localedef reports a warning by its status; the locale is there or not.
 localedef -i ja_JP -f UTF-8 "$scratch/ja_JP.UTF-8" || [[ -f $scratch/ja_JP.UTF-8/LC_CTYPE ]] ||

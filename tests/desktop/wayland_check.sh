@@ -20,12 +20,7 @@ source "$here/../support/x_session.sh"
 
 probe=$(realpath "$1")
 disc=$(realpath "$2")
-begin_scratch
-fail() {
-  echo "wayland_check: FAIL: $*" >&2
-  show_logs wayland_check weston.log weston.err probe.err
-  exit 1
-}
+begin_scratch weston.log weston.err probe.err
 
 mkdir -p "$scratch/out"
 unset DISPLAY

@@ -23,12 +23,11 @@ rerun_in_x_session SORVANTO_WAYLAND_SESSION 150 1280x1024x24 "$0" "$@"
 
 program=$(realpath "$1")
 disc=$(realpath "$2")
-begin_scratch
+begin_scratch weston.log weston.err program.err
+# A failed run keeps its last screenshot to be looked at.
 fail() {
-  echo "wayland_input_check: FAIL: $*" >&2
-  show_logs wayland_input_check weston.log weston.err program.err
   [[ -n ${shot:-} && -f ${shot:-} ]] && cp "$shot" "${TMPDIR:-/tmp}/wayland_input_check-last.png"
-  exit 1
+  report_failure "$@"
 }
 
 start_weston --backend=x11-backend.so --shell=kiosk-shell.so

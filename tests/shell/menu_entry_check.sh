@@ -22,7 +22,6 @@ rerun_in_x_session SORVANTO_MENU_ENTRY_SESSION 150 1024x768x24 "$0" "$@"
 program=$(realpath "$1")
 disc=$(realpath "$2")
 begin_scratch
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME"

@@ -3,6 +3,10 @@
 # Sourced by the tests that drive a program in a desktop session of their
 # own: an X server, a Wayland compositor.
 
+# The test's name, as what it says begins: its script's.
+test_name=$(basename "$0" .sh)
+failure_logs=()
+
 # rerun_in_x_session MARKER SECONDS SCREEN ARGS...: runs ARGS (the script
 # and its arguments) again on the first free display of xvfb-run with a
 # screen of SCREEN (1024x768x24), all of it ended after SECONDS, unless the
@@ -17,16 +21,28 @@ rerun_in_x_session() {
   fi
 }
 
-# begin_scratch: a scratch folder (scratch) and the one program the test
-# started (pid, set by the caller), with the compositor of start_weston,
-# ended and removed when the script exits, however it exits. Called in the
-# run on the X server, when there is one.
+# begin_scratch [LOG...]: a scratch folder (scratch) and the one program
+# the test started (pid, set by the caller), with the compositor of
+# start_weston, ended and removed when the script exits, however it exits;
+# a failure shows the LOGs of the scratch folder. Called in the run on the X
+# server, when there is one.
 begin_scratch() {
   scratch=$(mktemp -d)
   pid=
   weston_pid=
+  failure_logs=("$@")
   trap end_session EXIT
 }
+
+# fail MESSAGE (report_failure, which a script's own fail may end with):
+# "NAME: FAIL: MESSAGE" on the error output, then the logs (show_logs)
+# begin_scratch was given, and the end of the script with status 1.
+report_failure() {
+  echo "$test_name: FAIL: $*" >&2
+  show_logs "$test_name" "${failure_logs[@]}"
+  exit 1
+}
+fail() { report_failure "$@"; }
 end_session() {
   local p
   for p in $pid $weston_pid; do kill "$p" 2>/dev/null || true; done
