@@ -24,9 +24,9 @@ constexpr uint32_t MaxImageFolderBytes = 8 * 1024 * 1024;
 // ... and one holding more entries than this.
 constexpr size_t MaxImageFolderEntries = 65536;
 
-// The listings of an image's folders, each read once and kept by the
-// folder's first block, with the folded index of its names (Entry::Key)
-// made on its first lookup. What is kept stays within a few times the
+// The listings of an image's folders, each read once and kept by the block
+// that names the folder (its first sector, its file entry's block), with
+// the folded index of its names (Entry::Key) made on its first lookup. What is kept stays within a few times the
 // largest folder's. The reader holds its lock around every call.
 template <class Entry>
 class TImageListings {
