@@ -35,12 +35,12 @@ class DevicePixelsTest : public TShownMainFormTest {
 protected:
     DevicePixelsTest() : TShownMainFormTest(MakeDisc) {}
 
-    static void MakeDisc(const TPageDisc &disc)
+    static void MakeDisc(const TPageDisc &onto)
     {
         std::vector<TRecordFields> titles;
         for (int title = 0; title < 20; ++title)
             titles.push_back(Record("Title " + std::to_string(title)));
-        disc.LoadCatalog(titles);
+        onto.LoadCatalog(titles);
     }
 
     // What the window shows of the widget's area as it stands in the

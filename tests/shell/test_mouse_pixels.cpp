@@ -41,7 +41,7 @@ protected:
     // Two titles with a title picture, a front cover and a description long
     // enough that the detail page scrolls, and enough titles after them for
     // the list page to scroll.
-    static void MakeDisc(const TPageDisc &disc)
+    static void MakeDisc(const TPageDisc &onto)
     {
         std::string description;
         for (int line = 0; line < 14; ++line)
@@ -53,12 +53,12 @@ protected:
                 title.TitlePictureFile = std::string(name) + ".bmp";
                 title.CoverFile = std::string(name) + ".jpg";
             }));
-            disc.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
-            disc.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
+            onto.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
+            onto.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
         }
         for (int more = 0; more < 40; ++more)
             titles.push_back(Record("More " + std::to_string(more)));
-        disc.LoadCatalog(titles);
+        onto.LoadCatalog(titles);
     }
 
     // A focused control looks as it does without the focus.

@@ -18,7 +18,7 @@ class TShownMainFormTest : public ::testing::Test {
 protected:
     // `write` puts the catalog and the files on the disc before the window
     // opens it.
-    explicit TShownMainFormTest(void (*write)(const TPageDisc &disc)) : written_((write(disc), true)) {}
+    explicit TShownMainFormTest(void (*write)(const TPageDisc &)) : written_((write(disc), true)) {}
 
     void SetUp() override
     {
