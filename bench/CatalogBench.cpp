@@ -165,32 +165,38 @@ void LoadLimit_ReadFile(benchmark::State &state)
 }
 BENCHMARK(LoadLimit_ReadFile)->Unit(benchmark::kMillisecond);
 
-void LoadFromStream(benchmark::State &state)
+// The load from memory and its limit, timed alike: each round reads a
+// fresh stream over the catalog's bytes.
+template <class Read>
+void EachStream(benchmark::State &state, Read read)
 {
     const std::string &bytes = CatalogBytes();
     for (auto _ : state) {
         TMemoryBuffer buffer(bytes);
         std::istream stream(&buffer);
+        read(stream, bytes.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void LoadFromStream(benchmark::State &state)
+{
+    EachStream(state, [](std::istream &stream, size_t) {
         TSofts catalog;
         catalog.LoadFromStream(stream);
         benchmark::DoNotOptimize(catalog.Count());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    });
 }
 BENCHMARK(LoadFromStream)->Unit(benchmark::kMillisecond);
 
 void LoadLimit_ReadBytes(benchmark::State &state)
 {
-    const std::string &bytes = CatalogBytes();
-    for (auto _ : state) {
-        TMemoryBuffer buffer(bytes);
-        std::istream stream(&buffer);
-        std::unique_ptr<char[]> copy(new char[bytes.size()]);
-        stream.read(copy.get(), static_cast<std::streamsize>(bytes.size()));
+    EachStream(state, [](std::istream &stream, size_t size) {
+        std::unique_ptr<char[]> copy(new char[size]);
+        stream.read(copy.get(), static_cast<std::streamsize>(size));
         benchmark::DoNotOptimize(copy.get());
         benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    });
 }
 BENCHMARK(LoadLimit_ReadBytes)->Unit(benchmark::kMillisecond);
 

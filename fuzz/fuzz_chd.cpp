@@ -4,32 +4,17 @@
 // reading its data track's first and last sectors through every codec, and
 // opening it as a disc ends with sectors or an error, never a crash, a hang
 // or memory beyond the bounds of a CHD.
+#include "fuzz/MemoryFile.h"
 #include "platform/ChdSectors.h"
 #include "platform/Disc.h"
 #include "platform/OpenDisc.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The CHD lies in memory, as a file the reader opens by its path.
-const std::string &ChdPath()
-{
-    static const std::string path = [] {
-        const int fd = ::memfd_create("chd", 0);
-        if (fd < 0)
-            std::abort();
-        return "/proc/self/fd/" + std::to_string(fd);
-    }();
-    return path;
-}
 
 // A CHD's hunks may all be copies of one: reading every sector of one that
 // claims millions would only repeat the same work.
@@ -39,10 +24,7 @@ constexpr uint64_t SectorsRead = 256;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::string &path = ChdPath();
-    const int fd = std::stoi(path.substr(path.rfind('/') + 1));
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string &path = MemoryFileOf("chd", data, size);
     try {
         const TChdSectors sectors(path);
         const uint64_t first = sectors.VolumeStart(), count = sectors.SectorCount() - first;

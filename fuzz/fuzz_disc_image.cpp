@@ -3,30 +3,15 @@
 // Disc images of any bytes: opening one, looking names up in both folders and
 // reading the catalog and every file found ends with a disc or an error,
 // never a crash, a hang or memory beyond the image's size.
+#include "fuzz/MemoryFile.h"
 #include "platform/Disc.h"
 #include "platform/OpenDisc.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// The image lies in memory, as a file the disc reader opens by its path.
-const std::string &ImagePath()
-{
-    static const std::string path = [] {
-        const int fd = ::memfd_create("disc-image", 0);
-        if (fd < 0)
-            std::abort();
-        return "/proc/self/fd/" + std::to_string(fd);
-    }();
-    return path;
-}
 
 // A file of an image never holds more than the image, unless the image is
 // compressed: a CHD's files are read by fuzz_chd, whose inputs are bounded
@@ -43,10 +28,7 @@ void ReadWhole(const TByteSource &file, size_t imageSize, bool compressed)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::string &path = ImagePath();
-    const int fd = std::stoi(path.substr(path.rfind('/') + 1));
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string &path = MemoryFileOf("disc-image", data, size);
     const bool compressed = size >= 8 && std::memcmp(data, "MComprHD", 8) == 0;
     try {
         const std::shared_ptr<const TDisc> disc = OpenDisc(path);

@@ -7,13 +7,12 @@
 // use write it: genisoimage (Joliet, Rock Ridge with a name long enough for a
 // continuation area, a bootable Joliet CD, an enhanced descriptor) and
 // xorriso.
+#include "fuzz/SeedMain.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/TrackImages.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,14 +21,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_disc_image_seed DIR\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    const fs::path disc = out / "disc";
-    try {
-        fs::remove_all(out);
+    return WriteSeeds(argc, argv, "make_disc_image_seed", [](const fs::path &out) {
+        const fs::path disc = out / "disc";
         fs::create_directories(disc / "bmp/PACK");
         fs::create_directories(disc / "bmp/DIR");
         fs::create_directories(disc / "avi");
@@ -64,9 +57,5 @@ int main(int argc, char **argv)
         fs::resize_file(out / "udf.img", 300 * 1024);
         RunTool("mkudffs -b 2048 '" + (out / "udf.img").string() + "'");
         fs::remove_all(disc);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "make_disc_image_seed: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

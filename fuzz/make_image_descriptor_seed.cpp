@@ -6,9 +6,7 @@
 // four kinds, each after its kind byte, as our writers and cdrdao's own
 // syntax give them.
 #include "fuzz/ImageDescriptorFixture.h"
-
-#include <cstdio>
-#include <stdexcept>
+#include "fuzz/SeedMain.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +28,8 @@ std::vector<uint8_t> Text(const std::string &text)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_image_descriptor_seed DIR\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    const fs::path work = out / "work";
-    try {
-        fs::remove_all(out);
+    return WriteSeeds(argc, argv, "make_image_descriptor_seed", [](const fs::path &out) {
+        const fs::path work = out / "work";
         fs::create_directories(work);
         const TWrittenTrack track = WriteDescriptorData(work);
         TWrittenTrack sound{1, false, 0, 0, 2352, std::vector<uint8_t>(75 * 2352, 0)};
@@ -70,9 +62,5 @@ int main(int argc, char **argv)
              Text("CD_ROM\nTRACK AUDIO\nSILENCE 00:01:00\nTRACK MODE1\nPREGAP 00:02:00\nZERO 00:00:10\n"
                   "DATAFILE \"disc.iso\"\nSTART 00:00:05\n"));
         fs::remove_all(work);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "make_image_descriptor_seed: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/CommonUnit.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExComboBoxUnit.h"
@@ -40,16 +41,11 @@ QString CharactersWithoutCp932Form(const QString &text)
 
 constexpr int PromptSize = 12;
 
-struct TPrompt {
-    QPoint At;
-    QString Text;
-};
-
 // The painted prompts; each but "映像" stands 20 pixels above its control,
 // "映像" right of the check box.
-const std::array<TPrompt, 8> &Prompts()
+const std::array<TPaintedText, 8> &Prompts()
 {
-    static const std::array<TPrompt, 8> prompts{{
+    static const std::array<TPaintedText, 8> prompts{{
         {{10, 10}, QStringLiteral("キーワードを入力してください")},
         {{10, 60}, QStringLiteral("ゲームのジャンルを入力してください")},
         {{10, 110}, QStringLiteral("機種を入力してください")},
@@ -138,15 +134,15 @@ void TSearchPanel::BackOnPaint(QWidget *sender, QPainter &canvas)
     QFont font = canvas.font();
     SetFontSize(font, PromptSize);
     canvas.setFont(font);
-    for (const TPrompt &prompt : Prompts())
+    for (const TPaintedText &prompt : Prompts())
         TextOutShadow(canvas, prompt.At.x(), prompt.At.y(), prompt.Text, Qt::black);
 }
 
 std::vector<TAccessibleItem> TSearchPanel::PaintedItems() const
 {
     std::vector<TAccessibleItem> items;
-    for (const TPrompt &prompt : Prompts())
-        items.push_back(PaintedText(font(), PromptSize, prompt.At, prompt.Text));
+    for (const TPaintedText &prompt : Prompts())
+        items.push_back(PaintedText(font(), PromptSize, prompt));
     return items;
 }
 

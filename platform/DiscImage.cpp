@@ -265,7 +265,7 @@ TVolumeDescriptors ReadVolumeDescriptors(const TSectorSource &sectors, const fs:
 }  // namespace
 
 TDiscImage::TDiscImage(const fs::path &location, std::shared_ptr<const TSectorSource> sectors)
-    : location_(fs::absolute(location)), sectors_(std::move(sectors))
+    : TImageTree(location), sectors_(std::move(sectors))
 {
     QuietLibraries();
     for (const fs::path &path : {location_, fs::absolute(sectors_->File())}) {
@@ -339,8 +339,8 @@ bool TDiscImage::HasRockRidge() const
 
 const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
 {
-    if (const auto known = listings_.find(folder.Sector); known != listings_.end())
-        return known->second;
+    if (const TListing *known = listings_.Known(folder.Sector))
+        return *known;
     const auto broken = [&](const std::string &detail) {
         throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
     };
@@ -425,14 +425,7 @@ const TDiscImage::TListing &TDiscImage::List(const TFolder &folder) const
     }
     if (!self)
         broken("is not where its entry says");
-    // The listings kept stay within a few times the largest folder's.
-    if (listedEntries_ + entries.size() > 4 * MaxImageFolderEntries) {
-        listings_.clear();
-        indexes_.clear();
-        listedEntries_ = 0;
-    }
-    listedEntries_ += entries.size();
-    return listings_.emplace(folder.Sector, std::move(entries)).first->second;
+    return listings_.Keep(folder.Sector, std::move(entries));
 }
 
 TDiscImage::TFolder TDiscImage::Child(const TFolder &parent, const TEntry &entry) const
@@ -503,59 +496,12 @@ std::shared_ptr<const TByteSource> TDiscImage::OpenEntry(const TEntry &entry, co
 
 const TDiscImage::TEntry *TDiscImage::Find(const TFolder &folder, const std::string &component, TWantedKind want) const
 {
-    const TListing &listing = List(folder);
-    auto index = indexes_.find(folder.Sector);
-    if (index == indexes_.end()) {
-        std::vector<std::string> keys;
-        keys.reserve(listing.size());
-        for (const TEntry &entry : listing)
-            keys.push_back(entry.Key);
-        index = indexes_.emplace(folder.Sector, TFoldedIndex(keys)).first;
-    }
-    const auto chosen = index->second.Choose(component, want, [&listing](size_t entry) { return listing[entry].Kind; });
-    return chosen ? &listing[chosen->Entry] : nullptr;
+    return listings_.Find(folder.Sector, List(folder), component, want, [](const TEntry &entry) { return entry.Kind; });
 }
 
-std::shared_ptr<const TByteSource> TDiscImage::OpenCatalog() const
+TDiscFile TDiscImage::OpenFile(const TFolder &, const TEntry &entry, const fs::path &path) const
 {
-    CheckPresent();
-    const std::lock_guard lock(lock_);
-    const TEntry *entry = Find(*root_, "DBFile", TWantedKind::File);
-    if (!entry)
-        throw TFileError(TFileError::Missing, location_ / "DBFile", TFileKind::Missing, ENOENT);
-    const fs::path path = location_ / entry->Shown;
-    if (entry->Kind != TFileKind::Regular)
-        throw TFileError(TFileError::NotRegular, path, entry->Kind);
-    return OpenEntry(*entry, path);
-}
-
-TDiscFile TDiscImage::Open(TDiscFolder folder, const std::string &name) const
-{
-    if (name.empty() || name.find('\0') != std::string::npos)
-        return {};
-    const auto components = SplitDiscName(name);
-    if (!components)
-        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
-    CheckPresent();
-    const std::lock_guard lock(lock_);
-    const TEntry *base = Find(*root_, DiscFolderName(folder), TWantedKind::Folder);
-    if (!base)
-        return {};
-    fs::path path = location_ / base->Shown;
-    TFolder current = Child(*root_, *base);
-    for (size_t i = 0; i < components->size(); ++i) {
-        const bool last = i + 1 == components->size();
-        const TEntry *entry = Find(current, (*components)[i], last ? TWantedKind::File : TWantedKind::Folder);
-        if (!entry)
-            return {};
-        path /= entry->Shown;
-        if (!last) {
-            current = Child(current, *entry);
-            continue;
-        }
-        if (entry->Kind != TFileKind::Regular)
-            return {TDiscFileState::NotRegular, entry->Kind, nullptr};
-        return {TDiscFileState::Found, TFileKind::Regular, OpenEntry(*entry, path)};
-    }
-    return {};
+    if (entry.Kind != TFileKind::Regular)
+        return {TDiscFileState::NotRegular, entry.Kind, nullptr};
+    return {TDiscFileState::Found, TFileKind::Regular, OpenEntry(entry, path)};
 }

@@ -16,23 +16,15 @@
 // sectors lie past the image's end cannot be opened.
 
 #include "platform/Disc.h"
-#include "platform/FoldedIndex.h"
+#include "platform/ImageTree.h"
 #include "platform/SectorSource.h"
 
 #include <sys/types.h>
 
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
-// A folder of an image holding more bytes of entries than this is refused
-// unread (a folder of 100,000 short names needs about 5 MB).
-constexpr uint32_t MaxImageFolderBytes = 8 * 1024 * 1024;
-// ... and one holding more entries than this.
-constexpr size_t MaxImageFolderEntries = 65536;
-
-class TDiscImage : public TDisc {
+class TDiscImage : public TImageTree<TDiscImage> {
 public:
     // The disc whose volume the sectors hold, its descriptors from 16
     // sectors past the source's VolumeStart() on; location is what the user
@@ -43,16 +35,13 @@ public:
     TDiscImage(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> sectors);
     ~TDiscImage() override;
 
-    TDiscKind Kind() const override { return TDiscKind::Image; }
-    const std::filesystem::path &Location() const override { return location_; }
-    std::shared_ptr<const TByteSource> OpenCatalog() const override;
-    TDiscFile Open(TDiscFolder folder, const std::string &name) const override;
-
     struct TEntry;
     struct TFolder;
-    using TListing = std::vector<TEntry>;
+    using TListing = TImageListings<TEntry>::TListing;
 
 private:
+    friend class TImageTree<TDiscImage>;
+
     // Throws DiscGone when the image is no longer where it was opened.
     void CheckPresent() const;
     // Throws Broken when the folder is out of bounds or lies inside itself.
@@ -67,6 +56,8 @@ private:
     const TEntry *Find(const TFolder &folder, const std::string &component, TWantedKind want) const;
     // The folder an entry of `parent` is, checked.
     TFolder Child(const TFolder &parent, const TEntry &entry) const;
+    // The entry a name ends at, when it is a regular file.
+    TDiscFile OpenFile(const TFolder &folder, const TEntry &entry, const std::filesystem::path &path) const;
     std::shared_ptr<const TByteSource> OpenEntry(const TEntry &entry, const std::filesystem::path &path) const;
 
     // A file the disc is read from, as it was when the disc was opened.
@@ -76,15 +67,11 @@ private:
         ino_t Inode;
     };
 
-    std::filesystem::path location_;
     std::shared_ptr<const TSectorSource> sectors_;
     std::vector<TWatchedFile> watched_;  // what the user opened, and the sectors' file
 
-    mutable std::mutex lock_;  // the listings are read and kept by one thread at a time
-    bool rockRidge_ = false;   // names are the primary tree's Rock Ridge names
-    int jolietLevel_ = 0;      // else the Joliet tree's, when above 0
+    bool rockRidge_ = false;  // names are the primary tree's Rock Ridge names
+    int jolietLevel_ = 0;     // else the Joliet tree's, when above 0
     std::unique_ptr<TFolder> root_;
-    mutable std::unordered_map<uint32_t, TListing> listings_;     // by the folder's first sector
-    mutable std::unordered_map<uint32_t, TFoldedIndex> indexes_;  // of the listings, likewise
-    mutable size_t listedEntries_ = 0;
+    mutable TImageListings<TEntry> listings_;  // by the folder's first sector
 };

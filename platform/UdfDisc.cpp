@@ -3,7 +3,6 @@
 #include "platform/UdfDisc.h"
 
 #include "catalog/Cp932.h"
-#include "platform/DiscImage.h"
 
 #include <sys/stat.h>
 
@@ -36,8 +35,8 @@ struct TUdfDisc::TNode {
 
 // One name of a folder.
 struct TUdfDisc::TEntry {
-    std::string Name;  // in UTF-8
-    std::string Key;   // as catalog names are compared with it: in CP932 where it converts
+    std::string Shown;  // in UTF-8, as recorded and as paths show it
+    std::string Key;    // as catalog names are compared with it: in CP932 where it converts
     bool Folder = false;
     uint32_t Block = 0;  // of its file entry
 };
@@ -166,7 +165,7 @@ bool HoldsUdfVolume(const TSectorSource &source)
 }
 
 TUdfDisc::TUdfDisc(const fs::path &location, std::shared_ptr<const TSectorSource> source)
-    : location_(fs::absolute(location)), sectors_(std::move(source))
+    : TImageTree(location), sectors_(std::move(source))
 {
     struct stat info {};
     if (::stat(sectors_->File().c_str(), &info) != 0)
@@ -410,8 +409,8 @@ std::vector<uint8_t> TUdfDisc::Bytes(const TNode &node, uint64_t maxBytes) const
 
 const TUdfDisc::TListing &TUdfDisc::List(const TNode &folder) const
 {
-    if (const auto known = listings_.find(folder.Block); known != listings_.end())
-        return known->second;
+    if (const TListing *known = listings_.Known(folder.Block))
+        return *known;
     const auto broken = [&](const std::string &detail) {
         throw TFileError(TFileError::Broken, location_, "its folder " + folder.Path + " " + detail);
     };
@@ -443,13 +442,7 @@ const TUdfDisc::TListing &TUdfDisc::List(const TNode &folder) const
         if (entries.size() > MaxImageFolderEntries)
             broken("holds more than " + std::to_string(MaxImageFolderEntries) + " entries");
     }
-    if (listedEntries_ + entries.size() > 4 * MaxImageFolderEntries) {
-        listings_.clear();
-        indexes_.clear();
-        listedEntries_ = 0;
-    }
-    listedEntries_ += entries.size();
-    return listings_.emplace(folder.Block, std::move(entries)).first->second;
+    return listings_.Keep(folder.Block, std::move(entries));
 }
 
 TUdfDisc::TNode TUdfDisc::Child(const TNode &parent, const TEntry &entry) const
@@ -458,79 +451,26 @@ TUdfDisc::TNode TUdfDisc::Child(const TNode &parent, const TEntry &entry) const
     above.push_back(parent.Block);
     if (std::find(above.begin(), above.end(), entry.Block) != above.end())
         throw TFileError(TFileError::Broken, location_,
-                         "its folder " + parent.Path + entry.Name + "/ lies inside itself");
-    TNode child = Node(entry.Block, parent.Path + entry.Name + "/");
+                         "its folder " + parent.Path + entry.Shown + "/ lies inside itself");
+    TNode child = Node(entry.Block, parent.Path + entry.Shown + "/");
     child.Above = std::move(above);
     return child;
 }
 
-namespace {
-
-}  // namespace
-
 const TUdfDisc::TEntry *TUdfDisc::Find(const TNode &folder, const std::string &component, TWantedKind want) const
 {
-    const TListing &listing = List(folder);
-    auto index = indexes_.find(folder.Block);
-    if (index == indexes_.end()) {
-        std::vector<std::string> keys;
-        keys.reserve(listing.size());
-        for (const TEntry &entry : listing)
-            keys.push_back(entry.Key);
-        index = indexes_.emplace(folder.Block, TFoldedIndex(keys)).first;
-    }
     // What a name that is no folder is, its file entry tells: it is taken for
     // a file here and refused once read, if it is none.
-    const auto chosen = index->second.Choose(component, want, [&listing](size_t entry) {
-        return listing[entry].Folder ? TFileKind::Folder : TFileKind::Regular;
-    });
-    return chosen ? &listing[chosen->Entry] : nullptr;
+    return listings_.Find(folder.Block, List(folder), component, want,
+                          [](const TEntry &entry) { return entry.Folder ? TFileKind::Folder : TFileKind::Regular; });
 }
 
-std::shared_ptr<const TByteSource> TUdfDisc::OpenCatalog() const
+TDiscFile TUdfDisc::OpenFile(const TNode &folder, const TEntry &entry, const fs::path &path) const
 {
-    CheckPresent();
-    const std::lock_guard lock(lock_);
-    const TEntry *entry = Find(*root_, "DBFile", TWantedKind::File);
-    if (!entry)
-        throw TFileError(TFileError::Missing, location_ / "DBFile", TFileKind::Missing, ENOENT);
-    const fs::path path = location_ / entry->Name;
-    const TNode node = entry->Folder ? TNode{} : Node(entry->Block, "/" + entry->Name);
-    if (entry->Folder || node.Kind != TFileKind::Regular)
-        throw TFileError(TFileError::NotRegular, path, entry->Folder ? TFileKind::Folder : node.Kind);
-    return OpenNode(node, path);
-}
-
-TDiscFile TUdfDisc::Open(TDiscFolder folder, const std::string &name) const
-{
-    if (name.empty() || name.find('\0') != std::string::npos)
-        return {};
-    const auto components = SplitDiscName(name);
-    if (!components)
-        return {TDiscFileState::LeavesFolder, TFileKind::Missing, nullptr};
-    CheckPresent();
-    const std::lock_guard lock(lock_);
-    const TEntry *base = Find(*root_, DiscFolderName(folder), TWantedKind::Folder);
-    if (!base)
-        return {};
-    fs::path path = location_ / base->Name;
-    TNode current = Child(*root_, *base);
-    for (size_t i = 0; i < components->size(); ++i) {
-        const bool last = i + 1 == components->size();
-        const TEntry *entry = Find(current, (*components)[i], last ? TWantedKind::File : TWantedKind::Folder);
-        if (!entry)
-            return {};
-        path /= entry->Name;
-        if (!last) {
-            current = Child(current, *entry);
-            continue;
-        }
-        if (entry->Folder)
-            return {TDiscFileState::NotRegular, TFileKind::Folder, nullptr};
-        const TNode file = Node(entry->Block, current.Path + entry->Name);
-        if (file.Kind != TFileKind::Regular)
-            return {TDiscFileState::NotRegular, file.Kind, nullptr};
-        return {TDiscFileState::Found, TFileKind::Regular, OpenNode(file, path)};
-    }
-    return {};
+    if (entry.Folder)
+        return {TDiscFileState::NotRegular, TFileKind::Folder, nullptr};
+    const TNode file = Node(entry.Block, folder.Path + entry.Shown);
+    if (file.Kind != TFileKind::Regular)
+        return {TDiscFileState::NotRegular, file.Kind, nullptr};
+    return {TDiscFileState::Found, TFileKind::Regular, OpenNode(file, path)};
 }

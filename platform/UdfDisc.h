@@ -24,14 +24,12 @@
 // follow the disc's rules. No Qt.
 
 #include "platform/Disc.h"
-#include "platform/FoldedIndex.h"
+#include "platform/ImageTree.h"
 #include "platform/SectorSource.h"
 
 #include <sys/types.h>
 
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 // True when the source's volume recognition sequence (16 sectors after its
@@ -39,7 +37,7 @@
 // comes before it. Throws TFileError when the source cannot be read.
 bool HoldsUdfVolume(const TSectorSource &source);
 
-class TUdfDisc : public TDisc {
+class TUdfDisc : public TImageTree<TUdfDisc> {
 public:
     // location is what the user opened. Throws TFileError (Broken: no UDF
     // volume that can be read) or TDiscImageError (UnsupportedMode: a kind
@@ -47,16 +45,13 @@ public:
     TUdfDisc(const std::filesystem::path &location, std::shared_ptr<const TSectorSource> source);
     ~TUdfDisc() override;
 
-    TDiscKind Kind() const override { return TDiscKind::Image; }
-    const std::filesystem::path &Location() const override { return location_; }
-    std::shared_ptr<const TByteSource> OpenCatalog() const override;
-    TDiscFile Open(TDiscFolder folder, const std::string &name) const override;
-
     struct TNode;
     struct TEntry;
-    using TListing = std::vector<TEntry>;
+    using TListing = TImageListings<TEntry>::TListing;
 
 private:
+    friend class TImageTree<TUdfDisc>;
+
     void CheckPresent() const;
     // The file entry at a logical block of the partition, read and checked.
     TNode Node(uint32_t block, const std::string &path) const;
@@ -68,19 +63,18 @@ private:
     const TEntry *Find(const TNode &folder, const std::string &component, TWantedKind want) const;
     std::vector<uint8_t> Bytes(const TNode &node, uint64_t maxBytes) const;
     TNode Child(const TNode &parent, const TEntry &entry) const;
+    // The entry of `folder` a name ends at, when its file entry says it
+    // is a regular file.
+    TDiscFile OpenFile(const TNode &folder, const TEntry &entry, const std::filesystem::path &path) const;
     std::shared_ptr<const TByteSource> OpenNode(const TNode &node, const std::filesystem::path &path) const;
     // Reads `size` bytes from a logical block of the partition on.
     void ReadBlocks(uint64_t block, void *into, size_t size, const std::filesystem::path &name) const;
 
-    std::filesystem::path location_;
     std::shared_ptr<const TSectorSource> sectors_;
     dev_t device_;
     ino_t inode_;
     uint64_t partitionStart_ = 0, partitionBlocks_ = 0;
     std::unique_ptr<TNode> root_;
 
-    mutable std::mutex lock_;                                  // the listings are read and kept by one thread at a time
-    mutable std::unordered_map<uint32_t, TListing> listings_;  // by the folder's entry block
-    mutable std::unordered_map<uint32_t, TFoldedIndex> indexes_;  // of the listings, likewise
-    mutable size_t listedEntries_ = 0;
+    mutable TImageListings<TEntry> listings_;  // by the folder's entry block
 };

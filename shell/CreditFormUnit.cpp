@@ -76,14 +76,9 @@ void TCreditForm::FormCreate()
 
 namespace {
 
-struct TCreditText {
-    QPoint At;
-    QString Text;
-};
-
-const std::array<TCreditText, 3> &CreditTexts()
+const std::array<TPaintedText, 3> &CreditTexts()
 {
-    static const std::array<TCreditText, 3> texts{{
+    static const std::array<TPaintedText, 3> texts{{
         {{170, 30}, QStringLiteral("Sorvanto大百科")},
         {{170, 50}, QStringLiteral("バージョン ") + QLatin1String(SORVANTO_VERSION)},
         {{190, 90}, QStringLiteral("Sorvanto Encyclopaedia")},
@@ -107,8 +102,8 @@ std::vector<TAccessibleItem> TCreditForm::PaintedItems() const
 {
     std::vector<TAccessibleItem> items{PaintedPicture(
         QPoint(10, 10), QSize(DM->ImageCreditLogo.Width(), DM->ImageCreditLogo.Height()), CreditTexts()[0].Text)};
-    for (const TCreditText &text : CreditTexts())
-        items.push_back(PaintedText(font(), 9, text.At, text.Text));
+    for (const TPaintedText &text : CreditTexts())
+        items.push_back(PaintedText(font(), 9, text));
     items[1].Role = QAccessible::Heading;
     return items;
 }

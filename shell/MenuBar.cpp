@@ -4,6 +4,7 @@
 
 #include "platform/ErrorReport.h"
 #include "shell/ToolbarButton.h"
+#include "toolkit/AccessibleUnit.h"
 #include "toolkit/FocusCues.h"
 
 #include <QAccessible>
@@ -70,9 +71,9 @@ private:
 // A menu button: an item of the menu bar, named by its caption, with its
 // Alt key as its shortcut and its menu (Qt's, with the items and their
 // shortcuts) as its child.
-class TAccessibleMenuButton : public QAccessibleWidget {
+class TAccessibleMenuButton : public TAccessiblePopupHost {
 public:
-    explicit TAccessibleMenuButton(TToolbarButton *button) : QAccessibleWidget(button, QAccessible::MenuItem) {}
+    explicit TAccessibleMenuButton(TToolbarButton *button) : TAccessiblePopupHost(button, QAccessible::MenuItem) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -81,24 +82,6 @@ public:
         case QAccessible::Accelerator: return Shortcut();
         default: return QAccessibleWidget::text(t);
         }
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.hasPopup = true;
-        state.expanded = Button()->menu()->isVisible();
-        return state;
-    }
-
-    int childCount() const override { return 1; }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Button()->menu()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child && child->object() == Button()->menu() ? 0 : -1;
     }
 
     QStringList actionNames() const override
@@ -126,6 +109,9 @@ public:
     {
         return name == pressAction() || name == showMenuAction() ? QStringList{Shortcut()} : QStringList{};
     }
+
+protected:
+    QWidget *Popup() const override { return Button()->menu(); }
 
 private:
     TToolbarButton *Button() const { return static_cast<TToolbarButton *>(widget()); }

@@ -431,6 +431,24 @@ int TAccessibleItemHost::ItemAt(QPoint point) const
     return -1;
 }
 
+QAccessible::State TAccessiblePopupHost::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.hasPopup = true;
+    state.expanded = Popup()->isVisible();
+    return state;
+}
+
+QAccessibleInterface *TAccessiblePopupHost::child(int index) const
+{
+    return index == 0 ? QAccessible::queryAccessibleInterface(Popup()) : nullptr;
+}
+
+int TAccessiblePopupHost::indexOfChild(const QAccessibleInterface *child) const
+{
+    return child && child->object() == Popup() ? 0 : -1;
+}
+
 int TAccessibleItemHost::childCount() const
 {
     return ItemCount();

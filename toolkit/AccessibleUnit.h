@@ -40,8 +40,18 @@ struct TAccessibleItem {
     QFont Font;                   // a text's font, for where its characters lie
 };
 
+// A single line of text a widget paints itself: where its top-left stands.
+struct TPaintedText {
+    QPoint At;
+    QString Text;
+};
+
 // A single line of text drawn at `at` (top-left) in `font` at `points`.
 TAccessibleItem PaintedText(const QFont &font, int points, QPoint at, const QString &text);
+inline TAccessibleItem PaintedText(const QFont &font, int points, const TPaintedText &text)
+{
+    return PaintedText(font, points, text.At, text.Text);
+}
 // A picture of `size` drawn at `at`.
 TAccessibleItem PaintedPicture(QPoint at, QSize size, const QString &name);
 
@@ -100,6 +110,21 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     QString attributes(int, int *startOffset, int *endOffset) const override;
+};
+
+// A control that opens a popup (a menu, a list): the popup, shown or not,
+// is its one child, and its state says it has one and whether it is open.
+class TAccessiblePopupHost : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override;
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
+protected:
+    virtual QWidget *Popup() const = 0;
 };
 
 // A widget whose accessible children are painted items, made on demand and

@@ -118,9 +118,9 @@ private:
 // the chosen item; its one child is its list, open or not. (Qt's own
 // interface names a combo box by its item on Linux and leaves the prompt to
 // a label widget's relation, which a painted prompt has not.)
-class TAccessibleChoiceBox : public QAccessibleWidget, public TReadOnlyText {
+class TAccessibleChoiceBox : public TAccessiblePopupHost, public TReadOnlyText {
 public:
-    explicit TAccessibleChoiceBox(TExComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit TAccessibleChoiceBox(TExComboBox *box) : TAccessiblePopupHost(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -132,22 +132,10 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = TAccessiblePopupHost::state();
         state.expandable = true;
-        state.expanded = Box()->view()->isVisible();
         state.collapsed = !state.expanded;
-        state.hasPopup = true;
         return state;
-    }
-
-    int childCount() const override { return 1; }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child && child->object() == Box()->view() ? 0 : -1;
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -173,6 +161,9 @@ public:
     QString Text() const override { return Box()->currentText(); }
     QPoint TextOrigin() const override { return Box()->mapToGlobal(Box()->FaceItemRect().topLeft()); }
     QFont TextFont() const override { return Box()->ItemFont(); }
+
+protected:
+    QWidget *Popup() const override { return Box()->view(); }
 
 private:
     TExComboBox *Box() const { return static_cast<TExComboBox *>(widget()); }

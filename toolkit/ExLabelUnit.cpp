@@ -19,7 +19,7 @@
 
 // ---- TExGraphicControl ----
 
-TExGraphicControl::TExGraphicControl(QWidget *parent) : QWidget(parent)
+TExGraphicControl::TExGraphicControl(QWidget *parent) : TFocusMarked<QWidget>(parent)
 {
     // It paints its whole rectangle: the parent need not paint behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -98,18 +98,6 @@ void TExGraphicControl::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (!event->isAutoRepeat())
         ReportExceptions([this] { Click(); });
-}
-
-void TExGraphicControl::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void TExGraphicControl::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void TExGraphicControl::PaintFocusMark(QPainter &canvas) const

@@ -6,9 +6,9 @@
 
 #include "Clicks.h"
 #include "Events.h"
+#include "toolkit/FocusCues.h"
 
 #include <QImage>
-#include <QWidget>
 
 class TImageList;
 
@@ -16,7 +16,7 @@ class TImageList;
 // notices stay with it: the page under it does not see them. Tab reaches it
 // (a click does not take the focus); while focused it shows a dotted focus
 // mark when the keyboard is in use (FocusCues), and Space or Enter click it.
-class TExGraphicControl : public QWidget {
+class TExGraphicControl : public TFocusMarked<QWidget> {
 public:
     explicit TExGraphicControl(QWidget *parent);  // 65 × 17, opaque
 
@@ -42,8 +42,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     // Dotted black and white on the outermost pixels, seen on any picture,
     // while the control has the focus and the keyboard is in use.
     void PaintFocusMark(QPainter &canvas) const;

@@ -8,6 +8,8 @@
 // state (every window's Qt::WA_KeyboardFocusChange), so the platform's
 // buttons, check boxes and choice boxes follow it.
 
+#include <QWidget>
+
 class QPainter;
 class QRect;
 
@@ -24,3 +26,23 @@ void ShowFocusCues(bool shown);
 // `outline`, every other pixel black as the platform's dotted focus
 // rectangle, the pixels between white, so that it shows on any picture.
 void PaintFocusMark(QPainter &canvas, const QRect &outline);
+
+// A painted control whose look shows whether it has the focus: repainted
+// when the focus comes or goes.
+template <class Widget>
+class TFocusMarked : public Widget {
+public:
+    using Widget::Widget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        Widget::focusInEvent(event);
+        this->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        Widget::focusOutEvent(event);
+        this->update();
+    }
+};

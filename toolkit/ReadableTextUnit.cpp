@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-TReadableText::TReadableText(QWidget *parent) : QWidget(parent)
+TReadableText::TReadableText(QWidget *parent) : TFocusMarked<QWidget>(parent)
 {
     // The keyboard's stop only: a click neither focuses it nor stops at it.
     setFocusPolicy(Qt::TabFocus);
@@ -98,16 +98,4 @@ void TReadableText::paintEvent(QPaintEvent *)
         QPainter canvas(this);
         PaintFocusMark(canvas, rect());
     }
-}
-
-void TReadableText::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void TReadableText::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }

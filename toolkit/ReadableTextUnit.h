@@ -8,11 +8,12 @@
 // readers follow the caret. It paints nothing but its focus mark while the
 // keyboard is in use, and lets the mouse through to what lies below.
 
+#include "toolkit/FocusCues.h"
+
 #include <QFont>
 #include <QString>
-#include <QWidget>
 
-class TReadableText : public QWidget {
+class TReadableText : public TFocusMarked<QWidget> {
 public:
     explicit TReadableText(QWidget *parent);
 
@@ -28,8 +29,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Where the caret goes for a key; -1 for a key it does not move on.

@@ -12,14 +12,12 @@
 # is ended on exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=atspi_session.sh
+source "$here/atspi_session.sh"
 
 if [[ -z ${SORVANTO_ATSPI_SESSION:-} ]]; then
   export SORVANTO_ATSPI_SESSION=1
-  if [[ -n ${SORVANTO_ATSPI_DISPLAY:-} ]]; then
-    display=(--server-num="$SORVANTO_ATSPI_DISPLAY")
-  else
-    display=(--auto-servernum)
-  fi
+  atspi_display
   exec timeout --kill-after=10 150 dbus-run-session -- \
     xvfb-run "${display[@]}" --server-args='-screen 0 1024x768x24' "$0" "$@"
 fi
@@ -27,15 +25,7 @@ fi
 program=$(realpath "$1")
 tool=$(realpath "$2")
 disc=$(realpath "$3")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
+start_atspi_bus
 
 start_program() {
   (cd "$disc" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &

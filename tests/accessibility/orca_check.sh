@@ -21,6 +21,8 @@
 # SORVANTO_ORCA_LOG names a file to get Orca's whole debug output.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=atspi_session.sh
+source "$here/atspi_session.sh"
 
 if [[ -z ${SORVANTO_ORCA_SESSION:-} ]]; then
   program=$(realpath "$1")
@@ -53,7 +55,7 @@ EOF
   # window part).
   mkdir -p "$home/bin" "$home/scripts"
   cp "$program" "$(dirname "$program")/sorvanto-gui.so" "$tool" "$home/bin/"
-  cp "$here/orca_check.sh" "$here/orca_user.py" "$here/atspi_reader.py" "$home/scripts/"
+  cp "$here/orca_check.sh" "$here/atspi_session.sh" "$here/orca_user.py" "$here/atspi_reader.py" "$home/scripts/"
   cp -r "$disc" "$home/disc"
   session=("$home/scripts/orca_check.sh" "$home/bin/$(basename "$program")" "$home/bin/$(basename "$tool")"
     "$home/disc")
@@ -66,11 +68,7 @@ EOF
   export HOME=$home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
     XDG_CACHE_HOME=$home/cache LOCPATH=$home/locale LANGUAGE=ja
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
-  if [[ -n ${SORVANTO_ATSPI_DISPLAY:-} ]]; then
-    display=(--server-num="$SORVANTO_ATSPI_DISPLAY")
-  else
-    display=(--auto-servernum)
-  fi
+  atspi_display
   # One Orca session at a time on this machine: they share the user.
   exec 9>"${TMPDIR:-/tmp}/sorvanto-orca-session.lock"
   flock -w 150 9 || { echo "orca_check: another Orca session held the machine for 150 s" >&2; exit 1; }
@@ -86,13 +84,5 @@ fi
 program=$1
 tool=$2
 disc=$3
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
+start_atspi_bus
 /usr/bin/python3 "$here/orca_user.py" "$program" "$tool" "$disc"

@@ -19,7 +19,6 @@ rerun_in_x_session SORVANTO_LOCALE_SESSION 150 1024x768x24 "$0" "$@"
 program=$(realpath "$1")
 disc=$(realpath "$2")
 begin_scratch
-fail() { echo "locale_check: FAIL: $*" >&2; exit 1; }
 
 # localedef reports a warning by its status; the locale is there or not.
 localedef -i ja_JP -f UTF-8 "$scratch/ja_JP.UTF-8" || [[ -f $scratch/ja_JP.UTF-8/LC_CTYPE ]] ||
@@ -77,13 +76,8 @@ start() {
 stop() {
   xdotool windowfocus --sync "$window"
   xdotool key ctrl+q
-  local status=0
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program within 20 s"
-  wait "$pid" || status=$?
+  local status
+  await_exit "$pid" 20 || fail "Ctrl+Q did not end the program within 20 s"
   pid=
   ((status == 0)) || fail "Ctrl+Q ended the program with status $status"
 }

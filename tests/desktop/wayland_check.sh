@@ -14,52 +14,27 @@
 # Every wait is bounded; whatever this script starts is ended on exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=../support/x_session.sh
+source "$here/../support/x_session.sh"
+
 probe=$(realpath "$1")
 disc=$(realpath "$2")
-scratch=$(mktemp -d)
-weston_pid=
-probe_pid=
-cleanup() {
-  for pid in $probe_pid $weston_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $probe_pid $weston_pid; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "wayland_check: FAIL: $*" >&2
-  for log in weston.log weston.err probe.err; do
-    [[ -s $scratch/$log ]] && { echo "wayland_check: $log:" >&2; cat "$scratch/$log" >&2; }
-  done
-  exit 1
-}
+begin_scratch weston.log weston.err probe.err
 
-export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$HOME" "$scratch/out" "$scratch/shots"
+mkdir -p "$scratch/out"
 unset DISPLAY
-export WAYLAND_DISPLAY=sorvanto-test
-
-# The pixman renderer: the headless backend draws nothing by default, and
-# its screenshots would be black.
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
-  --idle-time=0 --debug --no-config --log="$scratch/weston.log" 2>"$scratch/weston.err" &
-weston_pid=$!
-for _ in $(seq 300); do
-  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at its start"
-  sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "weston made no socket within 30 s"
+start_weston --backend=headless-backend.so
 
 QT_QPA_PLATFORM=wayland "$probe" "$disc" "$scratch/out" >"$scratch/probe.out" 2>"$scratch/probe.err" &
-probe_pid=$!
+pid=$!
 
 # The probe's word that its first page is drawn, then a screenshot that
 # shows it: a frame reaches the screen some time after it is drawn, and shots
 # are taken until one shows it.
 for _ in $(seq 600); do
   grep -qx first "$scratch/probe.out" && break
-  kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended before showing its first page"
+  kill -0 "$pid" 2>/dev/null || fail "the probe ended before showing its first page"
   sleep 0.1
 done
 grep -qx first "$scratch/probe.out" || fail "the probe did not show its first page within 60 s"
@@ -77,14 +52,8 @@ done
 echo "wayland_check: the first page shows: $result"
 touch "$scratch/out/first.seen"
 
-status=0
-for _ in $(seq 300); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$probe_pid" 2>/dev/null && fail "the probe did not end within 30 s of closing its window"
-wait "$probe_pid" || status=$?
-probe_pid=
+await_exit "$pid" 30 || fail "the probe did not end within 30 s of closing its window"
+pid=
 ((status == 0)) || fail "the probe ended with status $status"
 if [[ -s $scratch/probe.err ]]; then
   cat "$scratch/probe.err" >&2

@@ -23,38 +23,14 @@ rerun_in_x_session SORVANTO_WAYLAND_SESSION 150 1280x1024x24 "$0" "$@"
 
 program=$(realpath "$1")
 disc=$(realpath "$2")
-scratch=$(mktemp -d)
-weston_pid=
-pid=
-cleanup() {
-  for p in $pid $weston_pid; do kill "$p" 2>/dev/null || true; done
-  for p in $pid $weston_pid; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+begin_scratch weston.log weston.err program.err
+# A failed run keeps its last screenshot to be looked at.
 fail() {
-  echo "wayland_input_check: FAIL: $*" >&2
-  for log in weston.log weston.err program.err; do
-    [[ -s $scratch/$log ]] && { echo "wayland_input_check: $log:" >&2; cat "$scratch/$log" >&2; }
-  done
   [[ -n ${shot:-} && -f ${shot:-} ]] && cp "$shot" "${TMPDIR:-/tmp}/wayland_input_check-last.png"
-  exit 1
+  report_failure "$@"
 }
 
-export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$HOME" "$scratch/shots"
-export WAYLAND_DISPLAY=sorvanto-test
-
-weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
-  --shell=kiosk-shell.so --idle-time=0 --debug --no-config --log="$scratch/weston.log" 2>"$scratch/weston.err" &
-weston_pid=$!
-for _ in $(seq 300); do
-  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at its start"
-  sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "weston made no socket within 30 s"
+start_weston --backend=x11-backend.so --shell=kiosk-shell.so
 
 # The program has no X server to fall back on.
 (cd "$HOME" && exec env -u DISPLAY QT_QPA_PLATFORM=wayland "$program" "$disc") 2>"$scratch/program.err" &
@@ -131,13 +107,7 @@ wait_shot "the genre box's list closed" closed "$search" 395 230 240 150
 echo "wayland_input_check: the genre box's list opened and closed"
 
 xdotool key ctrl+q
-for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program within 20 s"
-status=0
-wait "$pid" || status=$?
+await_exit "$pid" 20 || fail "Ctrl+Q did not end the program within 20 s"
 pid=
 ((status == 0)) || fail "Ctrl+Q ended the program with status $status"
 if [[ -s $scratch/program.err ]]; then

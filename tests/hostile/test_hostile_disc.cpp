@@ -1131,6 +1131,15 @@ TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
         WriteAlcohol(test.scratch / "disc", {track(test)});
         return test.scratch / "disc.mds";
     };
+    // An empty UDF volume of 4 MiB from mkudffs.
+    constexpr std::ptrdiff_t udfBytes = 4 << 20;
+    const auto udf = [](HostileImageTest &test) {
+        const fs::path image = test.scratch / "udf.img";
+        std::ofstream(image).close();
+        fs::resize_file(image, udfBytes);
+        RunTool("mkudffs -b 2048 '" + image.string() + "'");
+        return image;
+    };
     const TStartCase cases[] = {
         {"CloneCD without a lead-out",
          [&](auto &test) {
@@ -1228,22 +1237,16 @@ TEST_F(HostileImageTest, DamagedImageDescriptorsAreToldAtTheStart)
          TMessage::DiscNoDataTrack, itself},
         {"UDF volume cut inside its partition",
          [&](auto &test) {
-             const fs::path image = test.scratch / "udf.img";
-             std::ofstream(image).close();
-             fs::resize_file(image, 4 << 20);
-             RunTool("mkudffs -b 2048 '" + image.string() + "'");
+             const fs::path image = udf(test);
              fs::resize_file(image, 1 << 20);
              return image;
          },
          TMessage::DiscBroken, itself},
         {"UDF volume without its anchors",
          [&](auto &test) {
-             const fs::path image = test.scratch / "udf.img";
-             std::ofstream(image).close();
-             fs::resize_file(image, 4 << 20);
-             RunTool("mkudffs -b 2048 '" + image.string() + "'");
+             const fs::path image = udf(test);
              // Every anchor: at sector 256, the last one, and 256 before it.
-             const std::ptrdiff_t sectors = (4 << 20) / 2048;
+             const std::ptrdiff_t sectors = udfBytes / 2048;
              for (const std::ptrdiff_t at : {std::ptrdiff_t{256}, sectors - 1, sectors - 257})
                  patched(image, at * 2048, std::vector<uint8_t>(16, 0));
              return image;

@@ -179,12 +179,7 @@ TEST_F(BMPPage, PanelIsCentredRightOfTheStrip)
 {
     disc.LoadCatalog({Record("A")});
     TBMPPage page(window.get(), Softs, disc.Opened());
-    window->show();
-    for (const auto &[pageWidth, left] : {std::pair{600, 150}, std::pair{601, 150}, std::pair{603, 151}}) {
-        window->resize(pageWidth, 500);
-        EXPECT_EQ(page.width(), pageWidth);
-        EXPECT_EQ(page.Panel()->pos(), QPoint(left, 0)) << pageWidth;
-    }
+    ExpectPanelCentredRightOfTheStrip(*window, page, 0);
 }
 
 TEST_F(BMPPage, GameInfoLabelLeadsBackToTheDetailPage)

@@ -340,12 +340,7 @@ TEST_F(DetailPage, PanelIsCentredRightOfTheStrip)
 {
     disc.LoadCatalog({Record("A")});
     TDetailPage page(window.get(), Softs, WorkList(), disc.Opened());
-    window->show();
-    for (const auto &[pageWidth, left] : {std::pair{600, 150}, std::pair{601, 150}, std::pair{603, 151}}) {
-        window->resize(pageWidth, 500);
-        EXPECT_EQ(page.width(), pageWidth);
-        EXPECT_EQ(page.Panel()->pos(), QPoint(left, 10)) << pageWidth;
-    }
+    ExpectPanelCentredRightOfTheStrip(*window, page, 10);
 }
 
 TEST_F(DetailPage, StopMediaClosesThePlayerAndKeepsTheButtons)

@@ -67,6 +67,16 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t> &bytes, size_t offset, siz
             bytes.begin() + static_cast<std::ptrdiff_t>(offset + size)};
 }
 
+// A test's name made of its case's label: the letters and digits.
+std::string TestName(const std::string &label)
+{
+    std::string name;
+    for (const char c : label)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+}
+
 // The folder every disc of the table is made from.
 class TSourceDisc {
 public:
@@ -107,41 +117,28 @@ fs::path CueImage(const TSourceDisc &source, const fs::path &scratch, const TSec
     return scratch / "disc.cue";
 }
 
+// The makers of an ISO image of the options, and of a cue sheet with raw
+// sectors of the layout.
+std::function<fs::path(const TSourceDisc &, const fs::path &)> IsoImageOf(const TIsoImageOptions &options)
+{
+    return [options](const TSourceDisc &source, const fs::path &scratch) { return Image(source, scratch, options); };
+}
+std::function<fs::path(const TSourceDisc &, const fs::path &)> CueImageOf(const TSectorLayout &layout)
+{
+    return [layout](const TSourceDisc &source, const fs::path &scratch) { return CueImage(source, scratch, layout); };
+}
+
 const TDiscCase DiscCases[] = {
     {"folder", [](const TSourceDisc &source, const fs::path &) { return source.folder.Path(); }, TDiscKind::Folder},
-    {"ISO level 1, Joliet",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {1, true, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 1, plain names",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {1, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 2",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO level 3",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {3, false, false, 0});
-     },
-     TDiscKind::Image},
-    {"ISO, Rock Ridge",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, false, true, 0});
-     },
-     TDiscKind::Image},
-    {"ISO, Rock Ridge and Joliet",
-     [](const auto &s, const auto &d) {
-         return Image(s, d, {2, true, true, 0});
-     },
-     TDiscKind::Image},
-    {"cue, MODE1/2048", [](const auto &s, const auto &d) { return CueImage(s, d, CookedSectors); }, TDiscKind::Image},
-    {"cue, MODE1/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode1Sectors); }, TDiscKind::Image},
-    {"cue, MODE2/2352", [](const auto &s, const auto &d) { return CueImage(s, d, RawMode2Sectors); }, TDiscKind::Image},
+    {"ISO level 1, Joliet", IsoImageOf({1, true, false, 0}), TDiscKind::Image},
+    {"ISO level 1, plain names", IsoImageOf({1, false, false, 0}), TDiscKind::Image},
+    {"ISO level 2", IsoImageOf({2, false, false, 0}), TDiscKind::Image},
+    {"ISO level 3", IsoImageOf({3, false, false, 0}), TDiscKind::Image},
+    {"ISO, Rock Ridge", IsoImageOf({2, false, true, 0}), TDiscKind::Image},
+    {"ISO, Rock Ridge and Joliet", IsoImageOf({2, true, true, 0}), TDiscKind::Image},
+    {"cue, MODE1/2048", CueImageOf(CookedSectors), TDiscKind::Image},
+    {"cue, MODE1/2352", CueImageOf(RawMode1Sectors), TDiscKind::Image},
+    {"cue, MODE2/2352", CueImageOf(RawMode2Sectors), TDiscKind::Image},
     {"raw MODE2 .bin alone",
      [](const auto &s, const auto &d) {
          WriteRawImage(Image(s, d, {}), d / "alone.bin", RawMode2Sectors);
@@ -237,13 +234,8 @@ TEST_P(DiscKinds, TwoThreadsReadAtOnce)
     EXPECT_TRUE(movieSame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disc, DiscKinds, ::testing::ValuesIn(DiscCases), [](const auto &test) {
-    std::string name;
-    for (const char c : std::string(test.param.Label))
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Disc, DiscKinds, ::testing::ValuesIn(DiscCases),
+                         [](const auto &test) { return TestName(test.param.Label); });
 
 // Names that differ only in case are told apart where the image keeps them
 // apart: the exact one first, else the first in byte order.
@@ -592,27 +584,30 @@ struct TCueCase {
     std::function<fs::path(const TSourceDisc &source, const fs::path &scratch)> Make;
 };
 
+// The maker of a .bin named `bin` of the layout (after `pregap` sectors) and
+// beside it the sheet `sheet` of the text.
+std::function<fs::path(const TSourceDisc &, const fs::path &)>
+BinAndSheet(std::string bin, TSectorLayout layout, std::string sheet, std::string text, size_t pregap = 0)
+{
+    return [=](const TSourceDisc &source, const fs::path &scratch) {
+        WriteBin(source, scratch, bin, layout, pregap);
+        return WriteSheet(scratch, sheet, text);
+    };
+}
+
 // Cue sheets as people have them open as the disc they describe.
 const TCueCase CueCases[] = {
     {"byte order mark, CRLF, keywords in lower case, the name .Cue",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "disc.bin", RawMode1Sectors);
-         return WriteSheet(d, "DISC.Cue",
-                           "\xEF\xBB\xBF"
-                           "file \"disc.bin\" binary\r\n  track 01 mode1/2352\r\n    index 01 00:00:00\r\n");
-     }},
+     BinAndSheet("disc.bin", RawMode1Sectors, "DISC.Cue",
+                 "\xEF\xBB\xBF"
+                 "file \"disc.bin\" binary\r\n  track 01 mode1/2352\r\n    index 01 00:00:00\r\n")},
     {"a FILE name in another letter case, no quotes, CR line ends",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "Disc.Bin", RawMode2Sectors);
-         return WriteSheet(d, "disc.cue", "FILE DISC.BIN BINARY\r  TRACK 01 MODE2/2352\r    INDEX 01 00:00:00\r");
-     }},
+     BinAndSheet("Disc.Bin", RawMode2Sectors, "disc.cue",
+                 "FILE DISC.BIN BINARY\r  TRACK 01 MODE2/2352\r    INDEX 01 00:00:00\r")},
     {"a Windows path, found by its bare name",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "Disc (Track 1).bin", RawMode1Sectors);
-         return WriteSheet(d, "disc.cue",
-                           "FILE \"C:\\Games\\Some Game\\Disc (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
-                           "    INDEX 01 00:00:00\n");
-     }},
+     BinAndSheet("Disc (Track 1).bin", RawMode1Sectors, "disc.cue",
+                 "FILE \"C:\\Games\\Some Game\\Disc (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                 "    INDEX 01 00:00:00\n")},
     {"a path below the sheet's folder",
      [](const auto &s, const auto &d) {
          fs::create_directories(d / "Tracks");
@@ -620,24 +615,17 @@ const TCueCase CueCases[] = {
          return WriteSheet(d, "disc.cue", "FILE \"tracks\\DISC.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
      }},
     {"a CP932 sheet beside a file named in UTF-8",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "ゲーム (Track 1).bin", RawMode1Sectors);
-         return WriteSheet(d, "disc.cue",
-                           "FILE \"\x83\x51\x81\x5B\x83\x80 (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
-                           "    INDEX 01 00:00:00\n");
-     }},
+     BinAndSheet("ゲーム (Track 1).bin", RawMode1Sectors, "disc.cue",
+                 "FILE \"\x83\x51\x81\x5B\x83\x80 (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                 "    INDEX 01 00:00:00\n")},
     {"a UTF-8 sheet beside a file named in CP932",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "\x83\x51\x81\x5B\x83\x80.bin", RawMode1Sectors);
-         return WriteSheet(d, "disc.cue", "FILE \"ゲーム.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
-     }},
+     BinAndSheet("\x83\x51\x81\x5B\x83\x80.bin", RawMode1Sectors, "disc.cue",
+                 "FILE \"ゲーム.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n")},
     {"track 1's INDEX 00 pregap inside its file",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "disc.bin", RawMode1Sectors, 150);
-         return WriteSheet(d, "disc.cue",
-                           "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:00:00\n"
-                           "    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 01 59:00:00\n");
-     }},
+     BinAndSheet("disc.bin", RawMode1Sectors, "disc.cue",
+                 "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:00:00\n"
+                 "    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 01 59:00:00\n",
+                 150)},
     {"one file per track, Redump style",
      [](const auto &s, const auto &d) {
          WriteBin(s, d, "Game (Track 1).bin", RawMode2Sectors);
@@ -660,15 +648,10 @@ const TCueCase CueCases[] = {
                            "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n");
      }},
     {"MODE1/2448, raw sectors with their subchannel",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
-         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE1/2448\nINDEX 01 00:00:00\n");
-     }},
-    {"MODE2/2448",
-     [](const auto &s, const auto &d) {
-         WriteBin(s, d, "disc.img", RawMode2SubchannelSectors);
-         return WriteSheet(d, "disc.cue", "FILE \"disc.img\" BINARY\nTRACK 01 MODE2/2448\nINDEX 01 00:00:00\n");
-     }},
+     BinAndSheet("disc.img", RawMode1SubchannelSectors, "disc.cue",
+                 "FILE \"disc.img\" BINARY\nTRACK 01 MODE1/2448\nINDEX 01 00:00:00\n")},
+    {"MODE2/2448", BinAndSheet("disc.img", RawMode2SubchannelSectors, "disc.cue",
+                               "FILE \"disc.img\" BINARY\nTRACK 01 MODE2/2448\nINDEX 01 00:00:00\n")},
     {"a .img of 2448-byte sectors alone",
      [](const auto &s, const auto &d) {
          WriteBin(s, d, "disc.img", RawMode1SubchannelSectors);
@@ -697,13 +680,8 @@ TEST_P(CueSheets, OpenAsTheDiscTheyDescribe)
               std::string(source.Cover.begin(), source.Cover.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Disc, CueSheets, ::testing::ValuesIn(CueCases), [](const auto &test) {
-    std::string name;
-    for (const char c : std::string(test.param.Label))
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Disc, CueSheets, ::testing::ValuesIn(CueCases),
+                         [](const auto &test) { return TestName(test.param.Label); });
 
 // A sheet that cannot be read says which line and why.
 TEST(CueSheetErrors, ALineThatCannotBeReadIsNamedWithItsReason)

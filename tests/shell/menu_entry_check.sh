@@ -22,7 +22,6 @@ rerun_in_x_session SORVANTO_MENU_ENTRY_SESSION 150 1024x768x24 "$0" "$@"
 program=$(realpath "$1")
 disc=$(realpath "$2")
 begin_scratch
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME"
@@ -94,12 +93,7 @@ pid=
 # Cancelled: the program ends quietly.
 start_with_dialog || fail "no open dialog came up the second time"
 xdotool key Escape
-status=0
-for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$pid" || status=$?
+await_exit "$pid" 20 || fail "cancelling the dialog did not end the program within 20 s"
 pid=
 ((status == 0)) || fail "cancelling the dialog ended the program with status $status"
 echo "menu entry checked"

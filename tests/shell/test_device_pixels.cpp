@@ -13,6 +13,7 @@
 #include "tests/support/MainFormProbe.h"
 #include "tests/support/PageDisc.h"
 #include "tests/support/PageTestSupport.h"
+#include "tests/support/ShownMainForm.h"
 #include "toolkit/DMUnit.h"
 #include "toolkit/ExLabelUnit.h"
 
@@ -30,28 +31,16 @@
 
 namespace {
 
-class DevicePixelsTest : public ::testing::Test {
+class DevicePixelsTest : public TShownMainFormTest {
 protected:
-    static bool MakeDisc(const TPageDisc &disc)
+    DevicePixelsTest() : TShownMainFormTest(MakeDisc) {}
+
+    static void MakeDisc(const TPageDisc &onto)
     {
         std::vector<TRecordFields> titles;
         for (int title = 0; title < 20; ++title)
             titles.push_back(Record("Title " + std::to_string(title)));
-        disc.LoadCatalog(titles);
-        return true;
-    }
-
-    void SetUp() override
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    static void Click(QWidget *widget, QPoint at = QPoint())
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QCoreApplication::processEvents();
+        onto.LoadCatalog(titles);
     }
 
     // What the window shows of the widget's area as it stands in the
@@ -72,11 +61,6 @@ protected:
     }
 
     static qreal Ratio() { return qApp->devicePixelRatio(); }
-
-    TPageDisc disc;
-    bool made = MakeDisc(disc);
-    TMainForm form{Softs, disc.Opened()};
-    const TMainFormProbe probe{form};
 };
 
 // Fine detail: how much neighbouring device pixels differ inside each

@@ -14,6 +14,7 @@
 #include "tests/support/MainFormProbe.h"
 #include "tests/support/PageDisc.h"
 #include "tests/support/PageTestSupport.h"
+#include "tests/support/ShownMainForm.h"
 #include "toolkit/ExComboBoxUnit.h"
 #include "toolkit/ExEditUnit.h"
 #include "toolkit/ExLabelUnit.h"
@@ -33,12 +34,14 @@
 
 namespace {
 
-class MousePixelsTest : public ::testing::Test {
+class MousePixelsTest : public TShownMainFormTest {
 protected:
+    MousePixelsTest() : TShownMainFormTest(MakeDisc) {}
+
     // Two titles with a title picture, a front cover and a description long
     // enough that the detail page scrolls, and enough titles after them for
     // the list page to scroll.
-    static bool MakeDisc(const TPageDisc &disc)
+    static void MakeDisc(const TPageDisc &onto)
     {
         std::string description;
         for (int line = 0; line < 14; ++line)
@@ -50,26 +53,12 @@ protected:
                 title.TitlePictureFile = std::string(name) + ".bmp";
                 title.CoverFile = std::string(name) + ".jpg";
             }));
-            disc.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
-            disc.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
+            onto.WritePicture(std::string(name) + ".bmp", TPageDisc::Encode(QSize(100, 80), Qt::darkBlue, "BMP"));
+            onto.WritePicture(std::string(name) + ".jpg", TPageDisc::Encode(QSize(120, 90), Qt::darkRed, "JPG"));
         }
         for (int more = 0; more < 40; ++more)
             titles.push_back(Record("More " + std::to_string(more)));
-        disc.LoadCatalog(titles);
-        return true;
-    }
-
-    void SetUp() override
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    static void Click(QWidget *widget, QPoint at = QPoint())
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QCoreApplication::processEvents();
+        onto.LoadCatalog(titles);
     }
 
     // A focused control looks as it does without the focus.
@@ -121,11 +110,6 @@ protected:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
     }
-
-    TPageDisc disc;
-    bool made = MakeDisc(disc);
-    TMainForm form{Softs, disc.Opened()};
-    const TMainFormProbe probe{form};
 };
 
 TEST_F(MousePixelsTest, LinksGivenTheFocusByPageChangesShowNoMark)

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TPageDisc : public TTestDisc {
@@ -74,6 +77,20 @@ inline std::unique_ptr<QWidget> MakeMainWindow(int width, int height)
     window->setFont(WindowFont());
     window->resize(width, height);
     return window;
+}
+
+// The page fills the shown window and its panel stands at `top`, centred
+// right of the 100-pixel strip, the halving truncating: at widths 600, 601
+// and 603 its left is 150, 150 and 151.
+template <typename Page>
+void ExpectPanelCentredRightOfTheStrip(QWidget &window, Page &page, int top)
+{
+    window.show();
+    for (const auto &[pageWidth, left] : {std::pair{600, 150}, std::pair{601, 150}, std::pair{603, 151}}) {
+        window.resize(pageWidth, 500);
+        EXPECT_EQ(page.width(), pageWidth);
+        EXPECT_EQ(page.Panel()->pos(), QPoint(left, top)) << pageWidth;
+    }
 }
 
 // The font of a control of the main window at the given size.

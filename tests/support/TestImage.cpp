@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint8_t Bcd(uint32_t value)
-{
-    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
-}
-
 uint32_t LittleEndian32(const std::vector<uint8_t> &bytes, size_t at)
 {
     return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16
@@ -34,6 +29,23 @@ void WriteTestImage(const fs::path &folder, const fs::path &image, const TIsoIma
     WriteIsoImage(folder, image, options);
 }
 
+uint8_t Bcd(uint64_t value)
+{
+    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
+}
+
+void PutRawSectorHead(uint8_t *sector, const TSectorLayout &layout, uint64_t address)
+{
+    std::fill(sector + 1, sector + 11, 0xFF);
+    const uint64_t msf = address + 150;
+    sector[12] = Bcd(msf / (75 * 60));
+    sector[13] = Bcd(msf / 75 % 60);
+    sector[14] = Bcd(msf % 75);
+    sector[15] = layout.Mode;
+    if (layout.Mode == 2)
+        sector[18] = sector[22] = 0x08;  // subheader: form 1, data
+}
+
 void WriteRawImage(const fs::path &iso, const fs::path &bin, const TSectorLayout &layout)
 {
     const std::vector<uint8_t> cooked = FileBytes(iso);
@@ -42,16 +54,8 @@ void WriteRawImage(const fs::path &iso, const fs::path &bin, const TSectorLayout
     raw.reserve(sectors * layout.SectorBytes);
     for (size_t i = 0; i < sectors; ++i) {
         std::vector<uint8_t> sector(layout.SectorBytes, 0);
-        if (layout.SectorBytes != VolumeSectorBytes) {
-            std::fill(sector.begin() + 1, sector.begin() + 11, 0xFF);  // the sync pattern
-            const uint32_t address = static_cast<uint32_t>(i) + 150;   // after the two seconds of lead-in
-            sector[12] = Bcd(address / (75 * 60));
-            sector[13] = Bcd(address / 75 % 60);
-            sector[14] = Bcd(address % 75);
-            sector[15] = layout.Mode;
-            if (layout.Mode == 2)
-                sector[18] = sector[22] = 0x08;  // subheader: form 1, data
-        }
+        if (layout.SectorBytes != VolumeSectorBytes)
+            PutRawSectorHead(sector.data(), layout, i);
         std::copy_n(cooked.begin() + static_cast<std::ptrdiff_t>(i * VolumeSectorBytes), VolumeSectorBytes,
                     sector.begin() + layout.DataOffset);
         raw.insert(raw.end(), sector.begin(), sector.end());

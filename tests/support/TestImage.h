@@ -18,6 +18,13 @@
 void WriteTestImage(const std::filesystem::path &folder, const std::filesystem::path &image,
                     const TIsoImageOptions &options = {1, true, false, 0});
 
+// A number below 100 in binary-coded decimal, as CD headers and tables hold it.
+uint8_t Bcd(uint64_t value);
+// The head of a raw sector of the layout (MODE1 or MODE2 form 1) that is the
+// disc's sector `address`: the sync pattern, the header's minute, second and
+// frame (after the two seconds of lead-in) and mode, and a MODE2 subheader.
+void PutRawSectorHead(uint8_t *sector, const TSectorLayout &layout, uint64_t address);
+
 // The 2048-byte sectors of `iso` rewritten as raw MODE1 or MODE2 (form 1)
 // sectors into `bin`; a cooked layout copies the sectors as they are.
 void WriteRawImage(const std::filesystem::path &iso, const std::filesystem::path &bin, const TSectorLayout &layout);

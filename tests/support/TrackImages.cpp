@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint8_t Bcd(uint64_t value)
-{
-    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
-}
-
 // The EDC of a sector (ECMA-130 14.3): a CRC of the polynomial
 // (x^16 + x^15 + x^2 + 1)(x^16 + x^2 + x + 1), least significant bit first.
 uint32_t Edc(const uint8_t *bytes, size_t size)
@@ -56,14 +51,7 @@ void PutBig(std::vector<uint8_t> &out, uint64_t value, size_t bytes)
 
 void RawSector(uint8_t *sector, const uint8_t *data, const TSectorLayout &layout, uint64_t address)
 {
-    std::fill(sector + 1, sector + 11, 0xFF);
-    const uint64_t msf = address + 150;
-    sector[12] = Bcd(msf / (75 * 60));
-    sector[13] = Bcd(msf / 75 % 60);
-    sector[14] = Bcd(msf % 75);
-    sector[15] = layout.Mode;
-    if (layout.Mode == 2)
-        sector[18] = sector[22] = 0x08;  // subheader: form 1, data
+    PutRawSectorHead(sector, layout, address);
     if (data)
         std::copy_n(data, VolumeSectorBytes, sector + layout.DataOffset);
     // EDC over header and data (MODE1) or subheader and data (MODE2 form 1).

@@ -39,6 +39,18 @@ public:
     }
 };
 
+// A control (TExGraphicControl, TScrollPage) that counts the pointer's
+// crossings it is told of.
+template <class Control>
+class TCrossingCounter : public Control {
+public:
+    using Control::Control;
+    void DoMouseEnter() override { ++Enters; }
+    void DoMouseLeave() override { ++Leaves; }
+    int Enters = 0;
+    int Leaves = 0;
+};
+
 inline QColor Pixel(const QImage &image, int x, int y)
 {
     return image.pixelColor(x, y);

@@ -22,20 +22,16 @@ const QColor Blue(0, 0, 255);
 const QColor Black(0, 0, 0);
 const QColor Gray(128, 128, 128);
 
-class TCountingLabel : public TExLabel {
+class TCountingLabel : public TCrossingCounter<TExLabel> {
 public:
+    using TCrossingCounter::TCrossingCounter;
     using TExLabel::mousePressEvent;
     using TExLabel::mouseReleaseEvent;
-    using TExLabel::TExLabel;
-    void DoMouseEnter() override { ++Enters; }
-    void DoMouseLeave() override { ++Leaves; }
     void HoverChanged() override
     {
         ++Changes;
         TExLabel::HoverChanged();
     }
-    int Enters = 0;
-    int Leaves = 0;
     int Changes = 0;
 };
 

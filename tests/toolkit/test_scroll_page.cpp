@@ -22,14 +22,7 @@ namespace {
 const QColor Yellow(255, 214, 33);
 const QColor White(255, 255, 255);
 
-class TCountingPage : public TScrollPage {
-public:
-    using TScrollPage::TScrollPage;
-    void DoMouseEnter() override { ++Enters; }
-    void DoMouseLeave() override { ++Leaves; }
-    int Enters = 0;
-    int Leaves = 0;
-};
+using TCountingPage = TCrossingCounter<TScrollPage>;
 
 class ScrollPageTest : public ::testing::Test {
 protected:

@@ -29,6 +29,13 @@ void ScaleToDevice(QPainter &painter, qreal ratio)
         painter.scale(ratio, ratio);
 }
 
+void PaintLogical(QImage &strip, qreal ratio, const std::function<void(QPainter &painter)> &paint)
+{
+    QPainter painter(&strip);
+    ScaleToDevice(painter, ratio);
+    paint(painter);
+}
+
 QRect CellRect(QSize size, int index)
 {
     return QRect(QPoint(index * size.width(), 0), size);

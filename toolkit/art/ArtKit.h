@@ -22,6 +22,10 @@ QImage NewStrip(int width, int height, int count);
 QImage NewStrip(int width, int height, int count, qreal ratio);
 // Makes the painter draw in the strip's logical pixels.
 void ScaleToDevice(QPainter &painter, qreal ratio);
+// Runs `paint` with a painter on the strip that draws in its logical
+// pixels, ended when this returns: the strip's pixels are set directly
+// (FillMask, DrawPixelText) only while no painter is active on it.
+void PaintLogical(QImage &strip, qreal ratio, const std::function<void(QPainter &painter)> &paint);
 // The rectangle of image `index` in a strip of images `size`.
 QRect CellRect(QSize size, int index);
 

@@ -12,15 +12,14 @@ namespace {
 void DrawBadge(QImage &strip, const QRect &cell, const QString &text, const QColor &light, const QColor &dark,
                const QColor &frame, const QColor &letters, const QColor &outline, qreal ratio)
 {
-    QPainter painter(&strip);
-    ScaleToDevice(painter, ratio);
-    QLinearGradient face(cell.topLeft(), cell.bottomLeft());
-    face.setColorAt(0, light);
-    face.setColorAt(1, dark);
-    painter.fillRect(cell, face);
-    painter.setPen(frame);
-    painter.drawRect(cell.adjusted(0, 0, -1, -1));
-    painter.end();
+    PaintLogical(strip, ratio, [&](QPainter &painter) {
+        QLinearGradient face(cell.topLeft(), cell.bottomLeft());
+        face.setColorAt(0, light);
+        face.setColorAt(1, dark);
+        painter.fillRect(cell, face);
+        painter.setPen(frame);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    });
     DrawPixelText(strip, cell.adjusted(1, 1, -1, -1), text, PixelFont(10, 1), letters, outline, ratio);
 }
 

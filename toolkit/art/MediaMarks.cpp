@@ -23,13 +23,12 @@ QImage DrawMediaMarks(qreal ratio)
     for (int i = 0; i < 3; ++i) {
         const QRect cell = CellRect(size, i);
         FillMask(strip, cell, film, stock, stock, ratio);
-        QPainter painter(&strip);
-        ScaleToDevice(painter, ratio);
-        for (int x = 3; x + 1 <= size.width() - 3; x += 4) {
-            painter.fillRect(cell.x() + x, 1, 2, 1, hole);
-            painter.fillRect(cell.x() + x, size.height() - 2, 2, 1, hole);
-        }
-        painter.end();
+        PaintLogical(strip, ratio, [&](QPainter &painter) {
+            for (int x = 3; x + 1 <= size.width() - 3; x += 4) {
+                painter.fillRect(cell.x() + x, 1, 2, 1, hole);
+                painter.fillRect(cell.x() + x, size.height() - 2, 2, 1, hole);
+            }
+        });
         DrawPixelText(strip, QRect(cell.x() + 1, 1, size.width() - 2, size.height() - 2), words[i], PixelFont(9, 1),
                       letters, outline, ratio);
     }

@@ -28,10 +28,8 @@ QImage DrawPlatformTags(qreal ratio)
     for (int i = 0; i < 7; ++i) {
         const QRect cell = CellRect(size, i);
         FillMask(strip, cell, tag, body, rim, ratio);
-        QPainter painter(&strip);
-        ScaleToDevice(painter, ratio);
-        painter.fillRect(cell.x() + 2, 1, tipStart - 2, 1, shine);
-        painter.end();
+        PaintLogical(strip, ratio,
+                     [&](QPainter &painter) { painter.fillRect(cell.x() + 2, 1, tipStart - 2, 1, shine); });
         DrawPixelText(strip, QRect(cell.x() + 2, 1, tipStart - 1, size.height() - 2),
                       QStringLiteral("PF-") + QChar(u'A' + i), PixelFont(9, 1), letters, outline, ratio);
     }

@@ -31,25 +31,24 @@ void DrawLook(QImage &strip, int index, const QString &word, bool pressed, bool 
     const auto inShadow = [&](int x, int y) { return InTag(x - shadowAt.x(), y - shadowAt.y()); };
 
     FillMask(strip, cell, inShadow, Qt::black, Qt::black, ratio);
-    QPainter painter(&strip);
-    ScaleToDevice(painter, ratio);
-    // A raised bevel: light on the upper and left edges, dark on the lower and right.
-    for (int y = 0; y < ImageSize.height(); ++y) {
-        for (int x = 0; x < ImageSize.width(); ++x) {
-            if (!inTag(x, y))
-                continue;
-            QColor colour(52, 172, 72);
-            if (!inTag(x, y - 1) || !inTag(x - 1, y))
-                colour = QColor(150, 232, 150);
-            if (!inTag(x, y + 1) || !inTag(x + 1, y))
-                colour = QColor(16, 96, 32);
-            painter.fillRect(QRect(cell.topLeft() + QPoint(x, y), QSize(1, 1)), colour);
+    PaintLogical(strip, ratio, [&](QPainter &painter) {
+        // A raised bevel: light on the upper and left edges, dark on the lower and right.
+        for (int y = 0; y < ImageSize.height(); ++y) {
+            for (int x = 0; x < ImageSize.width(); ++x) {
+                if (!inTag(x, y))
+                    continue;
+                QColor colour(52, 172, 72);
+                if (!inTag(x, y - 1) || !inTag(x - 1, y))
+                    colour = QColor(150, 232, 150);
+                if (!inTag(x, y + 1) || !inTag(x + 1, y))
+                    colour = QColor(16, 96, 32);
+                painter.fillRect(QRect(cell.topLeft() + QPoint(x, y), QSize(1, 1)), colour);
+            }
         }
-    }
-    // The tag's eyelet, just inside the point.
-    const QPoint eyelet = cell.topLeft() + tagAt + QPoint(TipLength + 1, TagSize.height() / 2 - 1);
-    painter.fillRect(QRect(eyelet, QSize(2, 2)), QColor(12, 72, 24));
-    painter.end();
+        // The tag's eyelet, just inside the point.
+        const QPoint eyelet = cell.topLeft() + tagAt + QPoint(TipLength + 1, TagSize.height() / 2 - 1);
+        painter.fillRect(QRect(eyelet, QSize(2, 2)), QColor(12, 72, 24));
+    });
 
     const QRect letters(cell.topLeft() + tagAt + QPoint(TipLength + 4, 1),
                         QSize(TagSize.width() - TipLength - 5, TagSize.height() - 2));

@@ -12,45 +12,10 @@ namespace {
 
 const QColor StripYellow(255, 214, 33);
 
-QImage MediaMarks()
+// One image list of the data module as a strip.
+std::function<QImage()> Strip(TImageList TDM::*list)
 {
-    return ShowImageList(DM->ImageCM);
-}
-QImage FieldMarks()
-{
-    return ShowImageList(DM->ImageChar);
-}
-QImage PlatformTags()
-{
-    return ShowImageList(DM->ImagePlathome);
-}
-QImage GenreBadges()
-{
-    return ShowImageList(DM->ImageGenre);
-}
-QImage MediaPanel()
-{
-    return ShowImageList(DM->ImageMediaPanel);
-}
-QImage PlayTags()
-{
-    return ShowImageList(DM->ImagePlay);
-}
-QImage TitleLogo()
-{
-    return ShowImageList(DM->ImageTitleLogo);
-}
-QImage MiniLogo()
-{
-    return ShowImageList(DM->ImageMiniLogo);
-}
-QImage CreditLogo()
-{
-    return ShowImageList(DM->ImageCreditLogo);
-}
-QImage Sigil()
-{
-    return ShowImageList(DM->ImageSigil);
+    return [list] { return ShowImageList(DM->*list); };
 }
 
 // The small logo at the top left of a page: strip and white must meet it
@@ -94,16 +59,16 @@ QImage SigilOnBackgrounds()
 }
 
 const TShelf Shelf{
-    {QStringLiteral("ImageCM"), &MediaMarks},
-    {QStringLiteral("ImageChar"), &FieldMarks},
-    {QStringLiteral("ImagePlathome"), &PlatformTags},
-    {QStringLiteral("ImageGenre"), &GenreBadges},
-    {QStringLiteral("ImageMediaPanel"), &MediaPanel},
-    {QStringLiteral("ImagePlay"), &PlayTags},
-    {QStringLiteral("ImageTitleLogo"), &TitleLogo},
-    {QStringLiteral("ImageMiniLogo"), &MiniLogo},
-    {QStringLiteral("ImageCreditLogo"), &CreditLogo},
-    {QStringLiteral("ImageSigil"), &Sigil},
+    {QStringLiteral("ImageCM"), Strip(&TDM::ImageCM)},
+    {QStringLiteral("ImageChar"), Strip(&TDM::ImageChar)},
+    {QStringLiteral("ImagePlathome"), Strip(&TDM::ImagePlathome)},
+    {QStringLiteral("ImageGenre"), Strip(&TDM::ImageGenre)},
+    {QStringLiteral("ImageMediaPanel"), Strip(&TDM::ImageMediaPanel)},
+    {QStringLiteral("ImagePlay"), Strip(&TDM::ImagePlay)},
+    {QStringLiteral("ImageTitleLogo"), Strip(&TDM::ImageTitleLogo)},
+    {QStringLiteral("ImageMiniLogo"), Strip(&TDM::ImageMiniLogo)},
+    {QStringLiteral("ImageCreditLogo"), Strip(&TDM::ImageCreditLogo)},
+    {QStringLiteral("ImageSigil"), Strip(&TDM::ImageSigil)},
     {QStringLiteral("mini-logo-on-page"), &MiniLogoOnPage},
     {QStringLiteral("play-tags-on-film"), &PlayTagsOnFilm},
     {QStringLiteral("sigil-on-backgrounds"), &SigilOnBackgrounds},

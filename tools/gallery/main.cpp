@@ -5,7 +5,7 @@
 // three-times enlargement to OUTDIR/<name>-x3.png, offscreen, for looking at.
 #include "tools/gallery/Gallery.h"
 
-#include "toolkit/ProgramStart.h"
+#include "tools/OffscreenTool.h"
 
 #include <QDir>
 
@@ -13,32 +13,28 @@
 
 int main(int argc, char **argv)
 {
-    TProgramStart start(argc, argv, TScreen::Offscreen);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sorvanto-gallery OUTDIR\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "sorvanto-gallery: cannot create %s\n", argv[1]);
-        return 1;
-    }
-    start.CreateDataModule();
-
-    int failures = 0;
-    for (const TExhibit &exhibit : Exhibits()) {
-        const QImage image = exhibit.render();
-        const QImage large = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        for (const auto &[file, picture] :
-             {std::pair<QString, QImage>{exhibit.name + QStringLiteral(".png"), image},
-              std::pair<QString, QImage>{exhibit.name + QStringLiteral("-x3.png"), large}}) {
-            const QString path = out.filePath(file);
-            if (!picture.save(path)) {
-                std::fprintf(stderr, "sorvanto-gallery: cannot write %s\n", qPrintable(path));
-                ++failures;
-            }
+    return RunOffscreenTool(argc, argv, "sorvanto-gallery", [&](TProgramStart &start, const QDir &out) {
+        if (!out.mkpath(QStringLiteral("."))) {
+            std::fprintf(stderr, "sorvanto-gallery: cannot create %s\n", argv[1]);
+            return 1;
         }
-        std::printf("%s\n", qPrintable(out.filePath(exhibit.name + QStringLiteral(".png"))));
-    }
-    return failures == 0 ? 0 : 1;
+        start.CreateDataModule();
+
+        int failures = 0;
+        for (const TExhibit &exhibit : Exhibits()) {
+            const QImage image = exhibit.render();
+            const QImage large = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            for (const auto &[file, picture] :
+                 {std::pair<QString, QImage>{exhibit.name + QStringLiteral(".png"), image},
+                  std::pair<QString, QImage>{exhibit.name + QStringLiteral("-x3.png"), large}}) {
+                const QString path = out.filePath(file);
+                if (!picture.save(path)) {
+                    std::fprintf(stderr, "sorvanto-gallery: cannot write %s\n", qPrintable(path));
+                    ++failures;
+                }
+            }
+            std::printf("%s\n", qPrintable(out.filePath(exhibit.name + QStringLiteral(".png"))));
+        }
+        return failures == 0 ? 0 : 1;
+    });
 }
