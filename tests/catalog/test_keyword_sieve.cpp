@@ -27,8 +27,8 @@ std::vector<std::string> EveryCharacter()
     for (unsigned b = 0; b < 256; ++b) {
         characters.emplace_back(1, static_cast<char>(b));
         for (unsigned t = 0; t < 256; ++t) {
-            const bool pair = IsCp932LeadByte(static_cast<unsigned char>(b))
-                              || (b >= 0xA1 && b <= 0xDD && (t == 0xDE || t == 0xDF));
+            const bool pair =
+                IsCp932LeadByte(static_cast<unsigned char>(b)) || (b >= 0xA1 && b <= 0xDD && (t == 0xDE || t == 0xDF));
             if (pair)
                 characters.push_back({static_cast<char>(b), static_cast<char>(t)});
         }
@@ -57,7 +57,8 @@ TEST(KeywordSieve, EverySpellingOfEveryFoldedCharacterPasses)
                 continue;
             const TKeywordSieve sieve(folded, foldKana);
             for (const std::string &spelling : spelled)
-                ASSERT_TRUE(sieve.MayHold(spelling)) << foldKana << " " << Cp932ToUtf8(folded) << " " << Cp932ToUtf8(spelling);
+                ASSERT_TRUE(sieve.MayHold(spelling))
+                    << foldKana << " " << Cp932ToUtf8(folded) << " " << Cp932ToUtf8(spelling);
         }
     }
 }
@@ -135,11 +136,13 @@ TEST(KeywordSieve, OddKeywordsPass)
 TEST(KeywordSieve, RandomTextsAgainstTheWholeFold)
 {
     const std::vector<std::string> pieces = {
-        "a", "A", "x", "X", "e", "1", " ", "\x82\x60", "\x82\x81", "\x82\x97", "\x81\x40", "\x81\x54",
-        "\x83\x65", "\x83\x6A", "\x83\x58", "\x82\xC4", "\x82\xC9", "\x82\xB7", "\xC3", "\xC6", "\xBD", "\xB3",
-        "\xDE", "\xDF", "\x83", "\x82", "\x58", "\x65", "\x8B\x85", "\xE9\x80", "\x81", "\xA1",
+        "a",        "A",        "x",        "X",        "e",        "1",        " ",        "\x82\x60",
+        "\x82\x81", "\x82\x97", "\x81\x40", "\x81\x54", "\x83\x65", "\x83\x6A", "\x83\x58", "\x82\xC4",
+        "\x82\xC9", "\x82\xB7", "\xC3",     "\xC6",     "\xBD",     "\xB3",     "\xDE",     "\xDF",
+        "\x83",     "\x82",     "\x58",     "\x65",     "\x8B\x85", "\xE9\x80", "\x81",     "\xA1",
     };
-    const char *const keywords[] = {"テニス", "ﾃﾞ", "ス", "ズ", "A", "ax", "ＡＸ", "て", "ゝ", "ヴ", "野球", "X1 ", "ｽ"};
+    const char *const keywords[] = {"テニス", "ﾃﾞ", "ス", "ズ",   "A",   "ax", "ＡＸ",
+                                    "て",     "ゝ", "ヴ", "野球", "X1 ", "ｽ"};
     struct TSought {
         const char *Keyword;
         bool FoldKana;
