@@ -32,7 +32,7 @@ bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
 }
 
 // The folded title holds every fold but the kana's, which is added here: a
-// search tests many titles, on two threads, each with room of its own.
+// search tests many titles, on threads, each with room of its own.
 bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
 {
     thread_local std::string folded;
