@@ -14,6 +14,7 @@
 #include <bit>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <mutex>
@@ -277,22 +278,34 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
 // Every thread reads the block after the last one taken: the reads go
 // through the file in order, as one reader's would (the kernel reads ahead
 // of them), while their copying and the tests of the titles are shared out.
+// Once a block has failed, no block after it is read: the failure told is
+// that block's or an earlier one's, and a damaged disc is not read to its end.
 bool TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
                         const std::stop_token &stop, int threads)
 {
     const size_t count = RecordCount(source);
+    std::atomic<size_t> firstFailed = SIZE_MAX;
     try {
         NamingCatalogFile(source.Path().string(), [&] {
             InParts(ScanPartCount(count), static_cast<size_t>(std::max(threads, 1)), [&](size_t part) {
+                if (part > firstFailed)
+                    return;
                 // A thread's blocks, one after another, in the same room.
                 thread_local std::vector<unsigned char> block;
                 const size_t first = part * RecordsPerBlock;
-                ReadRecords(source, first, std::min(first + RecordsPerBlock, count), stop, block,
-                            [&](size_t index, const unsigned char *record) {
-                                const TListedSoft title = UnfoldedTitleOf(record);
-                                if (keep(title))
-                                    visit(static_cast<int>(part), static_cast<int32_t>(index), title);
-                            });
+                try {
+                    ReadRecords(source, first, std::min(first + RecordsPerBlock, count), stop, block,
+                                [&](size_t index, const unsigned char *record) {
+                                    const TListedSoft title = UnfoldedTitleOf(record);
+                                    if (keep(title))
+                                        visit(static_cast<int>(part), static_cast<int32_t>(index), title);
+                                });
+                } catch (...) {
+                    size_t known = firstFailed;
+                    while (part < known && !firstFailed.compare_exchange_weak(known, part)) {
+                    }
+                    throw;
+                }
             });
         });
     } catch (const TReadingStopped &) {

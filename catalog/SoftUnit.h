@@ -91,7 +91,7 @@ public:
     // its part: the parts in order, 0 to ScanParts(source) - 1, give the
     // titles found in file order. keep and visit are called from the threads
     // at once. Fails as LoadFromFile does; the failure of the first record
-    // that fails in file order is told.
+    // that fails in file order is told, and no block after it is read.
     // The titles carry their descriptions (TListedSoft::Description) but no
     // folded title (NormalizedTitle is empty): most titles a search drops
     // need none, and TFilterMatcher folds those it looks in. Asked to stop,
