@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -220,19 +221,19 @@ TFilterRec Criteria(bool keyword, bool others)
     return c;
 }
 
-// The disc tool's find: the file searched without keeping it (two threads,
-// a part each), beside LoadLimit/ReadFile.
+// The disc tool's find: the file searched without keeping it (on the scan's threads),
+// beside LoadLimit/ReadFile.
 void SearchFile(benchmark::State &state)
 {
     const std::string path = MeasuredFile.Path();
     const TFilterMatcher matches(Criteria(true, false));
-    std::array<int, 2> found{};
+    std::atomic<int> found = 0;
     for (auto _ : state) {
-        found = {};
-        TSofts::ScanFile(path, matches, [&found](int part, int32_t, const TListedSoft &) { ++found[size_t(part)]; });
+        found = 0;
+        TSofts::ScanFile(path, matches, [&found](int, int32_t, const TListedSoft &) { ++found; });
         benchmark::DoNotOptimize(found);
     }
-    state.counters["found"] = found[0] + found[1];
+    state.counters["found"] = found.load();
     state.SetBytesProcessed(int64_t(state.iterations()) * CatalogSize());
 }
 BENCHMARK(SearchFile)->Unit(benchmark::kMillisecond);

@@ -5,54 +5,43 @@
 
 #include "ByteSource.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Titles a thread tests before it adds them to the count the caller reads:
-// the two threads then seldom write the same counter.
+// the threads then seldom write the same counter.
 constexpr size_t CountedTogether = 4096;
-
-// Most parts worth their threads: the reading of memory they share is the
-// limit beyond.
-constexpr unsigned MostParts = 8;
 
 }  // namespace
 
-int DescriptionSearchParts()
-{
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, MostParts));
-}
-
 TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &criteria, TBackgroundJob::TEnd ended)
-    : total_(static_cast<size_t>(catalog.Count())), parts_(static_cast<size_t>(DescriptionSearchParts()))
+    : total_(static_cast<size_t>(catalog.Count()))
 {
     std::shared_ptr<const TByteSource> source = catalog.Source();
     if (!source)
         throw std::logic_error("a description search needs a loaded catalog");
-    job_ = TBackgroundJob(
-        [this, source = std::move(source), criteria](const std::stop_token &stop) {
-            const TFilterMatcher matches(criteria);
-            completed_ = TSofts::ScanSource(
-                *source,
-                [&](const TListedSoft &title) {
-                    thread_local size_t uncounted = 0;
-                    if (++uncounted == CountedTogether) {
-                        tested_ += uncounted;
-                        uncounted = 0;
-                    }
-                    return matches(title);
-                },
-                [this](int part, int32_t titleIndex, const TListedSoft &) {
-                    parts_[static_cast<size_t>(part)].push_back(titleIndex);
-                },
-                stop, static_cast<int>(parts_.size()));
-            if (completed_)
-                tested_ = total_;
-        },
-        std::move(ended));
+    parts_.resize(static_cast<size_t>(TSofts::ScanParts(*source)));
+    job_ = TBackgroundJob([this, source = std::move(source), criteria](const std::stop_token &stop) {
+        const TFilterMatcher matches(criteria);
+        completed_ = TSofts::ScanSource(
+            *source,
+            [&](const TListedSoft &title) {
+                thread_local size_t uncounted = 0;
+                if (++uncounted == CountedTogether) {
+                    tested_ += uncounted;
+                    uncounted = 0;
+                }
+                return matches(title);
+            },
+            [this](int part, int32_t titleIndex, const TListedSoft &) {
+                parts_[static_cast<size_t>(part)].push_back(titleIndex);
+            },
+            stop);
+        if (completed_)
+            tested_ = total_;
+    }, std::move(ended));
 }
 
 TDescriptionSearch::~TDescriptionSearch() = default;

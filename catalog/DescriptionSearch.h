@@ -16,10 +16,6 @@
 #include <optional>
 #include <vector>
 
-// The parts a search of descriptions reads in at once (TSofts::ScanSource):
-// its test of a title costs more than the title's reading.
-int DescriptionSearchParts();
-
 class TDescriptionSearch {
 public:
     // Starts the search of the catalog's records for the criteria; the

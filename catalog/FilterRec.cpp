@@ -14,6 +14,7 @@
 // around both need no date arithmetic per title.
 TFilterMatcher::TFilterMatcher(const TFilterRec &criteria)
     : criteria_(criteria), keyword_(NormalizeKeyword(criteria.Keyword, criteria.FoldKana)),
+      sieve_(keyword_, criteria.FoldKana),
       anyYear_(criteria.YearFrom <= ReleaseYear(-std::numeric_limits<double>::infinity())
                && criteria.YearTo >= ReleaseYear(std::numeric_limits<double>::infinity()))
 {
@@ -31,16 +32,20 @@ bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
 }
 
 // The folded title holds every fold but the kana's, which is added here: a
-// search tests many titles, on two threads, each with room of its own.
+// search tests many titles, on threads, each with room of its own.
 bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
 {
-    // A title built in memory rather than read from a catalog file has not
-    // been folded yet.
-    if (title.NormalizedTitle.empty() && !title.Title.empty())
-        return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
+    thread_local std::string folded;
+    // A title of a scan of the records, or one built in memory, has not been
+    // folded yet: most lack some spelling of the keyword and need no folding.
+    if (title.NormalizedTitle.empty() && !title.Title.empty()) {
+        if (!sieve_.MayHold(title.Title))
+            return false;
+        NormalizeKeywordInto(title.Title, folded, criteria_.FoldKana);
+        return ContainsAtCharBoundary(folded, keyword_);
+    }
     if (!criteria_.FoldKana || !MayHoldHiragana(title.NormalizedTitle))
         return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
-    thread_local std::string folded;
     FoldKanaInto(title.NormalizedTitle, folded);
     return ContainsAtCharBoundary(folded, keyword_);
 }

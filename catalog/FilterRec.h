@@ -4,6 +4,7 @@
 #pragma once
 // Search criteria and the test of one title against them.
 
+#include "KeywordSieve.h"
 #include "SoftUnit.h"
 
 #include <cstdint>
@@ -63,6 +64,7 @@ private:
 
     TFilterRec criteria_;
     std::string keyword_;  // NormalizeKeyword(criteria_.Keyword, criteria_.FoldKana)
+    TKeywordSieve sieve_;  // of keyword_, for the titles not folded yet
     bool anyYear_;         // the year bounds hold every release year
 };
 

@@ -98,6 +98,14 @@ void SetMediaFlags(TTitle &title, std::string_view names)
 
 TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
 {
+    TListedSoft title = UnfoldedTitleOf(record);
+    NormalizeKeywordInto(title.Title, folded);
+    title.NormalizedTitle = folded;
+    return title;
+}
+
+TListedSoft UnfoldedTitleOf(const unsigned char *record)
+{
     TListedSoft title;
     title.Platform = Int32Field(record, NumberOffset(&TSoft::Platform));
     title.ReleaseDate = DoubleField(record, ReleaseDateOffset);
@@ -107,8 +115,6 @@ TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded)
     title.GenreName = GenreNameOf(record, title.Genre);
     SetMediaFlags(title, TextOf(record, TextField(&TSoft::MediaFiles)));
     title.Title = TextOf(record, TextField(&TSoft::Title));
-    NormalizeKeywordInto(title.Title, folded);
-    title.NormalizedTitle = folded;
     title.Description = TextOf(record, TextField(&TSoft::Description));
     return title;
 }

@@ -90,6 +90,9 @@ bool HasExtension(std::string_view name, std::string_view upperExtension);
 // texts view the record, the folded title is written over `folded`. Throws
 // as TSoft::DecodeRecord does.
 TListedSoft ListedTitleOf(const unsigned char *record, std::string &folded);
+// The same without the folded title (NormalizedTitle empty), for a scan that
+// folds only the titles it looks at.
+TListedSoft UnfoldedTitleOf(const unsigned char *record);
 
 // Why a record could not be read whole: the system's reason for the error
 // number, or for 0 that the data ends inside the record.

@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
+#include <thread>
 #include <utility>
 
 TSofts Softs;
@@ -65,13 +67,13 @@ constexpr size_t RecordsPerBlock = (size_t{128} << 10) / TSoft::RecordSize;
 struct TReadingStopped {};
 
 // Hands the bytes of the records [first, end) of the source to
-// decode(index, record). Positioned reads: two threads share the source. A
-// failure names the record, counted from 0. Between blocks it stops when
-// asked to, throwing TReadingStopped.
+// decode(index, record), read into `block`. Positioned reads: threads share
+// the source. A failure names the record, counted from 0. Between blocks it
+// stops when asked to, throwing TReadingStopped.
 template <typename Decode>
-void ReadRecords(const TByteSource &source, size_t first, size_t end, const std::stop_token &stop, Decode &&decode)
+void ReadRecords(const TByteSource &source, size_t first, size_t end, const std::stop_token &stop,
+                 std::vector<unsigned char> &block, Decode &&decode)
 {
-    std::vector<unsigned char> block;
     for (size_t at = first; at < end; at += RecordsPerBlock) {
         if (stop.stop_requested())
             throw TReadingStopped();
@@ -117,10 +119,17 @@ void VisitListedTitles(const TByteSource &source, const std::stop_token &stop, V
         const size_t first = count * part / n;
         const size_t end = count * (part + 1) / n;
         std::string folded;
-        ReadRecords(source, first, end, stop, [&](size_t index, const unsigned char *record) {
+        std::vector<unsigned char> block;
+        ReadRecords(source, first, end, stop, block, [&](size_t index, const unsigned char *record) {
             visit(static_cast<int>(part), index, ListedTitleOf(record, folded));
         });
     });
+}
+
+// A scan's parts: a block of records each.
+size_t ScanPartCount(size_t records)
+{
+    return (records + RecordsPerBlock - 1) / RecordsPerBlock;
 }
 
 // What the catalog keeps of every title of the source. Fails naming the
@@ -278,23 +287,56 @@ void TSofts::ScanFile(const std::string &fileName, const TSoftPredicate &keep, c
     ScanSource(TRegularFileSource(fileName), keep, visit);
 }
 
+// Every thread reads the block after the last one taken: the reads go
+// through the file in order, as one reader's would (the kernel reads ahead
+// of them), while their copying and the tests of the titles are shared out.
+// Once a block has failed, no block after it is read: the failure told is
+// that block's or an earlier one's, and a damaged disc is not read to its end.
 bool TSofts::ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
-                        const std::stop_token &stop, int parts)
+                        const std::stop_token &stop, int threads)
 {
+    const size_t count = RecordCount(source);
+    std::atomic<size_t> firstFailed = SIZE_MAX;
     try {
         NamingCatalogFile(source.Path().string(), [&] {
-            VisitListedTitles(
-                source, stop,
-                [&](int part, size_t index, const TListedSoft &title) {
-                    if (keep(title))
-                        visit(part, static_cast<int32_t>(index), title);
-                },
-                static_cast<size_t>(parts));
+            InParts(ScanPartCount(count), static_cast<size_t>(std::max(threads, 1)), [&](size_t part) {
+                if (part > firstFailed)
+                    return;
+                // A thread's blocks, one after another, in the same room.
+                thread_local std::vector<unsigned char> block;
+                const size_t first = part * RecordsPerBlock;
+                try {
+                    ReadRecords(source, first, std::min(first + RecordsPerBlock, count), stop, block,
+                                [&](size_t index, const unsigned char *record) {
+                                    const TListedSoft title = UnfoldedTitleOf(record);
+                                    if (keep(title))
+                                        visit(static_cast<int>(part), static_cast<int32_t>(index), title);
+                                });
+                } catch (...) {
+                    size_t known = firstFailed;
+                    while (part < known && !firstFailed.compare_exchange_weak(known, part)) {
+                    }
+                    throw;
+                }
+            });
         });
     } catch (const TReadingStopped &) {
         return false;
     }
-    return true;
+    // The last blocks may all have been read at once, each on its thread,
+    // with no block after them to stop before.
+    return !stop.stop_requested();
+}
+
+int TSofts::ScanParts(const TByteSource &source)
+{
+    return static_cast<int>(ScanPartCount(RecordCount(source)));
+}
+
+int TSofts::ScanThreads()
+{
+    constexpr unsigned MostThreads = 8;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, MostThreads));
 }
 
 std::shared_ptr<const TByteSource> TSofts::Source() const

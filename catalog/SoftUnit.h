@@ -90,22 +90,30 @@ public:
     // reading failed.
     bool WaitForListing() const;
 
-    // Searches a catalog file without keeping it, in two parts at once: the
-    // titles before the middle of the file on the calling thread, the others
-    // on a second thread. visit(part, titleIndex, title) sees each title of part
-    // 0 or 1 that keep accepts, with its catalog index, in file order within
-    // its part; the title's texts live until visit returns. keep and visit
-    // are called from both threads at once. Fails as LoadFromFile does; a
-    // failure in part 0 is told first.
-    // The titles carry their descriptions (TListedSoft::Description). Asked
-    // to stop, the scan ends between blocks of records and returns false.
-    // A test of a title that costs more than its reading (one that looks in
-    // descriptions) asks for more parts, each a range of the file after the
-    // one before, on a thread of its own.
+    // Searches a catalog file without keeping it: the file is read once,
+    // from its start to its end, in parts of consecutive records (a block of
+    // them each) that `threads` threads take in turn, each the next part no
+    // thread has taken. visit(part, titleIndex, title) sees each title of a
+    // part that keep accepts, with its catalog index, in file order within
+    // its part: the parts in order, 0 to ScanParts(source) - 1, give the
+    // titles found in file order. keep and visit are called from the threads
+    // at once. Fails as LoadFromFile does; the failure of the first record
+    // that fails in file order is told, and no block after it is read.
+    // The titles carry their descriptions (TListedSoft::Description) but no
+    // folded title (NormalizedTitle is empty): most titles a search drops
+    // need none, and TFilterMatcher folds those it looks in. Asked to stop,
+    // the scan ends between blocks of records, or once the blocks being read
+    // are, and returns false.
     using TTitleVisit = std::function<void(int part, int32_t titleIndex, const TListedSoft &title)>;
     static void ScanFile(const std::string &fileName, const TSoftPredicate &keep, const TTitleVisit &visit);
     static bool ScanSource(const TByteSource &source, const TSoftPredicate &keep, const TTitleVisit &visit,
-                           const std::stop_token &stop = {}, int parts = 2);
+                           const std::stop_token &stop = {}, int threads = ScanThreads());
+    // The number of parts ScanSource visits the source's titles in.
+    static int ScanParts(const TByteSource &source);
+    // The threads a scan is worth: as many as the processor runs at once,
+    // two at least, and no more than the reading of the memory they share
+    // keeps busy.
+    static int ScanThreads();
 
     int Count() const;
     // The whole title, read again from its record. Throws std::out_of_range

@@ -135,12 +135,15 @@ protected:
         criteria.PriceTo = PriceUpperBounds(0);
         criteria.FoldKana = foldKana;
         criteria.InDescription = inDescription;
-        // The scan's two parts are visited at once.
-        std::vector<int32_t> parts[2];
-        TSofts::ScanSource(*Softs.Source(), TFilterMatcher(criteria),
-                           [&](int part, int32_t index, const TListedSoft &) { parts[part].push_back(index); });
-        parts[0].insert(parts[0].end(), parts[1].begin(), parts[1].end());
-        return parts[0];
+        // The scan's parts are visited at once.
+        std::vector<std::vector<int32_t>> parts(static_cast<size_t>(TSofts::ScanParts(*Softs.Source())));
+        TSofts::ScanSource(
+            *Softs.Source(), TFilterMatcher(criteria),
+            [&](int part, int32_t index, const TListedSoft &) { parts[static_cast<size_t>(part)].push_back(index); });
+        std::vector<int32_t> found;
+        for (const std::vector<int32_t> &part : parts)
+            found.insert(found.end(), part.begin(), part.end());
+        return found;
     }
 
     // A visible top-level widget of the type, or null.

@@ -4,7 +4,6 @@
 #include "FindCommand.h"
 
 #include "catalog/Cp932.h"
-#include "catalog/DescriptionSearch.h"
 #include "catalog/FilterRec.h"
 #include "catalog/KanaFolding.h"
 #include "catalog/SoftUnit.h"
@@ -14,7 +13,6 @@
 #include "tools/disc/CsvOutput.h"
 
 #include <charconv>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -163,23 +161,20 @@ TFindRequest ParseArguments(const TCommandArgs &args)
 int RunFind(const TCommandArgs &args)
 {
     const TFindRequest request = ParseArguments(args);
-    // As the search visits them; no copying as they grow.
-    std::vector<std::deque<TFoundTitle>> parts(
-        static_cast<size_t>(request.Criteria.InDescription ? DescriptionSearchParts() : 2));
     const std::shared_ptr<const TByteSource> catalog = OpenCatalogArgument(request.Catalog);
-    TSofts::ScanSource(
-        *catalog, TFilterMatcher(request.Criteria),
-        [&](int part, int32_t titleIndex, const TListedSoft &title) {
-            parts[static_cast<size_t>(part)].push_back(
-                {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
-        },
-        {}, static_cast<int>(parts.size()));
+    // As the search visits them, by part.
+    std::vector<std::vector<TFoundTitle>> parts(static_cast<size_t>(TSofts::ScanParts(*catalog)));
+    TSofts::ScanSource(*catalog, TFilterMatcher(request.Criteria),
+                       [&](int part, int32_t titleIndex, const TListedSoft &title) {
+                           parts[static_cast<size_t>(part)].push_back(
+                               {titleIndex, title.Platform, title.ReleaseDate, title.Price, title.Genre});
+                       });
     std::vector<const TFoundTitle *> listed;
     size_t found = 0;
-    for (const std::deque<TFoundTitle> &part : parts)
+    for (const std::vector<TFoundTitle> &part : parts)
         found += part.size();
     listed.reserve(found);
-    for (const std::deque<TFoundTitle> &part : parts)
+    for (const std::vector<TFoundTitle> &part : parts)
         for (const TFoundTitle &title : part)
             listed.push_back(&title);
     if (request.Ordering)
