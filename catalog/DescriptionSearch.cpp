@@ -23,25 +23,27 @@ TDescriptionSearch::TDescriptionSearch(const TSofts &catalog, const TFilterRec &
     if (!source)
         throw std::logic_error("a description search needs a loaded catalog");
     parts_.resize(static_cast<size_t>(TSofts::ScanParts(*source)));
-    job_ = TBackgroundJob([this, source = std::move(source), criteria](const std::stop_token &stop) {
-        const TFilterMatcher matches(criteria);
-        completed_ = TSofts::ScanSource(
-            *source,
-            [&](const TListedSoft &title) {
-                thread_local size_t uncounted = 0;
-                if (++uncounted == CountedTogether) {
-                    tested_ += uncounted;
-                    uncounted = 0;
-                }
-                return matches(title);
-            },
-            [this](int part, int32_t titleIndex, const TListedSoft &) {
-                parts_[static_cast<size_t>(part)].push_back(titleIndex);
-            },
-            stop);
-        if (completed_)
-            tested_ = total_;
-    }, std::move(ended));
+    job_ = TBackgroundJob(
+        [this, source = std::move(source), criteria](const std::stop_token &stop) {
+            const TFilterMatcher matches(criteria);
+            completed_ = TSofts::ScanSource(
+                *source,
+                [&](const TListedSoft &title) {
+                    thread_local size_t uncounted = 0;
+                    if (++uncounted == CountedTogether) {
+                        tested_ += uncounted;
+                        uncounted = 0;
+                    }
+                    return matches(title);
+                },
+                [this](int part, int32_t titleIndex, const TListedSoft &) {
+                    parts_[static_cast<size_t>(part)].push_back(titleIndex);
+                },
+                stop);
+            if (completed_)
+                tested_ = total_;
+        },
+        std::move(ended));
 }
 
 TDescriptionSearch::~TDescriptionSearch() = default;

@@ -118,7 +118,8 @@ TEST(TScan, ADamagedBlockEndsTheScanWithoutReadingTheRest)
     ASSERT_GE(blocks, 80);
     std::string failure;
     try {
-        TSofts::ScanSource(source, TFilterMatcher(Tennis(false)), [](int, int32_t, const TListedSoft &) {}, {}, 4);
+        TSofts::ScanSource(
+            source, TFilterMatcher(Tennis(false)), [](int, int32_t, const TListedSoft &) {}, {}, 4);
     } catch (const std::runtime_error &error) {
         failure = error.what();
     }
