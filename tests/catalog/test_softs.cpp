@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "tests/support/RecordBuilder.h"
+#include "tests/support/TempFolder.h"
 
 #include "catalog/SoftUnit.h"
 #include "catalog/Tables.h"
@@ -348,17 +349,11 @@ TEST(TSoft, ReadRecordNeedsAWholeRecord)
     EXPECT_THROW(soft.ReadRecord(stream), std::runtime_error);
 }
 
+// A folder of its own for each test: two builds' suites may run at once.
 class TCatalogFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::path(testing::TempDir())
-               / ("catalog-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    TTempFolder folder_;
+    const std::filesystem::path &dir_ = folder_.Path();
 };
 
 TEST_F(TCatalogFile, LoadsTheRecordsOfTheFile)
