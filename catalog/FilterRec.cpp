@@ -25,20 +25,21 @@ bool TFilterMatcher::InYears(double releaseDate) const
     return year >= criteria_.YearFrom && year <= criteria_.YearTo;
 }
 
-bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
+bool TFilterMatcher::HasKeyword(const TListedSoft &title, bool mayHoldHiragana) const
 {
-    return TitleHasKeyword(title) || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
+    return TitleHasKeyword(title, mayHoldHiragana)
+           || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
 }
 
 // The folded title holds every fold but the kana's, which is added here: a
 // search tests many titles, on two threads, each with room of its own.
-bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
+bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title, bool mayHoldHiragana) const
 {
     // A title built in memory rather than read from a catalog file has not
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
         return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
-    if (!criteria_.FoldKana || !MayHoldHiragana(title.NormalizedTitle))
+    if (!criteria_.FoldKana || !mayHoldHiragana || !MayHoldHiragana(title.NormalizedTitle))
         return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
     thread_local std::string folded;
     FoldKanaInto(title.NormalizedTitle, folded);

@@ -5,20 +5,46 @@
 
 #include "Cp932.h"
 
-void FoldKanaInto(std::string_view text, std::string &folded)
+namespace {
+
+// Calls found(place, katakana) for each hiragana character of the text
+// (CP932), read character by character, while found answers true; true when
+// the text holds one.
+template <typename Found>
+bool EachHiragana(std::string_view text, const Found &found)
 {
-    folded.assign(text);
-    const size_t n = folded.size();
+    const size_t n = text.size();
+    bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        const auto lead = static_cast<unsigned char>(folded[i]);
+        const auto lead = static_cast<unsigned char>(text[i]);
         if (!IsCp932LeadByte(lead) || i + 1 >= n)
             continue;
-        if (const uint16_t katakana = KatakanaOf(lead, static_cast<unsigned char>(folded[i + 1]))) {
-            folded[i] = static_cast<char>(katakana >> 8);
-            folded[i + 1] = static_cast<char>(katakana & 0xFF);
+        if (const uint16_t katakana = KatakanaOf(lead, static_cast<unsigned char>(text[i + 1]))) {
+            any = true;
+            if (!found(i, katakana))
+                return true;
         }
         ++i;
     }
+    return any;
+}
+
+}  // namespace
+
+bool HoldsHiragana(std::string_view text)
+{
+    return EachHiragana(text, [](size_t, uint16_t) { return false; });
+}
+
+// The katakana's lead byte is one too, so the walk goes on as in the text.
+void FoldKanaInto(std::string_view text, std::string &folded)
+{
+    folded.assign(text);
+    EachHiragana(folded, [&folded](size_t i, uint16_t katakana) {
+        folded[i] = static_cast<char>(katakana >> 8);
+        folded[i + 1] = static_cast<char>(katakana & 0xFF);
+        return true;
+    });
 }
 
 // Hiragana take three bytes in UTF-8 (E3 81 81 .. E3 82 9E), as do their

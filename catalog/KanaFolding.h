@@ -33,6 +33,10 @@ inline bool MayHoldHiragana(std::string_view text)
            || text.find("\x81\x55") != std::string_view::npos;
 }
 
+// True when the text (CP932) holds a hiragana character, read character by
+// character as FoldKanaInto reads it: exactly when that changes the text.
+bool HoldsHiragana(std::string_view text);
+
 // The text (CP932) with every hiragana character as its katakana, written
 // over `folded`, whose room is reused.
 void FoldKanaInto(std::string_view text, std::string &folded);

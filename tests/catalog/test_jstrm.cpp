@@ -192,6 +192,26 @@ TEST(NormalizeKeyword, FoldsHiraganaToKatakanaOnlyWhenAsked)
     EXPECT_EQ(NormalizeKeyword(Sjis("てにす")), Sjis("てにす"));
 }
 
+// HoldsHiragana answers whether FoldKanaInto changes the text, reading it
+// character by character as that does: a hiragana's bytes as the trail and
+// lead of other characters, or a lead byte cut short, are none.
+TEST(HoldsHiragana, IsTrueExactlyWhenFoldingTheKanaChangesTheText)
+{
+    const std::string texts[] = {
+        Sjis("テニス"), Sjis("てにす"), Sjis("漢字の"), Sjis("ゝ"), Sjis("ヽヾ"), Sjis("ABC"), "",
+        "\x88\x82\xA0",  // 哀 then a byte: 0x82 as a trail byte, 0xA0 alone
+        "\x82",          // a lead byte at the end
+        "\x81\x82\x9F",  // 0x82 0x9F (ぁ) read as the trail of 0x81 0x82, then 0x9F
+    };
+    for (const std::string &text : texts) {
+        std::string folded;
+        FoldKanaInto(text, folded);
+        EXPECT_EQ(HoldsHiragana(text), folded != text) << text;
+    }
+    EXPECT_TRUE(HoldsHiragana(Sjis("漢字の")));
+    EXPECT_FALSE(HoldsHiragana("\x81\x82\x9F"));
+}
+
 TEST(FoldKanaUtf8, ReadsEveryHiraganaAsItsKatakana)
 {
     EXPECT_EQ(FoldKanaUtf8("ぁゔゕゖゝゞ abc 漢"), "ァヴヵヶヽヾ abc 漢");
