@@ -101,7 +101,12 @@ void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, 
     int32_t *const list = entries.data();
     const size_t parts = threads * FilterPartsPerThread;
     std::vector<size_t> kept(parts);
-    InParts(parts, threads, [&](size_t part) {
+    // The pointers are copied into the work: read through references, they
+    // are loaded again after every call of keep, from the calling thread's
+    // stack, a cache line that several threads then fight over (a search
+    // took three times as long).
+    InParts(parts, threads, [&, list, rows, titles](size_t part) {
+        const KeepRow &test = keep;
         const size_t first = n * part / parts;
         const size_t end = n * (part + 1) / parts;
         size_t k = first;
@@ -109,7 +114,7 @@ void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, 
             const int32_t index = list[p];
             if (static_cast<uint32_t>(index) >= titles)
                 RefuseEntry(catalog, index);
-            if (keep(rows[index]))
+            if (test(rows[index]))
                 list[k++] = index;
         }
         kept[part] = k - first;
