@@ -31,8 +31,8 @@ bool TFilterMatcher::HasKeyword(const TListedSoft &title, bool mayHoldHiragana) 
            || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
 }
 
-// The folded title holds every fold but the kana's, which is added here: a
-// search tests many titles, on two threads, each with room of its own.
+// The folded title holds every fold but the kana's, which is added here, as
+// the title is read: a search tests many titles, on several threads.
 bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title, bool mayHoldHiragana) const
 {
     // A title built in memory rather than read from a catalog file has not
@@ -41,9 +41,7 @@ bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title, bool mayHoldHirag
         return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
     if (!criteria_.FoldKana || !mayHoldHiragana || !MayHoldHiragana(title.NormalizedTitle))
         return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
-    thread_local std::string folded;
-    FoldKanaInto(title.NormalizedTitle, folded);
-    return ContainsAtCharBoundary(folded, keyword_);
+    return ContainsFoldingKana(title.NormalizedTitle, keyword_);
 }
 
 bool TFilterMatcher::DescriptionHasKeyword(std::string_view description) const

@@ -47,6 +47,43 @@ void FoldKanaInto(std::string_view text, std::string &folded)
     });
 }
 
+// Folding keeps every character's length and its lead byte a lead byte, so
+// the text's character boundaries are the folded text's. At each, the
+// characters that follow are folded one by one while they agree with the
+// needle; its last byte may be a character's first.
+bool ContainsFoldingKana(std::string_view text, std::string_view needle)
+{
+    const size_t n = needle.size();
+    const size_t size = text.size();
+    if (n == 0)
+        return true;
+    for (size_t at = 0; at + n <= size; at += IsCp932LeadByte(text[at]) ? 2 : 1) {
+        size_t i = at;
+        size_t k = 0;
+        while (k < n) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (IsCp932LeadByte(lead) && i + 1 < size) {
+                const auto trail = static_cast<unsigned char>(text[i + 1]);
+                const uint16_t katakana = KatakanaOf(lead, trail);
+                const auto first = static_cast<char>(katakana ? katakana >> 8 : lead);
+                const auto second = static_cast<char>(katakana ? katakana & 0xFF : trail);
+                if (needle[k] != first || (k + 1 < n && needle[k + 1] != second))
+                    break;
+                k += 2;
+                i += 2;
+            } else {
+                if (needle[k] != text[i])
+                    break;
+                ++k;
+                ++i;
+            }
+        }
+        if (k >= n)
+            return true;
+    }
+    return false;
+}
+
 // Hiragana take three bytes in UTF-8 (E3 81 81 .. E3 82 9E), as do their
 // katakana: the text keeps its length and every other byte.
 std::string FoldKanaUtf8(std::string_view text)

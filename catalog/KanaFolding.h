@@ -41,6 +41,11 @@ bool HoldsHiragana(std::string_view text);
 // over `folded`, whose room is reused.
 void FoldKanaInto(std::string_view text, std::string &folded);
 
+// ContainsAtCharBoundary(text with FoldKanaInto applied, needle), read off
+// the text itself, character by character: a search folding kana tests many
+// titles.
+bool ContainsFoldingKana(std::string_view text, std::string_view needle);
+
 // A Unicode hiragana (U+3041..U+3096, U+309D, U+309E) as its katakana; any
 // other code point as it is.
 constexpr char32_t FoldKanaCodePoint(char32_t c)
