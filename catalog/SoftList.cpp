@@ -84,6 +84,12 @@ void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const K
     entries.resize(kept);
 }
 
+// The threads that work on a list of n entries in parts.
+size_t FilterThreads(size_t n)
+{
+    return n < EntriesFilteredInParts ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, MostFilterThreads);
+}
+
 // The same in parts, each a range of the list on a thread: every part keeps
 // its entries at its range's start, then the parts close up in order. keep
 // is called from several threads at once.
@@ -91,8 +97,8 @@ template <typename KeepRow>
 void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
 {
     const size_t n = entries.size();
-    const size_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostFilterThreads);
-    if (n < EntriesFilteredInParts || threads == 1) {
+    const size_t threads = FilterThreads(n);
+    if (threads == 1) {
         FilterEntries(entries, catalog, keep);
         return;
     }
@@ -204,12 +210,19 @@ void TSoftList::Settle() const
     }
 }
 
+// A search begins here: a long list is laid out in parts, as the search
+// then tests it.
 void TSoftList::Reset()
 {
     Settle();
     entries_.resize(catalog_->Count());
-    for (size_t p = 0; p < entries_.size(); ++p)
-        entries_[p] = static_cast<int32_t>(p);
+    const size_t n = entries_.size();
+    const size_t threads = FilterThreads(n);
+    const size_t parts = threads * FilterPartsPerThread;
+    InParts(parts, threads, [list = entries_.data(), n, parts](size_t part) {
+        for (size_t p = n * part / parts; p < n * (part + 1) / parts; ++p)
+            list[p] = static_cast<int32_t>(p);
+    });
     everyTitle_ = true;
     Announce(TListChange());
 }
