@@ -17,9 +17,11 @@ namespace {
 // More rows than a page shows: Preview waits for the sort instead.
 constexpr int MostPreviewed = 1024;
 
-// A search tests the entries of a list from this many on in parts on
-// several threads: fewer cost less than the threads' start.
-constexpr size_t EntriesFilteredInParts = 65536;
+// A search takes a thread for every so many entries of a list: fewer cost
+// less than a thread's start on a busy machine, where it may wait
+// milliseconds for a processor (at 100,000 titles threads made a search
+// slower).
+constexpr size_t EntriesPerFilterThread = 131072;
 // Most threads a search takes: the titles' memory they share is the limit
 // beyond.
 constexpr unsigned MostFilterThreads = 8;
@@ -84,10 +86,11 @@ void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const K
     entries.resize(kept);
 }
 
-// The threads that work on a list of n entries in parts.
+// The threads that test a list of n entries.
 size_t FilterThreads(size_t n)
 {
-    return n < EntriesFilteredInParts ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, MostFilterThreads);
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, MostFilterThreads);
+    return std::clamp<size_t>(n / EntriesPerFilterThread, 1, most);
 }
 
 // The same in parts, each a range of the list on a thread: every part keeps
@@ -210,19 +213,12 @@ void TSoftList::Settle() const
     }
 }
 
-// A search begins here: a long list is laid out in parts, as the search
-// then tests it.
 void TSoftList::Reset()
 {
     Settle();
     entries_.resize(catalog_->Count());
-    const size_t n = entries_.size();
-    const size_t threads = FilterThreads(n);
-    const size_t parts = threads * FilterPartsPerThread;
-    InParts(parts, threads, [list = entries_.data(), n, parts](size_t part) {
-        for (size_t p = n * part / parts; p < n * (part + 1) / parts; ++p)
-            list[p] = static_cast<int32_t>(p);
-    });
+    for (size_t p = 0; p < entries_.size(); ++p)
+        entries_[p] = static_cast<int32_t>(p);
     everyTitle_ = true;
     Announce(TListChange());
 }

@@ -197,7 +197,7 @@ TEST(TSoftList, ASearchInPartsKeepsWhatEachTitlesOwnTestKeeps)
         f.MediaFiles = random() % 2 ? "1CM.AVI" : "";
     }
     const TSofts catalog = Catalog(titles);
-    std::vector<int32_t> start(150000);
+    std::vector<int32_t> start(300000);
     for (int32_t &entry : start)
         entry = static_cast<int32_t>(random() % titles.size());
 
@@ -223,13 +223,16 @@ TEST(TSoftList, ASearchInPartsKeepsWhatEachTitlesOwnTestKeeps)
         criteria.PriceTo = 99999;
         TSoftList list(catalog, start);
         list.Filter(TFilterMatcher(criteria));
-        std::vector<int> expected;
-        for (const int32_t index : start) {
+        std::vector<bool> matches;
+        for (int index = 0; index < catalog.Count(); ++index) {
             TListedSoft title = catalog.Listed(index);
             title.NormalizedTitle = {};
-            if (MatchesCriteria(criteria, title))
-                expected.push_back(index);
+            matches.push_back(MatchesCriteria(criteria, title));
         }
+        std::vector<int> expected;
+        for (const int32_t index : start)
+            if (matches[static_cast<size_t>(index)])
+                expected.push_back(index);
         EXPECT_EQ(Entries(list), expected) << c.keyword << " " << c.foldKana;
     }
 }
@@ -239,8 +242,8 @@ TEST(TSoftList, ASearchInPartsKeepsWhatEachTitlesOwnTestKeeps)
 TEST(TSoftList, ASearchInPartsRefusesAnEntryOutsideTheCatalog)
 {
     const TSofts catalog = CatalogOfPlatforms({1, 2, 3});
-    for (const size_t at : {size_t{0}, size_t{99999}}) {
-        std::vector<int32_t> entries(100000, 1);
+    for (const size_t at : {size_t{0}, size_t{299999}}) {
+        std::vector<int32_t> entries(300000, 1);
         entries[at] = 3;
         TSoftList list(catalog, entries);
         TFilterRec criteria;
@@ -526,7 +529,7 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
     std::mt19937 random(65536);
     const std::vector<TRecordFields> titles = RandomTitles(random, 60);
     const TSofts catalog = Catalog(titles);
-    std::vector<int32_t> start(150000);
+    std::vector<int32_t> start(300000);
     for (int32_t &entry : start)
         entry = static_cast<int32_t>(random() % titles.size());
     for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
