@@ -31,9 +31,10 @@ bool EachHiragana(std::string_view text, const Found &found)
 
 }  // namespace
 
+// The quick byte searches first: the listing asks of every title it keeps.
 bool HoldsHiragana(std::string_view text)
 {
-    return EachHiragana(text, [](size_t, uint16_t) { return false; });
+    return MayHoldHiragana(text) && EachHiragana(text, [](size_t, uint16_t) { return false; });
 }
 
 // The katakana's lead byte is one too, so the walk goes on as in the text.
