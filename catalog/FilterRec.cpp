@@ -39,9 +39,14 @@ bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title, bool mayHoldHirag
     // been folded yet.
     if (title.NormalizedTitle.empty() && !title.Title.empty())
         return ContainsAtCharBoundary(NormalizeKeyword(std::string(title.Title), criteria_.FoldKana), keyword_);
-    if (!criteria_.FoldKana || !mayHoldHiragana || !MayHoldHiragana(title.NormalizedTitle))
-        return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
-    return ContainsFoldingKana(title.NormalizedTitle, keyword_);
+    return FoldedTitleHasKeyword(title.NormalizedTitle, mayHoldHiragana);
+}
+
+bool TFilterMatcher::FoldedTitleHasKeyword(std::string_view folded, bool mayHoldHiragana) const
+{
+    if (!criteria_.FoldKana || !mayHoldHiragana || !MayHoldHiragana(folded))
+        return ContainsAtCharBoundary(folded, keyword_);
+    return ContainsFoldingKana(folded, keyword_);
 }
 
 bool TFilterMatcher::DescriptionHasKeyword(std::string_view description) const

@@ -57,6 +57,8 @@ public:
     // The keyword in the title alone, and in a description alone (the
     // record's bytes).
     bool TitleHasKeyword(const TListedSoft &title, bool mayHoldHiragana = true) const;
+    // The same for a title read from a catalog, by its folded title alone.
+    bool FoldedTitleHasKeyword(std::string_view folded, bool mayHoldHiragana = true) const;
     bool DescriptionHasKeyword(std::string_view description) const;
     const TFilterRec &Criteria() const { return criteria_; }
 

@@ -359,8 +359,9 @@ void TSoftList::Filter(const TSoftPredicate &keep)
     Announce(TListChange());
 }
 
-// The title is built only for the keyword, once its numbers passed. The
-// matcher answers on several threads at once.
+// Only the folded title is read for the keyword, once the numbers passed: a
+// title the catalog keeps carries no description. The matcher answers on
+// several threads at once.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
     Settle();
@@ -369,7 +370,7 @@ void TSoftList::Filter(const TFilterMatcher &matches)
     FilterEntriesInParts(entries_, *catalog_, [&](const TRow &row) {
         return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
                && (!matches.SeeksKeyword()
-                   || matches.HasKeyword(listing.TitleOf(row), TTitleListing::MayHoldHiragana(row)));
+                   || matches.FoldedTitleHasKeyword(listing.FoldedTitleOf(row), TTitleListing::MayHoldHiragana(row)));
     });
     everyTitle_ = everyTitle_ && entries_.size() == before;
     Announce(TListChange());

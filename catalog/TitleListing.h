@@ -47,6 +47,8 @@ public:
     // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
     TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
+    // Its folded title alone, what a search for a keyword reads.
+    std::string_view FoldedTitleOf(const TRow &row) const;
     // True when the row's title names a movie or a picture.
     static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
     // False when the row's folded title holds no hiragana, which a search
@@ -102,13 +104,20 @@ private:
     size_t blockUsed_ = 0;  // bytes of the last block in use
 };
 
+inline std::string_view TTitleListing::FoldedTitleOf(const TRow &row) const
+{
+    const char *text = TextAt(row.Text);
+    return row.Bits & OwnFoldMark ? std::string_view(text, row.TitleLength)
+                                  : std::string_view(text + row.TitleLength, row.Bits & FoldedLengthMask);
+}
+
 inline TListedSoft TTitleListing::TitleOf(const TRow &row) const
 {
     const char *text = TextAt(row.Text);
     const size_t folded = row.Bits & OwnFoldMark ? 0 : row.Bits & FoldedLengthMask;
     TListedSoft title;
     title.Title = {text, row.TitleLength};
-    title.NormalizedTitle = row.Bits & OwnFoldMark ? title.Title : std::string_view(text + row.TitleLength, folded);
+    title.NormalizedTitle = FoldedTitleOf(row);
     title.GenreName = row.Bits & TableGenreMark
                           ? std::string_view(GenreNames[static_cast<size_t>(row.Genre)])
                           : std::string_view(text + row.TitleLength + folded, row.GenreNameLength);
