@@ -22,9 +22,10 @@ constexpr int MostPreviewed = 1024;
 // milliseconds for a processor (at 100,000 titles threads made a search
 // slower).
 constexpr size_t EntriesPerFilterThread = 131072;
-// Most threads a search takes: the titles' memory they share is the limit
-// beyond.
-constexpr unsigned MostFilterThreads = 8;
+// Most threads a search takes: the calling thread starts each, one after
+// the other (a search of 3,000,000 titles took 5.7 ms on 15 threads, 9.4 on
+// 8: comparing, not the memory, is the limit).
+constexpr unsigned MostFilterThreads = 16;
 // Parts per thread, so that a thread started late on a busy machine takes
 // fewer.
 constexpr size_t FilterPartsPerThread = 4;
