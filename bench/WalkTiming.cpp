@@ -15,6 +15,9 @@
 //   detail-page            ms from choosing a title of the list to its painted
 //                          detail page, the median of the first titles listed
 //   package-page           ms from 次へ on that detail page to the painted package page
+//   search-keyword         ms from pressing 検索 with the keyword テニス to the painted list
+//   search-fold-kana       the same with the keyword てにす and ひらがなとカタカナを区別しない
+//                          on (turned off again after)
 //   movie-start            ms from a click on the first movie's play tag (of the
 //                          first title that has one) to its first frame painted;
 //                          skipped, and said so on standard error, when the disc
@@ -221,6 +224,19 @@ int main(int argc, char **argv)
         std::printf("detail-page %.2f\n", Median(detail));
         std::printf("package-page %.2f\n", Median(package));
     }
+
+    // A search for a keyword, then for the same in hiragana with kana folded.
+    const auto searchFor = [&](const char16_t *keyword) {
+        window->ShowPage(SearchPageNumber);
+        form.SearchPage()->KeywordEdit->setText(QString::fromUtf16(keyword));
+        QCoreApplication::processEvents();
+        return TimeToPaint(list->RowsBox(),
+                           [&form] { QTest::mouseClick(form.SearchPage()->Panel()->RunButton, Qt::LeftButton); });
+    };
+    std::printf("search-keyword %.1f\n", searchFor(u"テニス"));
+    form.SearchOptions()->FoldKanaItem->setChecked(true);
+    std::printf("search-fold-kana %.1f\n", searchFor(u"てにす"));
+    form.SearchOptions()->FoldKanaItem->setChecked(false);
 
     const auto [title, tag] = FirstMovie(catalog);
     if (title < 0) {

@@ -26,28 +26,34 @@ bool TFilterMatcher::InYears(double releaseDate) const
     return year >= criteria_.YearFrom && year <= criteria_.YearTo;
 }
 
-bool TFilterMatcher::HasKeyword(const TListedSoft &title) const
+bool TFilterMatcher::HasKeyword(const TListedSoft &title, bool mayHoldHiragana) const
 {
-    return TitleHasKeyword(title) || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
+    return TitleHasKeyword(title, mayHoldHiragana)
+           || (criteria_.InDescription && DescriptionHasKeyword(title.Description));
 }
 
-// The folded title holds every fold but the kana's, which is added here: a
-// search tests many titles, on threads, each with room of its own.
-bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title) const
+// The folded title holds every fold but the kana's, which is added here, as
+// the title is read: a search tests many titles, on several threads, each
+// with room of its own.
+bool TFilterMatcher::TitleHasKeyword(const TListedSoft &title, bool mayHoldHiragana) const
 {
-    thread_local std::string folded;
     // A title of a scan of the records, or one built in memory, has not been
     // folded yet: most lack some spelling of the keyword and need no folding.
     if (title.NormalizedTitle.empty() && !title.Title.empty()) {
         if (!sieve_.MayHold(title.Title))
             return false;
+        thread_local std::string folded;
         NormalizeKeywordInto(title.Title, folded, criteria_.FoldKana);
         return ContainsAtCharBoundary(folded, keyword_);
     }
-    if (!criteria_.FoldKana || !MayHoldHiragana(title.NormalizedTitle))
-        return ContainsAtCharBoundary(title.NormalizedTitle, keyword_);
-    FoldKanaInto(title.NormalizedTitle, folded);
-    return ContainsAtCharBoundary(folded, keyword_);
+    return FoldedTitleHasKeyword(title.NormalizedTitle, mayHoldHiragana);
+}
+
+bool TFilterMatcher::FoldedTitleHasKeyword(std::string_view folded, bool mayHoldHiragana) const
+{
+    if (!criteria_.FoldKana || !mayHoldHiragana || !MayHoldHiragana(folded))
+        return ContainsAtCharBoundary(folded, keyword_);
+    return ContainsFoldingKana(folded, keyword_);
 }
 
 bool TFilterMatcher::DescriptionHasKeyword(std::string_view description) const

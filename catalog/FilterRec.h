@@ -51,11 +51,15 @@ public:
     bool MatchesNumbers(const TNumbers &title, bool hasMedia) const;
     bool SeeksKeyword() const { return !keyword_.empty(); }
     // The keyword criterion, while SeeksKeyword: in the title, and where
-    // the criteria ask, in the description the title carries.
-    bool HasKeyword(const TListedSoft &title) const;
+    // the criteria ask, in the description the title carries. A caller that
+    // knows the folded title holds no hiragana says so (mayHoldHiragana
+    // false): a search folding kana then does not fold it.
+    bool HasKeyword(const TListedSoft &title, bool mayHoldHiragana = true) const;
     // The keyword in the title alone, and in a description alone (the
     // record's bytes).
-    bool TitleHasKeyword(const TListedSoft &title) const;
+    bool TitleHasKeyword(const TListedSoft &title, bool mayHoldHiragana = true) const;
+    // The same for a title read from a catalog, by its folded title alone.
+    bool FoldedTitleHasKeyword(std::string_view folded, bool mayHoldHiragana = true) const;
     bool DescriptionHasKeyword(std::string_view description) const;
     const TFilterRec &Criteria() const { return criteria_; }
 

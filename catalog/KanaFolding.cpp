@@ -5,20 +5,84 @@
 
 #include "Cp932.h"
 
-void FoldKanaInto(std::string_view text, std::string &folded)
+namespace {
+
+// Calls found(place, katakana) for each hiragana character of the text
+// (CP932), read character by character, while found answers true; true when
+// the text holds one.
+template <typename Found>
+bool EachHiragana(std::string_view text, const Found &found)
 {
-    folded.assign(text);
-    const size_t n = folded.size();
+    const size_t n = text.size();
+    bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        const auto lead = static_cast<unsigned char>(folded[i]);
+        const auto lead = static_cast<unsigned char>(text[i]);
         if (!IsCp932LeadByte(lead) || i + 1 >= n)
             continue;
-        if (const uint16_t katakana = KatakanaOf(lead, static_cast<unsigned char>(folded[i + 1]))) {
-            folded[i] = static_cast<char>(katakana >> 8);
-            folded[i + 1] = static_cast<char>(katakana & 0xFF);
+        if (const uint16_t katakana = KatakanaOf(lead, static_cast<unsigned char>(text[i + 1]))) {
+            any = true;
+            if (!found(i, katakana))
+                return true;
         }
         ++i;
     }
+    return any;
+}
+
+}  // namespace
+
+// The quick byte searches first: the listing asks of every title it keeps.
+bool HoldsHiragana(std::string_view text)
+{
+    return MayHoldHiragana(text) && EachHiragana(text, [](size_t, uint16_t) { return false; });
+}
+
+// The katakana's lead byte is one too, so the walk goes on as in the text.
+void FoldKanaInto(std::string_view text, std::string &folded)
+{
+    folded.assign(text);
+    EachHiragana(folded, [&folded](size_t i, uint16_t katakana) {
+        folded[i] = static_cast<char>(katakana >> 8);
+        folded[i + 1] = static_cast<char>(katakana & 0xFF);
+        return true;
+    });
+}
+
+// Folding keeps every character's length and its lead byte a lead byte, so
+// the text's character boundaries are the folded text's. At each, the
+// characters that follow are folded one by one while they agree with the
+// needle; its last byte may be a character's first.
+bool ContainsFoldingKana(std::string_view text, std::string_view needle)
+{
+    const size_t n = needle.size();
+    const size_t size = text.size();
+    if (n == 0)
+        return true;
+    for (size_t at = 0; at + n <= size; at += IsCp932LeadByte(text[at]) ? 2 : 1) {
+        size_t i = at;
+        size_t k = 0;
+        while (k < n) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (IsCp932LeadByte(lead) && i + 1 < size) {
+                const auto trail = static_cast<unsigned char>(text[i + 1]);
+                const uint16_t katakana = KatakanaOf(lead, trail);
+                const auto first = static_cast<char>(katakana ? katakana >> 8 : lead);
+                const auto second = static_cast<char>(katakana ? katakana & 0xFF : trail);
+                if (needle[k] != first || (k + 1 < n && needle[k + 1] != second))
+                    break;
+                k += 2;
+                i += 2;
+            } else {
+                if (needle[k] != text[i])
+                    break;
+                ++k;
+                ++i;
+            }
+        }
+        if (k >= n)
+            return true;
+    }
+    return false;
 }
 
 // Hiragana take three bytes in UTF-8 (E3 81 81 .. E3 82 9E), as do their

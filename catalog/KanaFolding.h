@@ -33,9 +33,18 @@ inline bool MayHoldHiragana(std::string_view text)
            || text.find("\x81\x55") != std::string_view::npos;
 }
 
+// True when the text (CP932) holds a hiragana character, read character by
+// character as FoldKanaInto reads it: exactly when that changes the text.
+bool HoldsHiragana(std::string_view text);
+
 // The text (CP932) with every hiragana character as its katakana, written
 // over `folded`, whose room is reused.
 void FoldKanaInto(std::string_view text, std::string &folded);
+
+// ContainsAtCharBoundary(text with FoldKanaInto applied, needle), read off
+// the text itself, character by character: a search folding kana tests many
+// titles.
+bool ContainsFoldingKana(std::string_view text, std::string_view needle);
 
 // A Unicode hiragana (U+3041..U+3096, U+309D, U+309E) as its katakana; any
 // other code point as it is.

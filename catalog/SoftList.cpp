@@ -3,16 +3,32 @@
 
 #include "SoftList.h"
 
+#include "BackgroundWork.h"
 #include "TitleListing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <thread>
 #include <utility>
 
 namespace {
 
 // More rows than a page shows: Preview waits for the sort instead.
 constexpr int MostPreviewed = 1024;
+
+// A search takes a thread for every so many entries of a list: fewer cost
+// less than a thread's start on a busy machine, where it may wait
+// milliseconds for a processor (at 100,000 titles threads made a search
+// slower).
+constexpr size_t EntriesPerFilterThread = 131072;
+// Most threads a search takes: the calling thread starts each, one after
+// the other (a search of 3,000,000 titles took 5.7 ms on 15 threads, 9.4 on
+// 8: comparing, not the memory, is the limit).
+constexpr unsigned MostFilterThreads = 16;
+// Parts per thread, so that a thread started late on a busy machine takes
+// fewer.
+constexpr size_t FilterPartsPerThread = 4;
 
 using TRow = TTitleListing::TRow;
 
@@ -71,13 +87,66 @@ void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const K
     entries.resize(kept);
 }
 
+// The threads that test a list of n entries.
+size_t FilterThreads(size_t n)
+{
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, MostFilterThreads);
+    return std::clamp<size_t>(n / EntriesPerFilterThread, 1, most);
+}
+
+// The same in parts, each a range of the list on a thread: every part keeps
+// its entries at its range's start, then the parts close up in order. keep
+// is called from several threads at once.
+template <typename KeepRow>
+void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+{
+    const size_t n = entries.size();
+    const size_t threads = FilterThreads(n);
+    if (threads == 1) {
+        FilterEntries(entries, catalog, keep);
+        return;
+    }
+    const size_t titles = catalog.Listing().Count();
+    const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
+    int32_t *const list = entries.data();
+    const size_t parts = threads * FilterPartsPerThread;
+    std::vector<size_t> kept(parts);
+    // The pointers are copied into the work: read through references, they
+    // are loaded again after every call of keep, from the calling thread's
+    // stack, a cache line that several threads then fight over (a search
+    // took three times as long).
+    InParts(parts, threads, [&, list, rows, titles](size_t part) {
+        const KeepRow &test = keep;
+        const size_t first = n * part / parts;
+        const size_t end = n * (part + 1) / parts;
+        size_t k = first;
+        for (size_t p = first; p < end; ++p) {
+            const int32_t index = list[p];
+            if (static_cast<uint32_t>(index) >= titles)
+                RefuseEntry(catalog, index);
+            if (test(rows[index]))
+                list[k++] = index;
+        }
+        kept[part] = k - first;
+    });
+    size_t total = kept[0];
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t first = n * part / parts;
+        if (total != first && kept[part] > 0)
+            std::memmove(list + total, list + first, kept[part] * sizeof(int32_t));
+        total += kept[part];
+    }
+    entries.resize(total);
+}
+
 }  // namespace
 
-// The sort memory is laid out with the list, for the longest list the
-// catalog makes: no re-sort, the first included, then waits for fresh pages.
-TSoftList::TSoftList(const TSofts &catalog)
-    : catalog_(&catalog), sortClasses_(static_cast<size_t>(catalog.Count())),
-      sortedEntries_(static_cast<size_t>(catalog.Count()))
+// The sorted entries' memory is laid out with the list, for the longest
+// list the catalog makes: no re-sort of every title, the first included,
+// then waits for fresh pages. The classes' room is taken by the first sort
+// that counts them, of a shorter list (a sort of every title reads the
+// catalog's classes in place), for its length.
+TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog), sortedEntries_(static_cast<size_t>(catalog.Count()))
 {
     Reset();
 }
@@ -291,15 +360,18 @@ void TSoftList::Filter(const TSoftPredicate &keep)
     Announce(TListChange());
 }
 
-// The title is built only for the keyword, once its numbers passed.
+// Only the folded title is read for the keyword, once the numbers passed: a
+// title the catalog keeps carries no description. The matcher answers on
+// several threads at once.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
     Settle();
     const TTitleListing &listing = catalog_->Listing();
     const size_t before = entries_.size();
-    FilterEntries(entries_, *catalog_, [&](const TRow &row) {
+    FilterEntriesInParts(entries_, *catalog_, [&](const TRow &row) {
         return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
-               && (!matches.SeeksKeyword() || matches.HasKeyword(listing.TitleOf(row)));
+               && (!matches.SeeksKeyword()
+                   || matches.FoldedTitleHasKeyword(listing.FoldedTitleOf(row), TTitleListing::MayHoldHiragana(row)));
     });
     everyTitle_ = everyTitle_ && entries_.size() == before;
     Announce(TListChange());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TitleListing.h"
 
+#include "KanaFolding.h"
 #include "Tables.h"
 
 #include <algorithm>
@@ -134,17 +135,20 @@ void TTitleListing::Append(const TListedSoft &title)
 {
     const bool tableGenre = IsTableGenreName(title);
     const std::string_view genreName = tableGenre ? std::string_view() : title.GenreName;
-    const size_t size = title.Title.size() + title.NormalizedTitle.size() + genreName.size();
+    const bool ownFold = title.NormalizedTitle == title.Title;
+    const std::string_view folded = ownFold ? std::string_view() : title.NormalizedTitle;
+    const size_t size = title.Title.size() + folded.size() + genreName.size();
     const uint64_t place = Place(size);
     char *text = TextAt(place);
-    for (const std::string_view part : {title.Title, title.NormalizedTitle, genreName}) {
+    for (const std::string_view part : {title.Title, folded, genreName}) {
         if (!part.empty())
             std::memcpy(text, part.data(), part.size());
         text += part.size();
     }
     const uint16_t marks = (title.HasCM ? CmMark : 0) | (title.HasDemo ? DemoMark : 0)
                            | (title.HasGraph ? GraphMark : 0) | (tableGenre ? TableGenreMark : 0)
-                           | (title.PriceTax == 1 ? TaxIncludedMark : 0);
+                           | (title.PriceTax == 1 ? TaxIncludedMark : 0) | (ownFold ? OwnFoldMark : 0)
+                           | (HoldsHiragana(title.NormalizedTitle) ? HiraganaMark : 0);
     rows_.push_back({title.ReleaseDate, title.Platform, title.Price, title.Genre,
                      static_cast<uint8_t>(title.Title.size()), static_cast<uint8_t>(genreName.size()),
                      static_cast<uint16_t>(title.NormalizedTitle.size() | marks), place});

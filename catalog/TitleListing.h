@@ -17,9 +17,10 @@
 
 class TTitleListing {
 public:
-    // A title's numbers and where its texts lie: the title, its folded form,
-    // then its genre text where that is not the genre table's entry for its
-    // genre code. Its members are named as the title's, so the orderings
+    // A title's numbers and where its texts lie: the title, its folded form
+    // where that differs from the title (a title of capital letters, kanji
+    // and full-width katakana alone is its own), then its genre text where
+    // that is not the genre table's entry for its genre code. Its members are named as the title's, so the orderings
     // compare rows as they compare titles.
     struct TRow {
         double ReleaseDate;
@@ -46,8 +47,13 @@ public:
     // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
     TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
+    // Its folded title alone, what a search for a keyword reads.
+    std::string_view FoldedTitleOf(const TRow &row) const;
     // True when the row's title names a movie or a picture.
     static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
+    // False when the row's folded title holds no hiragana, which a search
+    // folding kana then need not fold.
+    static bool MayHoldHiragana(const TRow &row) { return row.Bits & HiraganaMark; }
 
     // The titles' classes under one of the four orderings, by catalog
     // index: titles the ordering finds equal share a class, and the classes
@@ -79,12 +85,14 @@ private:
     static constexpr size_t BlockSize = size_t{1} << BlockBits;
     // The marks of TRow::Bits above the folded title's length (at most 510
     // bytes: every byte of a title a half-width kana that becomes two).
-    static constexpr uint16_t FoldedLengthMask = 0x3FF;
+    static constexpr uint16_t FoldedLengthMask = 0x1FF;
+    static constexpr uint16_t HiraganaMark = 1 << 9;
     static constexpr uint16_t CmMark = 1 << 10;
     static constexpr uint16_t DemoMark = 1 << 11;
     static constexpr uint16_t GraphMark = 1 << 12;
     static constexpr uint16_t TableGenreMark = 1 << 13;   // the genre text is the genre table's
     static constexpr uint16_t TaxIncludedMark = 1 << 14;  // PriceTax 1
+    static constexpr uint16_t OwnFoldMark = 1 << 15;      // the title is its folded form, kept once
 
     // Where size more bytes go: the last block, or a new one.
     uint64_t Place(size_t size);
@@ -96,13 +104,20 @@ private:
     size_t blockUsed_ = 0;  // bytes of the last block in use
 };
 
+inline std::string_view TTitleListing::FoldedTitleOf(const TRow &row) const
+{
+    const char *text = TextAt(row.Text);
+    return row.Bits & OwnFoldMark ? std::string_view(text, row.TitleLength)
+                                  : std::string_view(text + row.TitleLength, row.Bits & FoldedLengthMask);
+}
+
 inline TListedSoft TTitleListing::TitleOf(const TRow &row) const
 {
     const char *text = TextAt(row.Text);
-    const size_t folded = row.Bits & FoldedLengthMask;
+    const size_t folded = row.Bits & OwnFoldMark ? 0 : row.Bits & FoldedLengthMask;
     TListedSoft title;
     title.Title = {text, row.TitleLength};
-    title.NormalizedTitle = {text + row.TitleLength, folded};
+    title.NormalizedTitle = FoldedTitleOf(row);
     title.GenreName = row.Bits & TableGenreMark
                           ? std::string_view(GenreNames[static_cast<size_t>(row.Genre)])
                           : std::string_view(text + row.TitleLength + folded, row.GenreNameLength);

@@ -192,6 +192,52 @@ TEST(NormalizeKeyword, FoldsHiraganaToKatakanaOnlyWhenAsked)
     EXPECT_EQ(NormalizeKeyword(Sjis("てにす")), Sjis("てにす"));
 }
 
+// HoldsHiragana answers whether FoldKanaInto changes the text, reading it
+// character by character as that does: a hiragana's bytes as the trail and
+// lead of other characters, or a lead byte cut short, are none.
+TEST(HoldsHiragana, IsTrueExactlyWhenFoldingTheKanaChangesTheText)
+{
+    const std::string texts[] = {
+        Sjis("テニス"), Sjis("てにす"), Sjis("漢字の"), Sjis("ゝ"), Sjis("ヽヾ"), Sjis("ABC"), "",
+        "\x88\x82\xA0",  // 哀 then a byte: 0x82 as a trail byte, 0xA0 alone
+        "\x82",          // a lead byte at the end
+        "\x81\x82\x9F",  // 0x82 0x9F (ぁ) read as the trail of 0x81 0x82, then 0x9F
+    };
+    for (const std::string &text : texts) {
+        std::string folded;
+        FoldKanaInto(text, folded);
+        EXPECT_EQ(HoldsHiragana(text), folded != text) << text;
+    }
+    EXPECT_TRUE(HoldsHiragana(Sjis("漢字の")));
+    EXPECT_FALSE(HoldsHiragana("\x81\x82\x9F"));
+}
+
+// ContainsFoldingKana answers as folding the text first does, over random
+// texts of hiragana, katakana, the iteration marks, kanji whose trail byte
+// is a hiragana's lead, single bytes and a lead byte cut short, and needles
+// cut from their folded forms anywhere (a lead byte at a needle's end too).
+TEST(ContainsFoldingKana, AnswersAsFoldingTheTextFirst)
+{
+    const std::string pieces[] = {Sjis("て"), Sjis("テ"), Sjis("ゝ"), Sjis("ヽ"), Sjis("ん"), Sjis("ン"),
+                                  "\x88\x82", "\x82",     "A",        "\xB1",     "\x81\x54"};
+    std::mt19937 random(4242);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (unsigned n = random() % 8; n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        std::string folded;
+        FoldKanaInto(text, folded);
+        const size_t from = folded.empty() ? 0 : random() % folded.size();
+        std::string needle = folded.substr(from, 1 + random() % 5);
+        if (random() % 4 == 0 && !needle.empty())
+            needle.back() = pieces[random() % std::size(pieces)][0];
+        ASSERT_EQ(ContainsFoldingKana(text, needle), ContainsAtCharBoundary(folded, needle))
+            << testing::PrintToString(text) << " / " << testing::PrintToString(needle);
+    }
+    EXPECT_TRUE(ContainsFoldingKana(Sjis("スーパーてにす"), Sjis("テニス")));
+    EXPECT_FALSE(ContainsFoldingKana("\x88\x82\xC4", Sjis("て")));  // 0x82 0xC4 across two characters
+}
+
 TEST(FoldKanaUtf8, ReadsEveryHiraganaAsItsKatakana)
 {
     EXPECT_EQ(FoldKanaUtf8("ぁゔゕゖゝゞ abc 漢"), "ァヴヵヶヽヾ abc 漢");

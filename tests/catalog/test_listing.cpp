@@ -159,16 +159,22 @@ TEST(TitleListing, EveryFieldOfEveryTitleAsTheWholeRecordGivesIt)
 }
 
 // Texts of many megabytes fill block after block, and a listing joined to
-// the one before it keeps every text in its place.
+// the one before it keeps every text in its place; every third title is its
+// own folded form, which the listing keeps once.
 TEST(TitleListing, TextsStayInPlaceAcrossBlocksAndJoins)
 {
     std::mt19937 random(77);
     std::vector<std::string> titles, folded, genres;
     for (int i = 0; i < 6000; ++i) {
-        titles.push_back(RandomText(random, 100 + random() % 156));
+        titles.push_back(i % 3 == 0 ? NormalizeKeyword(RandomText(random, 50 + random() % 76))
+                                    : RandomText(random, 100 + random() % 156));
         folded.push_back(NormalizeKeyword(titles.back()));
         genres.push_back(RandomText(random, random() % 256));
     }
+    size_t ownFolds = 0;
+    for (size_t i = 0; i < titles.size(); ++i)
+        ownFolds += titles[i] == folded[i];
+    EXPECT_GE(ownFolds, 2000u);
     std::array<TTitleListing, 2> parts;
     for (size_t i = 0; i < titles.size(); ++i) {
         TListedSoft title;

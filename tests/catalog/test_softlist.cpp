@@ -177,6 +177,82 @@ TEST(TSoftList, FilterKeepsOrderAndAsksOncePerEntryInOrder)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A search of a list long enough to be tested in parts on several threads
+// keeps exactly the entries, in their order, that each title's own test
+// keeps, the title folded afresh from its text (a title built in memory):
+// titles of hiragana, katakana in both widths, Latin letters in both widths
+// and cases, and of texts that are their own folded form.
+TEST(TSoftList, ASearchInPartsKeepsWhatEachTitlesOwnTestKeeps)
+{
+    const char *const words[] = {"てにす", "テニス", "ﾃﾆｽ", "ぷよ", "の", "漢字",
+                                 "ＡＢＣ", "abc",    "ABC", "ゝ",   "ヽ", "ｶﾞ"};
+    std::mt19937 random(150000);
+    std::vector<TRecordFields> titles(300);
+    for (TRecordFields &f : titles) {
+        for (unsigned n = 1 + random() % 4; n > 0; --n)
+            f.Title += Sjis(words[random() % std::size(words)]);
+        f.Platform = static_cast<int32_t>(random() % 3);
+        f.Genre = static_cast<int32_t>(1 + random() % 3);
+        f.Price = static_cast<int32_t>(random() % 10) * 1000;
+        f.MediaFiles = random() % 2 ? "1CM.AVI" : "";
+    }
+    const TSofts catalog = Catalog(titles);
+    std::vector<int32_t> start(300000);
+    for (int32_t &entry : start)
+        entry = static_cast<int32_t>(random() % titles.size());
+
+    const struct {
+        const char *keyword;
+        bool foldKana;
+        int32_t platform;
+        bool videoOnly;
+    } cases[] = {
+        {"", false, 0, false},      {"テニス", false, 0, false}, {"てにす", false, 0, false},
+        {"てにす", true, 0, false}, {"テニス", true, 0, false},  {"ﾃﾆｽ", true, 2, false},
+        {"abc", false, 0, true},    {"ＡＢＣ", true, 1, true},   {"漢字abc", false, 0, false},
+        {"ゝ", true, 0, false},     {"ガ", false, 0, false},     {"のぷ", true, 0, false},
+        {"スー", true, 0, false},
+    };
+    for (const auto &c : cases) {
+        TFilterRec criteria;
+        criteria.Keyword = Sjis(c.keyword);
+        criteria.FoldKana = c.foldKana;
+        criteria.PlatformFilter = c.platform;
+        criteria.VideoOnly = c.videoOnly;
+        criteria.YearTo = 9999;
+        criteria.PriceTo = 99999;
+        TSoftList list(catalog, start);
+        list.Filter(TFilterMatcher(criteria));
+        std::vector<bool> matches;
+        for (int index = 0; index < catalog.Count(); ++index) {
+            TListedSoft title = catalog.Listed(index);
+            title.NormalizedTitle = {};
+            matches.push_back(MatchesCriteria(criteria, title));
+        }
+        std::vector<int> expected;
+        for (const int32_t index : start)
+            if (matches[static_cast<size_t>(index)])
+                expected.push_back(index);
+        EXPECT_EQ(Entries(list), expected) << c.keyword << " " << c.foldKana;
+    }
+}
+
+// An entry outside the catalog in the last part of a long list is refused
+// as one in the first.
+TEST(TSoftList, ASearchInPartsRefusesAnEntryOutsideTheCatalog)
+{
+    const TSofts catalog = CatalogOfPlatforms({1, 2, 3});
+    for (const size_t at : {size_t{0}, size_t{299999}}) {
+        std::vector<int32_t> entries(300000, 1);
+        entries[at] = 3;
+        TSoftList list(catalog, entries);
+        TFilterRec criteria;
+        criteria.YearTo = 9999;
+        criteria.PriceTo = 99999;
+        EXPECT_THROW(list.Filter(TFilterMatcher(criteria)), std::out_of_range) << at;
+    }
+}
+
 TEST(TSoftList, SortByPlatformKeepsTiesInOrder)
 {
     const TSofts catalog = CatalogOfPlatforms({3, 1, 3, 1});
@@ -453,7 +529,7 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
     std::mt19937 random(65536);
     const std::vector<TRecordFields> titles = RandomTitles(random, 60);
     const TSofts catalog = Catalog(titles);
-    std::vector<int32_t> start(150000);
+    std::vector<int32_t> start(300000);
     for (int32_t &entry : start)
         entry = static_cast<int32_t>(random() % titles.size());
     for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
