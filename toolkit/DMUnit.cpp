@@ -22,16 +22,41 @@ TImageList::TImageList(int width, int height, TArt art)
 {
 }
 
+QImage TImageList::Finished(const QImage &drawn, qreal ratio)
+{
+    QImage strip = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (ratio != 1)
+        strip.setDevicePixelRatio(ratio);
+    return strip;
+}
+
+void TImageList::DrawAside(qreal ratio) const
+{
+    if (ratio != 1 && !scales_)
+        ratio = 1;
+    if (aside_->has_value() || strips_->contains(ratio))
+        return;
+    auto strip = std::make_shared<QImage>();
+    TBackgroundJob job([art = art_, ratio, strip](const std::stop_token &) { *strip = Finished(art(ratio), ratio); });
+    aside_->emplace(TAside{ratio, std::move(strip), std::move(job)});
+}
+
 const QImage &TImageList::StripFor(qreal ratio) const
 {
     if (ratio != 1 && !scales_)
         ratio = 1;
     auto drawn = strips_->find(ratio);
     if (drawn == strips_->end()) {
-        QImage strip = art_(ratio).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (ratio != 1)
-            strip.setDevicePixelRatio(ratio);
-        drawn = strips_->emplace(ratio, std::move(strip)).first;
+        std::optional<TAside> &aside = *aside_;
+        if (aside && aside->Ratio == ratio) {
+            // Drawn aside: waits for the rest of it; a failure draws it here.
+            const bool drawnThere = !aside->Job.Wait();
+            QImage strip = drawnThere ? std::move(*aside->Strip) : Finished(art_(ratio), ratio);
+            aside.reset();
+            drawn = strips_->emplace(ratio, std::move(strip)).first;
+        } else {
+            drawn = strips_->emplace(ratio, Finished(art_(ratio), ratio)).first;
+        }
     }
     return drawn->second;
 }
@@ -70,6 +95,9 @@ TDM::TDM()
       ImageTitleLogo(258, 285, DrawTitleLogo), ImageMiniLogo(142, 92, DrawMiniLogo),
       ImageCreditLogo(142, 152, DrawCreditLogo), ImageSigil(32, 32, DrawSigil)
 {
+    // The first page's logo, the largest art of all, is drawn while the
+    // windows are made, at the ratio the screens ask for.
+    ImageTitleLogo.DrawAside(qApp->devicePixelRatio());
 }
 
 void TDM::DrawTheRestSoon()

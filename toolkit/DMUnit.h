@@ -4,12 +4,15 @@
 #pragma once
 // The data module: the program's image lists, drawn by our own art code.
 
+#include "catalog/BackgroundWork.h"
+
 #include <QImage>
 #include <QPainter>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // Images of one fixed size side by side in one strip, drawn when first used
 // (a page that is never shown costs nothing). Used on the user-interface
@@ -37,9 +40,14 @@ public:
     // Draws the strip for the device pixel ratio now, unless it is drawn
     // already.
     void Prepare(qreal ratio) const { StripFor(ratio); }
+    // Starts drawing the strip for the ratio on a thread of its own, while
+    // the program makes its windows; its first use takes it from there (or
+    // waits for it). Art drawn on a QImage needs no particular thread.
+    void DrawAside(qreal ratio) const;
 
 private:
     const QImage &StripFor(qreal ratio) const;
+    static QImage Finished(const QImage &drawn, qreal ratio);
 
     int width_;
     int height_;
@@ -47,11 +55,20 @@ private:
     bool scales_;  // art_ draws anew for each ratio; else its pixels serve every one
     // The strips drawn so far, by ratio, ARGB32 premultiplied.
     std::shared_ptr<std::map<qreal, QImage>> strips_ = std::make_shared<std::map<qreal, QImage>>();
+    // A strip being drawn aside: its ratio, where the job puts it, the job.
+    struct TAside {
+        qreal Ratio;
+        std::shared_ptr<QImage> Strip;
+        TBackgroundJob Job;
+    };
+    std::shared_ptr<std::optional<TAside>> aside_ = std::make_shared<std::optional<TAside>>();
 };
 
 class TDM {
 public:
-    TDM();  // each strip is drawn when first used
+    // Each strip is drawn when first used; the title logo's is begun aside
+    // at once.
+    TDM();
 
     // Called once the first page is on the screen: the strips not drawn yet
     // are drawn as soon as the program waits for the user, so that no later

@@ -3,6 +3,8 @@
 
 #include "WidgetTestSupport.h"
 
+#include "toolkit/art/Art.h"
+
 #include <functional>
 
 namespace {
@@ -270,3 +272,30 @@ TEST(GenreBadges, TheLastImageIsTheGreenRomBadge)
 }
 
 }  // namespace
+
+// Art begun on a thread of its own is the art drawn in place, pixel for
+// pixel, at the ratio it was begun for and at any other; a list that goes
+// while its art is still being drawn waits for it.
+TEST(ImageList, ArtDrawnAsideIsTheArtDrawnInPlace)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const TImageList inPlace(258, 285, DrawTitleLogo);
+        const TImageList aside(258, 285, DrawTitleLogo);
+        aside.DrawAside(ratio);
+        QImage drawnInPlace(258 * static_cast<int>(ratio), 285 * static_cast<int>(ratio),
+                            QImage::Format_ARGB32_Premultiplied);
+        QImage drawnAside = drawnInPlace;
+        drawnInPlace.setDevicePixelRatio(ratio);
+        drawnAside.setDevicePixelRatio(ratio);
+        for (auto [list, image] : {std::pair{&inPlace, &drawnInPlace}, std::pair{&aside, &drawnAside}}) {
+            image->fill(Qt::transparent);
+            QPainter canvas(image);
+            list->Draw(canvas, 0, 0, 0);
+        }
+        EXPECT_EQ(drawnAside, drawnInPlace);
+        EXPECT_EQ(aside.Image(0), inPlace.Image(0));
+    }
+    const TImageList gone(258, 285, DrawTitleLogo);
+    gone.DrawAside(2);
+}
