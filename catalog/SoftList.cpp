@@ -21,7 +21,7 @@ constexpr int MostPreviewed = 1024;
 // less than a thread's start on a busy machine, where it may wait
 // milliseconds for a processor (at 100,000 titles threads made a search
 // slower).
-constexpr size_t EntriesPerFilterThread = 131072;
+constexpr size_t EntriesPerFilterThread = 65536;
 // Most threads a search takes: the calling thread starts each, one after
 // the other (a search of 3,000,000 titles took 5.7 ms on 15 threads, 9.4 on
 // 8: comparing, not the memory, is the limit).
