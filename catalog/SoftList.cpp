@@ -141,12 +141,9 @@ void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, 
 
 }  // namespace
 
-// The sorted entries' memory is laid out with the list, for the longest
-// list the catalog makes: no re-sort of every title, the first included,
-// then waits for fresh pages. The classes' room is taken by the first sort
-// that counts them, of a shorter list (a sort of every title reads the
-// catalog's classes in place), for its length.
-TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog), sortedEntries_(static_cast<size_t>(catalog.Count()))
+// The sorts' working memory is taken by the first sort that needs it, for
+// its length: a list no one sorts takes none.
+TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog)
 {
     Reset();
 }
@@ -161,6 +158,8 @@ TSoftList::TSoftList(const TSoftList &other)
 {
     other.Settle();
     entries_ = other.entries_;
+    catalogOrder_ = other.catalogOrder_;
+    inOrder_ = other.inOrder_;
     everyTitle_ = other.everyTitle_;
 }
 
@@ -171,6 +170,8 @@ TSoftList &TSoftList::operator=(const TSoftList &other)
         other.Settle();
         entries_ = other.entries_;
         catalog_ = other.catalog_;
+        catalogOrder_ = other.catalogOrder_;
+        inOrder_ = other.inOrder_;
         everyTitle_ = other.everyTitle_;
         sortClasses_.resize(other.sortClasses_.size());
         sortedEntries_.resize(other.sortedEntries_.size());
@@ -214,12 +215,22 @@ void TSoftList::Settle() const
     }
 }
 
+void TSoftList::Materialise() const
+{
+    if (!catalogOrder_)
+        return;
+    entries_.resize(static_cast<size_t>(inOrder_));
+    for (size_t p = 0; p < entries_.size(); ++p)
+        entries_[p] = static_cast<int32_t>(p);
+    catalogOrder_ = false;
+}
+
 void TSoftList::Reset()
 {
     Settle();
-    entries_.resize(catalog_->Count());
-    for (size_t p = 0; p < entries_.size(); ++p)
-        entries_[p] = static_cast<int32_t>(p);
+    entries_.clear();
+    catalogOrder_ = true;
+    inOrder_ = catalog_->Count();
     everyTitle_ = true;
     Announce(TListChange());
 }
@@ -228,6 +239,7 @@ void TSoftList::SetCount(int n)
 {
     Settle();
     if (n < Count()) {
+        Materialise();
         entries_.resize(std::max(n, 0));
         everyTitle_ = false;
         Announce(TListChange());
@@ -243,7 +255,7 @@ int TSoftList::IndexAt(int position) const
             return previewed_[static_cast<size_t>(position - previewFirst_)];
         Settle();
     }
-    return entries_[static_cast<size_t>(position)];
+    return catalogOrder_ ? position : entries_[static_cast<size_t>(position)];
 }
 
 void TSoftList::Preview(int first, int count) const
@@ -270,12 +282,15 @@ void TSoftList::Preview(int first, int count) const
 std::span<const int32_t> TSoftList::Indices() const
 {
     Settle();
+    Materialise();
     return entries_;
 }
 
 int TSoftList::PositionOf(int32_t index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 0 && index < Count() ? index : -1;
     const auto found = std::find(entries_.begin(), entries_.end(), index);
     return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
 }
@@ -283,7 +298,8 @@ int TSoftList::PositionOf(int32_t index) const
 void TSoftList::SetIndexAt(int position, int index)
 {
     Settle();
-    if (position >= 0 && position < Count() && entries_[position] != index) {
+    if (position >= 0 && position < Count() && IndexAt(position) != index) {
+        Materialise();
         entries_[position] = index;
         everyTitle_ = false;
         Announce(TListChange());
@@ -300,8 +316,9 @@ std::optional<TListedSoft> TSoftList::SoftAt(int position) const
 void TSoftList::Sort(const TSoftCompare &compare)
 {
     Settle();
-    if (entries_.size() < 2)
+    if (Count() < 2)
         return;
+    Materialise();
     const TTitleListing &listing = catalog_->Listing();
     SortEntries(entries_, *catalog_, [&](const TRow &left, const TRow &right) {
         return compare(listing.TitleOf(left), listing.TitleOf(right));
@@ -329,10 +346,11 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
             return -1;
         return sorted ? static_cast<int>(sorting_->PlaceOf(static_cast<size_t>(position))) : PositionOf(title);
     };
-    if (entries_.size() < 2) {
+    if (Count() < 2) {
         Announce(TListChange{true, inList(watched)});
         return follow;
     }
+    Materialise();
     if (everyTitle_) {
         sortedEntries_.resize(entries_.size());
         sorting_ = StartSortingEveryTitle(entries_, catalog_->Listing(), ordering, sortedEntries_);
@@ -353,6 +371,7 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
 void TSoftList::Filter(const TSoftPredicate &keep)
 {
     Settle();
+    Materialise();
     const TTitleListing &listing = catalog_->Listing();
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
@@ -366,6 +385,7 @@ void TSoftList::Filter(const TSoftPredicate &keep)
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
     Settle();
+    Materialise();
     const TTitleListing &listing = catalog_->Listing();
     const size_t before = entries_.size();
     FilterEntriesInParts(entries_, *catalog_, [&](const TRow &row) {
@@ -380,6 +400,7 @@ void TSoftList::Filter(const TFilterMatcher &matches)
 void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
 {
     Settle();
+    Materialise();
     const TRow *const first = catalog_->Count() > 0 ? &catalog_->Listing().Row(0) : nullptr;
     const size_t before = entries_.size();
     FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
@@ -390,6 +411,8 @@ void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
 int TSoftList::NextOf(int index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 0 && index + 1 < Count() ? index + 1 : -1;
     for (size_t p = 0; p + 1 < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p + 1];
@@ -400,6 +423,8 @@ int TSoftList::NextOf(int index) const
 int TSoftList::PrevOf(int index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 1 && index < Count() ? index - 1 : -1;
     for (size_t p = 1; p < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p - 1];

@@ -68,7 +68,7 @@ public:
     void Watch(TListWatcher watcher) const;
 
     void Reset();
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return catalogOrder_ ? inOrder_ : static_cast<int>(entries_.size()); }
     // Shortens the list to its first n entries (n below 0 reads as 0); a
     // list never grows this way, only Reset fills it.
     void SetCount(int n);
@@ -105,12 +105,24 @@ public:
 private:
     // Waits for a sort under way.
     void Settle() const;
+    // Writes the entries of a list in catalog order out, for whatever reads
+    // or changes them one by one.
+    void Materialise() const;
     void Announce(const TListChange &change);
 
     friend class TListChanges;
 
-    std::vector<int32_t> entries_;
+    mutable std::vector<int32_t> entries_;
     const TSofts *catalog_;
+    // The list is every title in catalog order, entries_ left empty: the
+    // list a catalog starts with takes no memory of its own (12 MB at
+    // 3,000,000 titles) until something changes it. entries_ keeps its room
+    // from earlier fills, so a search after Reset writes into memory already
+    // taken.
+    mutable bool catalogOrder_ = false;
+    // The titles of such a list: the catalog's count at the Reset, which a
+    // later load of the catalog leaves as it was.
+    int inOrder_ = 0;
     // The entries are every title of the catalog once, as Reset leaves them
     // and sorting or a filter that drops none keeps them.
     bool everyTitle_ = false;
