@@ -53,7 +53,7 @@ const TRow &RowOf(const TSofts &catalog, const TTitleListing &listing, int32_t i
 // first row is its catalog index. The entries are written back only at the
 // end: a comparison that throws leaves the list as it was.
 template <typename Compare>
-void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Compare &compare)
+void SortEntries(TEntries &entries, const TSofts &catalog, const Compare &compare)
 {
     const TTitleListing &listing = catalog.Listing();
     const size_t n = entries.size();
@@ -66,25 +66,45 @@ void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Com
         entries[p] = static_cast<int32_t>(rows[p] - first);
 }
 
-// Keeps the entries whose title's row keep(row) accepts. A search filters
-// the list of every title in catalog order, so the rows are read in the
-// order they lie in memory.
+// What a part of a list kept: that many entries at its range's start. Of a
+// list in catalog order, the first `unwritten` of them are the titles at
+// those places, and are not written: a search that drops no title writes
+// nothing.
+struct TKept {
+    size_t Kept = 0;
+    size_t Unwritten = 0;
+};
+
+// Keeps the entries at [first, end) of the list whose title's row keep(row)
+// accepts, at the range's start; in is the list, or null for the catalog in
+// order, whose kept entries go to out from the first one dropped on. A
+// search filters the list of every title in catalog order, so the rows are
+// read in the order they lie in memory.
 template <typename KeepRow>
-void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+TKept FilterPart(const TSofts &catalog, const TRow *rows, size_t titles, const int32_t *in, int32_t *out, size_t first,
+                 size_t end, const KeepRow &keep)
 {
-    const size_t titles = catalog.Listing().Count();
-    const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
-    const size_t n = entries.size();
-    int32_t *const list = entries.data();
-    size_t kept = 0;
-    for (size_t p = 0; p < n; ++p) {
-        const int32_t index = list[p];
+    size_t k = first;
+    if (!in) {
+        size_t p = first;
+        while (p < end && keep(rows[p]))
+            ++p;
+        const size_t unwritten = p - first;
+        k = p;
+        for (++p; p < end; ++p) {
+            if (keep(rows[p]))
+                out[k++] = static_cast<int32_t>(p);
+        }
+        return {k - first, unwritten};
+    }
+    for (size_t p = first; p < end; ++p) {
+        const int32_t index = in[p];
         if (static_cast<uint32_t>(index) >= titles)
             RefuseEntry(catalog, index);
         if (keep(rows[index]))
-            list[kept++] = index;
+            out[k++] = index;
     }
-    entries.resize(kept);
+    return {k - first, 0};
 }
 
 // The threads that test a list of n entries.
@@ -94,49 +114,48 @@ size_t FilterThreads(size_t n)
     return std::clamp<size_t>(n / EntriesPerFilterThread, 1, most);
 }
 
-// The same in parts, each a range of the list on a thread: every part keeps
-// its entries at its range's start, then the parts close up in order. keep
-// is called from several threads at once.
+// Keeps the entries whose title's row keep(row) accepts, in parts of the
+// list, each a range of it on a thread (several when `threads`, one for a
+// keep that must be asked in list order): every part keeps its entries at
+// its range's start, then the parts close up in order. Of a list in catalog
+// order (in null, entries as long as the catalog and unwritten), answers
+// false when every title was kept, the entries left unwritten.
 template <typename KeepRow>
-void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+bool FilterEntries(TEntries &entries, const int32_t *in, const TSofts &catalog, bool threads, const KeepRow &keep)
 {
     const size_t n = entries.size();
-    const size_t threads = FilterThreads(n);
-    if (threads == 1) {
-        FilterEntries(entries, catalog, keep);
-        return;
-    }
     const size_t titles = catalog.Listing().Count();
     const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
     int32_t *const list = entries.data();
-    const size_t parts = threads * FilterPartsPerThread;
-    std::vector<size_t> kept(parts);
+    const size_t used = threads ? FilterThreads(n) : 1;
+    const size_t parts = used == 1 ? 1 : used * FilterPartsPerThread;
+    std::vector<TKept> kept(parts);
     // The pointers are copied into the work: read through references, they
     // are loaded again after every call of keep, from the calling thread's
     // stack, a cache line that several threads then fight over (a search
     // took three times as long).
-    InParts(parts, threads, [&, list, rows, titles](size_t part) {
+    InParts(parts, used, [&, list, in, rows, titles](size_t part) {
         const KeepRow &test = keep;
-        const size_t first = n * part / parts;
-        const size_t end = n * (part + 1) / parts;
-        size_t k = first;
-        for (size_t p = first; p < end; ++p) {
-            const int32_t index = list[p];
-            if (static_cast<uint32_t>(index) >= titles)
-                RefuseEntry(catalog, index);
-            if (test(rows[index]))
-                list[k++] = index;
-        }
-        kept[part] = k - first;
+        kept[part] = FilterPart(catalog, rows, titles, in, list, n * part / parts, n * (part + 1) / parts, test);
     });
-    size_t total = kept[0];
-    for (size_t part = 1; part < parts; ++part) {
+    size_t total = 0;
+    for (size_t part = 0; part < parts; ++part)
+        total += kept[part].Kept;
+    if (!in && total == n)
+        return false;
+    total = 0;
+    for (size_t part = 0; part < parts; ++part) {
         const size_t first = n * part / parts;
-        if (total != first && kept[part] > 0)
-            std::memmove(list + total, list + first, kept[part] * sizeof(int32_t));
-        total += kept[part];
+        const size_t unwritten = kept[part].Unwritten;
+        if (total != first && kept[part].Kept > unwritten)
+            std::memmove(list + total + unwritten, list + first + unwritten,
+                         (kept[part].Kept - unwritten) * sizeof(int32_t));
+        for (size_t u = 0; u < unwritten; ++u)
+            list[total + u] = static_cast<int32_t>(first + u);
+        total += kept[part].Kept;
     }
     entries.resize(total);
+    return true;
 }
 
 }  // namespace
@@ -148,8 +167,8 @@ TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog)
     Reset();
 }
 
-TSoftList::TSoftList(const TSofts &catalog, std::vector<int32_t> entries)
-    : entries_(std::move(entries)), catalog_(&catalog)
+TSoftList::TSoftList(const TSofts &catalog, const std::vector<int32_t> &entries)
+    : entries_(entries.begin(), entries.end()), catalog_(&catalog)
 {
 }
 
@@ -350,8 +369,14 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
         Announce(TListChange{true, inList(watched)});
         return follow;
     }
+    if (everyTitle_ && catalogOrder_) {
+        entries_.resize(static_cast<size_t>(inOrder_));
+        sorting_ = StartSortingInCatalogOrder(catalog_->Listing(), ordering, entries_);
+        catalogOrder_ = !sorting_;
+        sorted = !catalogOrder_;
+    }
     Materialise();
-    if (everyTitle_) {
+    if (everyTitle_ && !sorted) {
         sortedEntries_.resize(entries_.size());
         sorting_ = StartSortingEveryTitle(entries_, catalog_->Listing(), ordering, sortedEntries_);
         if (sorting_) {
@@ -368,15 +393,34 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
     return placed;
 }
 
-void TSoftList::Filter(const TSoftPredicate &keep)
+// A list in catalog order is searched without its entries: they are
+// written as far as the search keeps them, and not at all when it drops
+// none.
+template <typename KeepRow>
+void TSoftList::FilterRows(bool threads, const KeepRow &keep)
 {
     Settle();
-    Materialise();
-    const TTitleListing &listing = catalog_->Listing();
-    const size_t before = entries_.size();
-    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
+    const size_t before = static_cast<size_t>(Count());
+    // Of a catalog read anew since, with fewer titles, the entries beyond it
+    // are refused as any list's.
+    if (catalogOrder_ && before > catalog_->Listing().Count())
+        Materialise();
+    if (catalogOrder_) {
+        entries_.resize(before);
+        catalogOrder_ = !FilterEntries(entries_, nullptr, *catalog_, threads, keep);
+        if (catalogOrder_)
+            entries_.clear();
+    } else {
+        FilterEntries(entries_, entries_.data(), *catalog_, threads, keep);
+    }
+    everyTitle_ = everyTitle_ && static_cast<size_t>(Count()) == before;
     Announce(TListChange());
+}
+
+void TSoftList::Filter(const TSoftPredicate &keep)
+{
+    const TTitleListing &listing = catalog_->Listing();
+    FilterRows(false, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
 }
 
 // Only the folded title is read for the keyword, once the numbers passed: a
@@ -384,28 +428,18 @@ void TSoftList::Filter(const TSoftPredicate &keep)
 // several threads at once.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
-    Settle();
-    Materialise();
     const TTitleListing &listing = catalog_->Listing();
-    const size_t before = entries_.size();
-    FilterEntriesInParts(entries_, *catalog_, [&](const TRow &row) {
+    FilterRows(true, [&](const TRow &row) {
         return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
                && (!matches.SeeksKeyword()
                    || matches.FoldedTitleHasKeyword(listing.FoldedTitleOf(row), TTitleListing::MayHoldHiragana(row)));
     });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
-    Announce(TListChange());
 }
 
 void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
 {
-    Settle();
-    Materialise();
     const TRow *const first = catalog_->Count() > 0 ? &catalog_->Listing().Row(0) : nullptr;
-    const size_t before = entries_.size();
-    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
-    Announce(TListChange());
+    FilterRows(false, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
 }
 
 int TSoftList::NextOf(int index) const

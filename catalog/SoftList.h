@@ -58,7 +58,7 @@ public:
     // Every title, in catalog order.
     explicit TSoftList(const TSofts &catalog);
     // The catalog indices given, which may repeat or lie outside the catalog.
-    TSoftList(const TSofts &catalog, std::vector<int32_t> entries);
+    TSoftList(const TSofts &catalog, const std::vector<int32_t> &entries);
     // A copy waits for the list's sort; it has no watcher of its own.
     TSoftList(const TSoftList &other);
     TSoftList &operator=(const TSoftList &other);
@@ -109,16 +109,20 @@ private:
     // or changes them one by one.
     void Materialise() const;
     void Announce(const TListChange &change);
+    // Keeps the entries whose title's row keep accepts; on several threads
+    // at once when `threads`, otherwise in list order.
+    template <typename KeepRow>
+    void FilterRows(bool threads, const KeepRow &keep);
 
     friend class TListChanges;
 
-    mutable std::vector<int32_t> entries_;
+    mutable TEntries entries_;
     const TSofts *catalog_;
     // The list is every title in catalog order, entries_ left empty: the
     // list a catalog starts with takes no memory of its own (12 MB at
     // 3,000,000 titles) until something changes it. entries_ keeps its room
     // from earlier fills, so a search after Reset writes into memory already
-    // taken.
+    // taken; a search that drops no title keeps the catalog order.
     mutable bool catalogOrder_ = false;
     // The titles of such a list: the catalog's count at the Reset, which a
     // later load of the catalog leaves as it was.
@@ -128,7 +132,7 @@ private:
     bool everyTitle_ = false;
     // The sorts' working memory, kept with the list.
     std::vector<uint32_t> sortClasses_;
-    std::vector<int32_t> sortedEntries_;
+    TEntries sortedEntries_;
     // Entries of a sort under way worked out ahead: those from
     // previewFirst_ on.
     mutable int previewFirst_ = 0;

@@ -535,15 +535,15 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
     for (int32_t &entry : start)
         entry = static_cast<int32_t>(random() % titles.size());
     for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
-        std::vector<int32_t> entries = start;
+        TEntries entries(start.begin(), start.end());
         std::vector<uint32_t> classOf;
-        std::vector<int32_t> sorted;
+        TEntries sorted;
         ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
         std::vector<int32_t> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
             return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
         });
-        EXPECT_EQ(entries, expected) << int(ordering.Number());
+        EXPECT_EQ(std::vector<int32_t>(entries.begin(), entries.end()), expected) << int(ordering.Number());
     }
 }
 
@@ -741,15 +741,15 @@ TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
     std::vector<int32_t> start(100000, 1);
     start[0] = 0;
     std::vector<uint32_t> classOf;
-    std::vector<int32_t> sorted;
+    TEntries sorted;
 
-    std::vector<int32_t> entries = start;
+    TEntries entries(start.begin(), start.end());
     entries.back() = 3;
     EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
     EXPECT_EQ(entries.back(), 3);
     EXPECT_EQ(entries.front(), 0);
 
-    entries = start;
+    entries.assign(start.begin(), start.end());
     entries.back() = 2;
     EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
     EXPECT_EQ(entries.back(), 2);
