@@ -22,6 +22,9 @@ public:
     // and full-width katakana alone is its own), then its genre text where
     // that is not the genre table's entry for its genre code. Its members are named as the title's, so the orderings
     // compare rows as they compare titles.
+    // 28 bytes, the date 4-byte aligned: 12 MB less at 3,000,000 titles
+    // than at its natural 32.
+#pragma pack(push, 4)
     struct TRow {
         double ReleaseDate;
         int32_t Platform;
@@ -30,30 +33,50 @@ public:
         uint8_t TitleLength;
         uint8_t GenreNameLength;
         uint16_t Bits;  // the folded title's length and the marks below
-        uint64_t Text;  // block number and place in the block
+        uint32_t Text;  // block number and place in the block
     };
+#pragma pack(pop)
 
-    size_t Count() const { return rows_.size(); }
+    size_t Count() const
+    {
+        return rows_.size();
+    }
     // Room for count titles in all, so that appending them moves no row.
-    void Reserve(size_t count) { rows_.reserve(count); }
-    // Keeps the title as the next row.
+    void Reserve(size_t count)
+    {
+        rows_.reserve(count);
+    }
+    // Keeps the title as the next row. Throws std::length_error once the
+    // titles' texts would pass 4 GiB, beyond any disc's catalog.
     void Append(const TListedSoft &title);
     // Appends the rows of the titles that follow, kept by another listing,
-    // taking its text blocks over: no text is copied.
+    // taking its text blocks over: no text is copied. Throws as Append.
     void Join(TTitleListing &&later);
 
-    const TRow &Row(size_t index) const { return rows_[index]; }
+    const TRow &Row(size_t index) const
+    {
+        return rows_[index];
+    }
     // The title a row of this listing keeps; its texts are views of the
     // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
-    TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
+    TListedSoft operator[](size_t index) const
+    {
+        return TitleOf(rows_[index]);
+    }
     // Its folded title alone, what a search for a keyword reads.
     std::string_view FoldedTitleOf(const TRow &row) const;
     // True when the row's title names a movie or a picture.
-    static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
+    static bool HasMedia(const TRow &row)
+    {
+        return row.Bits & (CmMark | DemoMark | GraphMark);
+    }
     // False when the row's folded title holds no hiragana, which a search
     // folding kana then need not fold.
-    static bool MayHoldHiragana(const TRow &row) { return row.Bits & HiraganaMark; }
+    static bool MayHoldHiragana(const TRow &row)
+    {
+        return row.Bits & HiraganaMark;
+    }
 
     // The titles' classes under one of the four orderings, by catalog
     // index: titles the ordering finds equal share a class, and the classes
@@ -76,13 +99,18 @@ public:
     };
     // Classes every title kept for the four orderings.
     void ClassTitles();
-    const TClasses &Classes(TSoftOrdering::TNumber number) const { return classes_[number]; }
+    const TClasses &Classes(TSoftOrdering::TNumber number) const
+    {
+        return classes_[number];
+    }
 
 private:
     // A block holds the texts of a few thousand titles; the texts of one
-    // title never straddle two blocks.
+    // title never straddle two blocks. A row's place of its texts takes 32
+    // bits: at most 4096 blocks.
     static constexpr unsigned BlockBits = 20;
     static constexpr size_t BlockSize = size_t{1} << BlockBits;
+    static constexpr size_t MostBlocks = size_t{1} << (32 - BlockBits);
     // The marks of TRow::Bits above the folded title's length (at most 510
     // bytes: every byte of a title a half-width kana that becomes two).
     static constexpr uint16_t FoldedLengthMask = 0x1FF;
@@ -95,8 +123,11 @@ private:
     static constexpr uint16_t OwnFoldMark = 1 << 15;      // the title is its folded form, kept once
 
     // Where size more bytes go: the last block, or a new one.
-    uint64_t Place(size_t size);
-    char *TextAt(uint64_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
+    uint32_t Place(size_t size);
+    char *TextAt(uint32_t place) const
+    {
+        return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1));
+    }
 
     std::vector<TRow> rows_;
     std::array<TClasses, 4> classes_;
