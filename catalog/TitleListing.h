@@ -21,11 +21,10 @@ public:
     // where that differs from the title (a title of capital letters, kanji
     // and full-width katakana alone is its own), then its genre text where
     // that is not the genre table's entry for its genre code. Its members are named as the title's, so the orderings
-    // compare rows as they compare titles.
-    // 28 bytes, the date 4-byte aligned: 12 MB less at 3,000,000 titles
-    // than at its natural 32.
-#pragma pack(push, 4)
-    struct TRow {
+    // compare rows as they compare titles. 28 bytes, the date 4-byte
+    // aligned: 12 MB less at 3,000,000 titles than at its natural 32.
+    struct [[gnu::packed, gnu::aligned(4)]] TRow
+    {
         double ReleaseDate;
         int32_t Platform;
         int32_t Price;
@@ -35,17 +34,10 @@ public:
         uint16_t Bits;  // the folded title's length and the marks below
         uint32_t Text;  // block number and place in the block
     };
-#pragma pack(pop)
 
-    size_t Count() const
-    {
-        return rows_.size();
-    }
+    size_t Count() const { return rows_.size(); }
     // Room for count titles in all, so that appending them moves no row.
-    void Reserve(size_t count)
-    {
-        rows_.reserve(count);
-    }
+    void Reserve(size_t count) { rows_.reserve(count); }
     // Keeps the title as the next row. Throws std::length_error once the
     // titles' texts would pass 4 GiB, beyond any disc's catalog.
     void Append(const TListedSoft &title);
@@ -53,30 +45,18 @@ public:
     // taking its text blocks over: no text is copied. Throws as Append.
     void Join(TTitleListing &&later);
 
-    const TRow &Row(size_t index) const
-    {
-        return rows_[index];
-    }
+    const TRow &Row(size_t index) const { return rows_[index]; }
     // The title a row of this listing keeps; its texts are views of the
     // listing's blocks. Inline: a search builds one for every title.
     TListedSoft TitleOf(const TRow &row) const;
-    TListedSoft operator[](size_t index) const
-    {
-        return TitleOf(rows_[index]);
-    }
+    TListedSoft operator[](size_t index) const { return TitleOf(rows_[index]); }
     // Its folded title alone, what a search for a keyword reads.
     std::string_view FoldedTitleOf(const TRow &row) const;
     // True when the row's title names a movie or a picture.
-    static bool HasMedia(const TRow &row)
-    {
-        return row.Bits & (CmMark | DemoMark | GraphMark);
-    }
+    static bool HasMedia(const TRow &row) { return row.Bits & (CmMark | DemoMark | GraphMark); }
     // False when the row's folded title holds no hiragana, which a search
     // folding kana then need not fold.
-    static bool MayHoldHiragana(const TRow &row)
-    {
-        return row.Bits & HiraganaMark;
-    }
+    static bool MayHoldHiragana(const TRow &row) { return row.Bits & HiraganaMark; }
 
     // The titles' classes under one of the four orderings, by catalog
     // index: titles the ordering finds equal share a class, and the classes
@@ -99,10 +79,7 @@ public:
     };
     // Classes every title kept for the four orderings.
     void ClassTitles();
-    const TClasses &Classes(TSoftOrdering::TNumber number) const
-    {
-        return classes_[number];
-    }
+    const TClasses &Classes(TSoftOrdering::TNumber number) const { return classes_[number]; }
 
 private:
     // A block holds the texts of a few thousand titles; the texts of one
@@ -124,10 +101,7 @@ private:
 
     // Where size more bytes go: the last block, or a new one.
     uint32_t Place(size_t size);
-    char *TextAt(uint32_t place) const
-    {
-        return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1));
-    }
+    char *TextAt(uint32_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
 
     std::vector<TRow> rows_;
     std::array<TClasses, 4> classes_;
