@@ -185,6 +185,8 @@ std::unique_ptr<TEveryTitleSort> StartSorting(std::span<const int32_t> entries, 
     const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
     if (classes.Starts.empty() || sorted.size() != listing.Count())
         return nullptr;
+    if (classes.Tiny.size() == listing.Count())
+        return std::make_unique<TEveryTitleFill<uint8_t, InOrder>>(entries, classes.Tiny, classes.Starts, sorted);
     if (classes.Narrow.size() == listing.Count())
         return std::make_unique<TEveryTitleFill<uint16_t, InOrder>>(entries, classes.Narrow, classes.Starts, sorted);
     return std::make_unique<TEveryTitleFill<uint32_t, InOrder>>(entries, classes.Wide, classes.Starts, sorted);

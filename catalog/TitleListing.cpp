@@ -84,7 +84,10 @@ TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, 
 {
     TTitleListing::TClasses classes;
     const auto classEach = [&](const auto &classOf) {
-        if (classes.Count < std::numeric_limits<uint16_t>::max()) {
+        if (classes.Count < std::numeric_limits<uint8_t>::max()) {
+            classes.Tiny = EachClass<uint8_t>(rows, number, classOf);
+            classes.Starts = ClassStarts(classes.Tiny, classes.Count);
+        } else if (classes.Count < std::numeric_limits<uint16_t>::max()) {
             classes.Narrow = EachClass<uint16_t>(rows, number, classOf);
             classes.Starts = ClassStarts(classes.Narrow, classes.Count);
         } else {

@@ -64,14 +64,16 @@ public:
     // date the ordering cannot class (one with a fraction of a day, which
     // less than a day apart reads as equal; or no finite number) has the
     // largest value of its width: only comparing sorts such titles. The
-    // classes take 16 bits each while they are fewer than 65,535 (most
-    // orderings have a few hundred), so a sort reads a small table, and 32
-    // bits beyond. Both are empty until the titles are classed. When every
+    // classes take 8 bits each while they are fewer than 255 (platforms,
+    // genres, prices), 16 while they are fewer than 65,535 (dates), so a
+    // sort reads a small table, and 32 bits beyond; the other two are
+    // empty. All are empty until the titles are classed. When every
     // title has a class, Starts holds where each class begins in the order
     // of every title (Count + 1 places, the last the number of titles), so
     // that sorting a list of every title needs no counting; otherwise it is
     // empty.
     struct TClasses {
+        std::vector<uint8_t> Tiny;
         std::vector<uint16_t> Narrow;
         std::vector<uint32_t> Wide;
         uint32_t Count = 0;

@@ -127,6 +127,8 @@ bool SortByClasses(TEntries &entries, const TSofts &catalog, TSoftOrdering order
 {
     const TTitleListing &listing = catalog.Listing();
     const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.Tiny.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Tiny, classes.Count, classOf, sorted);
     const bool narrow = classes.Narrow.size() == listing.Count();
     if (!narrow && classes.Wide.size() != listing.Count())
         return false;  // not classed
