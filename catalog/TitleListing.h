@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the catalog keeps of every title, laid out for scanning: a row of 32
+// What the catalog keeps of every title, laid out for scanning: a row of 28
 // bytes per title in one array, and the titles' texts packed into a few
 // large blocks. A search, a re-sort and the list's rows read these alone.
 
