@@ -28,22 +28,23 @@ constexpr size_t PrefetchDistance = 16;
 // back, each block last entry first, and fills each class from its last
 // place down. Where the two meet, every class is full, its entries in list
 // order. A second thread that starts late, on a busy machine, takes fewer
-// blocks; one alone fills the whole list.
-template <typename TClass>
+// blocks; one alone fills the whole list. InOrder: the list as it was is
+// every title in catalog order, which the pass reads without a list.
+template <typename TClass, bool InOrder>
 class TEveryTitleFill final : public TEveryTitleSort {
 public:
     TEveryTitleFill(std::span<const int32_t> entries, const std::vector<TClass> &classesOf,
                     const std::vector<uint32_t> &starts, std::span<int32_t> sorted)
-        : in_(entries), of_(classesOf.data()), starts_(starts), out_(sorted),
-          unclaimed_((entries.size() + Block - 1) / Block)
+        : in_(entries), n_(sorted.size()), of_(classesOf.data()), starts_(starts), out_(sorted),
+          unclaimed_((sorted.size() + Block - 1) / Block)
     {
-        if (entries.size() >= HelpedFrom)
+        if (n_ >= HelpedFrom)
             helper_ = TBackgroundJob([this](const std::stop_token &) { Fill(false); }, {}, HelperNice);
     }
 
     void EntriesAt(size_t first, size_t count, int32_t *entries) const override
     {
-        const size_t end = std::min(first + count, in_.size());
+        const size_t end = std::min(first + count, n_);
         if (first >= end)
             return;
         const uint32_t lowest = ClassAt(first);
@@ -55,15 +56,15 @@ public:
             for (size_t place = first; place < end; ++place)
                 wanted += NearerFront(place) == fromFront;
             std::fill(seen.begin(), seen.end(), 0);
-            for (size_t step = 0; wanted > 0 && step < in_.size(); ++step) {
-                const size_t at = fromFront ? step : in_.size() - 1 - step;
+            for (size_t step = 0; wanted > 0 && step < n_; ++step) {
+                const size_t at = fromFront ? step : n_ - 1 - step;
                 const uint32_t c = ClassOfEntryAt(at, fromFront ? at + PrefetchDistance : at - PrefetchDistance);
                 if (c < lowest || c - lowest >= seen.size())
                     continue;
                 const uint32_t k = seen[c - lowest]++;
                 const size_t place = fromFront ? starts_[c] + k : starts_[c + 1] - 1 - k;
                 if (place >= first && place < end && NearerFront(place) == fromFront) {
-                    entries[place - first] = in_[at];
+                    entries[place - first] = EntryAt(at);
                     --wanted;
                 }
             }
@@ -74,8 +75,8 @@ public:
     // nearer end of the list.
     size_t PlaceOf(size_t position) const override
     {
-        const size_t n = in_.size();
-        const uint32_t c = of_[in_[position]];
+        const size_t n = n_;
+        const uint32_t c = of_[EntryAt(position)];
         const bool fromFront = position < n - position;
         size_t before = 0;
         for (size_t step = 0; step < (fromFront ? position : n - 1 - position); ++step) {
@@ -113,10 +114,12 @@ private:
     // list, as it does past either end).
     uint32_t ClassOfEntryAt(size_t at, size_t ahead) const
     {
-        if (ahead < in_.size())
+        if (!InOrder && ahead < n_)
             __builtin_prefetch(of_ + in_[ahead]);
-        return of_[in_[at]];
+        return of_[EntryAt(at)];
     }
+
+    int32_t EntryAt(size_t at) const { return InOrder ? static_cast<int32_t>(at) : in_[at]; }
 
     // The next block from the front is kept high in unclaimed_, the block
     // after the next from the back low.
@@ -144,7 +147,8 @@ private:
         const int32_t *const in = in_.data();
         const TClass *const of = of_;
         int32_t *const out = out_.data();
-        const size_t n = in_.size();
+        const size_t n = n_;
+        const auto entry = [in](size_t at) { return InOrder ? static_cast<int32_t>(at) : in[at]; };
         uint32_t places[Block];
         while (const std::optional<size_t> block = Claim(fromFront)) {
             const size_t first = *block * Block;
@@ -154,17 +158,18 @@ private:
             // the next entry's look at the places.
             if (fromFront) {
                 for (size_t i = 0; i < m; ++i)
-                    places[i] = place[of[in[first + i]]]++;
+                    places[i] = place[of[entry(first + i)]]++;
             } else {
                 for (size_t i = m; i-- > 0;)
-                    places[i] = --place[of[in[first + i]]];
+                    places[i] = --place[of[entry(first + i)]];
             }
             for (size_t i = 0; i < m; ++i)
-                out[places[i]] = in[first + i];
+                out[places[i]] = entry(first + i);
         }
     }
 
-    std::span<const int32_t> in_;
+    std::span<const int32_t> in_;  // empty InOrder
+    size_t n_;
     const TClass *of_;
     const std::vector<uint32_t> &starts_;
     std::span<int32_t> out_;
@@ -173,15 +178,32 @@ private:
     TBackgroundJob helper_;
 };
 
+template <bool InOrder>
+std::unique_ptr<TEveryTitleSort> StartSorting(std::span<const int32_t> entries, const TTitleListing &listing,
+                                              TSoftOrdering ordering, std::span<int32_t> sorted)
+{
+    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.Starts.empty() || sorted.size() != listing.Count())
+        return nullptr;
+    if (classes.Tiny.size() == listing.Count())
+        return std::make_unique<TEveryTitleFill<uint8_t, InOrder>>(entries, classes.Tiny, classes.Starts, sorted);
+    if (classes.Narrow.size() == listing.Count())
+        return std::make_unique<TEveryTitleFill<uint16_t, InOrder>>(entries, classes.Narrow, classes.Starts, sorted);
+    return std::make_unique<TEveryTitleFill<uint32_t, InOrder>>(entries, classes.Wide, classes.Starts, sorted);
+}
+
 }  // namespace
 
 std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries, const TTitleListing &listing,
                                                         TSoftOrdering ordering, std::span<int32_t> sorted)
 {
-    const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
-    if (classes.Starts.empty() || entries.size() != listing.Count() || sorted.size() != entries.size())
+    if (entries.size() != sorted.size())
         return nullptr;
-    if (classes.Narrow.size() == listing.Count())
-        return std::make_unique<TEveryTitleFill<uint16_t>>(entries, classes.Narrow, classes.Starts, sorted);
-    return std::make_unique<TEveryTitleFill<uint32_t>>(entries, classes.Wide, classes.Starts, sorted);
+    return StartSorting<false>(entries, listing, ordering, sorted);
+}
+
+std::unique_ptr<TEveryTitleSort> StartSortingInCatalogOrder(const TTitleListing &listing, TSoftOrdering ordering,
+                                                            std::span<int32_t> sorted)
+{
+    return StartSorting<true>({}, listing, ordering, sorted);
 }

@@ -43,3 +43,7 @@ public:
 // title without a class.
 std::unique_ptr<TEveryTitleSort> StartSortingEveryTitle(std::span<const int32_t> entries, const TTitleListing &listing,
                                                         TSoftOrdering ordering, std::span<int32_t> sorted);
+// The same for the list of every title in catalog order, which it reads
+// without a list: `sorted` is as long as the catalog.
+std::unique_ptr<TEveryTitleSort> StartSortingInCatalogOrder(const TTitleListing &listing, TSoftOrdering ordering,
+                                                            std::span<int32_t> sorted);

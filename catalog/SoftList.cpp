@@ -53,7 +53,7 @@ const TRow &RowOf(const TSofts &catalog, const TTitleListing &listing, int32_t i
 // first row is its catalog index. The entries are written back only at the
 // end: a comparison that throws leaves the list as it was.
 template <typename Compare>
-void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Compare &compare)
+void SortEntries(TEntries &entries, const TSofts &catalog, const Compare &compare)
 {
     const TTitleListing &listing = catalog.Listing();
     const size_t n = entries.size();
@@ -66,25 +66,45 @@ void SortEntries(std::vector<int32_t> &entries, const TSofts &catalog, const Com
         entries[p] = static_cast<int32_t>(rows[p] - first);
 }
 
-// Keeps the entries whose title's row keep(row) accepts. A search filters
-// the list of every title in catalog order, so the rows are read in the
-// order they lie in memory.
+// What a part of a list kept: that many entries at its range's start. Of a
+// list in catalog order, the first `unwritten` of them are the titles at
+// those places, and are not written: a search that drops no title writes
+// nothing.
+struct TKept {
+    size_t Kept = 0;
+    size_t Unwritten = 0;
+};
+
+// Keeps the entries at [first, end) of the list whose title's row keep(row)
+// accepts, at the range's start; in is the list, or null for the catalog in
+// order, whose kept entries go to out from the first one dropped on. A
+// search filters the list of every title in catalog order, so the rows are
+// read in the order they lie in memory.
 template <typename KeepRow>
-void FilterEntries(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+TKept FilterPart(const TSofts &catalog, const TRow *rows, size_t titles, const int32_t *in, int32_t *out, size_t first,
+                 size_t end, const KeepRow &keep)
 {
-    const size_t titles = catalog.Listing().Count();
-    const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
-    const size_t n = entries.size();
-    int32_t *const list = entries.data();
-    size_t kept = 0;
-    for (size_t p = 0; p < n; ++p) {
-        const int32_t index = list[p];
+    size_t k = first;
+    if (!in) {
+        size_t p = first;
+        while (p < end && keep(rows[p]))
+            ++p;
+        const size_t unwritten = p - first;
+        k = p;
+        for (++p; p < end; ++p) {
+            if (keep(rows[p]))
+                out[k++] = static_cast<int32_t>(p);
+        }
+        return {k - first, unwritten};
+    }
+    for (size_t p = first; p < end; ++p) {
+        const int32_t index = in[p];
         if (static_cast<uint32_t>(index) >= titles)
             RefuseEntry(catalog, index);
         if (keep(rows[index]))
-            list[kept++] = index;
+            out[k++] = index;
     }
-    entries.resize(kept);
+    return {k - first, 0};
 }
 
 // The threads that test a list of n entries.
@@ -94,65 +114,61 @@ size_t FilterThreads(size_t n)
     return std::clamp<size_t>(n / EntriesPerFilterThread, 1, most);
 }
 
-// The same in parts, each a range of the list on a thread: every part keeps
-// its entries at its range's start, then the parts close up in order. keep
-// is called from several threads at once.
+// Keeps the entries whose title's row keep(row) accepts, in parts of the
+// list, each a range of it on a thread (several when `threads`, one for a
+// keep that must be asked in list order): every part keeps its entries at
+// its range's start, then the parts close up in order. Of a list in catalog
+// order (in null, entries as long as the catalog and unwritten), answers
+// false when every title was kept, the entries left unwritten.
 template <typename KeepRow>
-void FilterEntriesInParts(std::vector<int32_t> &entries, const TSofts &catalog, const KeepRow &keep)
+bool FilterEntries(TEntries &entries, const int32_t *in, const TSofts &catalog, bool threads, const KeepRow &keep)
 {
     const size_t n = entries.size();
-    const size_t threads = FilterThreads(n);
-    if (threads == 1) {
-        FilterEntries(entries, catalog, keep);
-        return;
-    }
     const size_t titles = catalog.Listing().Count();
     const TRow *const rows = titles > 0 ? &catalog.Listing().Row(0) : nullptr;
     int32_t *const list = entries.data();
-    const size_t parts = threads * FilterPartsPerThread;
-    std::vector<size_t> kept(parts);
+    const size_t used = threads ? FilterThreads(n) : 1;
+    const size_t parts = used == 1 ? 1 : used * FilterPartsPerThread;
+    std::vector<TKept> kept(parts);
     // The pointers are copied into the work: read through references, they
     // are loaded again after every call of keep, from the calling thread's
     // stack, a cache line that several threads then fight over (a search
     // took three times as long).
-    InParts(parts, threads, [&, list, rows, titles](size_t part) {
+    InParts(parts, used, [&, list, in, rows, titles](size_t part) {
         const KeepRow &test = keep;
-        const size_t first = n * part / parts;
-        const size_t end = n * (part + 1) / parts;
-        size_t k = first;
-        for (size_t p = first; p < end; ++p) {
-            const int32_t index = list[p];
-            if (static_cast<uint32_t>(index) >= titles)
-                RefuseEntry(catalog, index);
-            if (test(rows[index]))
-                list[k++] = index;
-        }
-        kept[part] = k - first;
+        kept[part] = FilterPart(catalog, rows, titles, in, list, n * part / parts, n * (part + 1) / parts, test);
     });
-    size_t total = kept[0];
-    for (size_t part = 1; part < parts; ++part) {
+    size_t total = 0;
+    for (size_t part = 0; part < parts; ++part)
+        total += kept[part].Kept;
+    if (!in && total == n)
+        return false;
+    total = 0;
+    for (size_t part = 0; part < parts; ++part) {
         const size_t first = n * part / parts;
-        if (total != first && kept[part] > 0)
-            std::memmove(list + total, list + first, kept[part] * sizeof(int32_t));
-        total += kept[part];
+        const size_t unwritten = kept[part].Unwritten;
+        if (total != first && kept[part].Kept > unwritten)
+            std::memmove(list + total + unwritten, list + first + unwritten,
+                         (kept[part].Kept - unwritten) * sizeof(int32_t));
+        for (size_t u = 0; u < unwritten; ++u)
+            list[total + u] = static_cast<int32_t>(first + u);
+        total += kept[part].Kept;
     }
     entries.resize(total);
+    return true;
 }
 
 }  // namespace
 
-// The sorted entries' memory is laid out with the list, for the longest
-// list the catalog makes: no re-sort of every title, the first included,
-// then waits for fresh pages. The classes' room is taken by the first sort
-// that counts them, of a shorter list (a sort of every title reads the
-// catalog's classes in place), for its length.
-TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog), sortedEntries_(static_cast<size_t>(catalog.Count()))
+// The sorts' working memory is taken by the first sort that needs it, for
+// its length: a list no one sorts takes none.
+TSoftList::TSoftList(const TSofts &catalog) : catalog_(&catalog)
 {
     Reset();
 }
 
-TSoftList::TSoftList(const TSofts &catalog, std::vector<int32_t> entries)
-    : entries_(std::move(entries)), catalog_(&catalog)
+TSoftList::TSoftList(const TSofts &catalog, const std::vector<int32_t> &entries)
+    : entries_(entries.begin(), entries.end()), catalog_(&catalog)
 {
 }
 
@@ -161,6 +177,8 @@ TSoftList::TSoftList(const TSoftList &other)
 {
     other.Settle();
     entries_ = other.entries_;
+    catalogOrder_ = other.catalogOrder_;
+    inOrder_ = other.inOrder_;
     everyTitle_ = other.everyTitle_;
 }
 
@@ -171,6 +189,8 @@ TSoftList &TSoftList::operator=(const TSoftList &other)
         other.Settle();
         entries_ = other.entries_;
         catalog_ = other.catalog_;
+        catalogOrder_ = other.catalogOrder_;
+        inOrder_ = other.inOrder_;
         everyTitle_ = other.everyTitle_;
         sortClasses_.resize(other.sortClasses_.size());
         sortedEntries_.resize(other.sortedEntries_.size());
@@ -214,12 +234,22 @@ void TSoftList::Settle() const
     }
 }
 
+void TSoftList::Materialise() const
+{
+    if (!catalogOrder_)
+        return;
+    entries_.resize(static_cast<size_t>(inOrder_));
+    for (size_t p = 0; p < entries_.size(); ++p)
+        entries_[p] = static_cast<int32_t>(p);
+    catalogOrder_ = false;
+}
+
 void TSoftList::Reset()
 {
     Settle();
-    entries_.resize(catalog_->Count());
-    for (size_t p = 0; p < entries_.size(); ++p)
-        entries_[p] = static_cast<int32_t>(p);
+    entries_.clear();
+    catalogOrder_ = true;
+    inOrder_ = catalog_->Count();
     everyTitle_ = true;
     Announce(TListChange());
 }
@@ -228,6 +258,7 @@ void TSoftList::SetCount(int n)
 {
     Settle();
     if (n < Count()) {
+        Materialise();
         entries_.resize(std::max(n, 0));
         everyTitle_ = false;
         Announce(TListChange());
@@ -243,7 +274,7 @@ int TSoftList::IndexAt(int position) const
             return previewed_[static_cast<size_t>(position - previewFirst_)];
         Settle();
     }
-    return entries_[static_cast<size_t>(position)];
+    return catalogOrder_ ? position : entries_[static_cast<size_t>(position)];
 }
 
 void TSoftList::Preview(int first, int count) const
@@ -270,12 +301,15 @@ void TSoftList::Preview(int first, int count) const
 std::span<const int32_t> TSoftList::Indices() const
 {
     Settle();
+    Materialise();
     return entries_;
 }
 
 int TSoftList::PositionOf(int32_t index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 0 && index < Count() ? index : -1;
     const auto found = std::find(entries_.begin(), entries_.end(), index);
     return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
 }
@@ -283,7 +317,8 @@ int TSoftList::PositionOf(int32_t index) const
 void TSoftList::SetIndexAt(int position, int index)
 {
     Settle();
-    if (position >= 0 && position < Count() && entries_[position] != index) {
+    if (position >= 0 && position < Count() && IndexAt(position) != index) {
+        Materialise();
         entries_[position] = index;
         everyTitle_ = false;
         Announce(TListChange());
@@ -300,8 +335,9 @@ std::optional<TListedSoft> TSoftList::SoftAt(int position) const
 void TSoftList::Sort(const TSoftCompare &compare)
 {
     Settle();
-    if (entries_.size() < 2)
+    if (Count() < 2)
         return;
+    Materialise();
     const TTitleListing &listing = catalog_->Listing();
     SortEntries(entries_, *catalog_, [&](const TRow &left, const TRow &right) {
         return compare(listing.TitleOf(left), listing.TitleOf(right));
@@ -329,11 +365,18 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
             return -1;
         return sorted ? static_cast<int>(sorting_->PlaceOf(static_cast<size_t>(position))) : PositionOf(title);
     };
-    if (entries_.size() < 2) {
+    if (Count() < 2) {
         Announce(TListChange{true, inList(watched)});
         return follow;
     }
-    if (everyTitle_) {
+    if (everyTitle_ && catalogOrder_) {
+        entries_.resize(static_cast<size_t>(inOrder_));
+        sorting_ = StartSortingInCatalogOrder(catalog_->Listing(), ordering, entries_);
+        catalogOrder_ = !sorting_;
+        sorted = !catalogOrder_;
+    }
+    Materialise();
+    if (everyTitle_ && !sorted) {
         sortedEntries_.resize(entries_.size());
         sorting_ = StartSortingEveryTitle(entries_, catalog_->Listing(), ordering, sortedEntries_);
         if (sorting_) {
@@ -350,14 +393,34 @@ int TSoftList::Sort(TSoftOrdering ordering, int follow)
     return placed;
 }
 
-void TSoftList::Filter(const TSoftPredicate &keep)
+// A list in catalog order is searched without its entries: they are
+// written as far as the search keeps them, and not at all when it drops
+// none.
+template <typename KeepRow>
+void TSoftList::FilterRows(bool threads, const KeepRow &keep)
 {
     Settle();
-    const TTitleListing &listing = catalog_->Listing();
-    const size_t before = entries_.size();
-    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
+    const size_t before = static_cast<size_t>(Count());
+    // Of a catalog read anew since, with fewer titles, the entries beyond it
+    // are refused as any list's.
+    if (catalogOrder_ && before > catalog_->Listing().Count())
+        Materialise();
+    if (catalogOrder_) {
+        entries_.resize(before);
+        catalogOrder_ = !FilterEntries(entries_, nullptr, *catalog_, threads, keep);
+        if (catalogOrder_)
+            entries_.clear();
+    } else {
+        FilterEntries(entries_, entries_.data(), *catalog_, threads, keep);
+    }
+    everyTitle_ = everyTitle_ && static_cast<size_t>(Count()) == before;
     Announce(TListChange());
+}
+
+void TSoftList::Filter(const TSoftPredicate &keep)
+{
+    const TTitleListing &listing = catalog_->Listing();
+    FilterRows(false, [&](const TRow &row) { return keep(listing.TitleOf(row)); });
 }
 
 // Only the folded title is read for the keyword, once the numbers passed: a
@@ -365,31 +428,25 @@ void TSoftList::Filter(const TSoftPredicate &keep)
 // several threads at once.
 void TSoftList::Filter(const TFilterMatcher &matches)
 {
-    Settle();
     const TTitleListing &listing = catalog_->Listing();
-    const size_t before = entries_.size();
-    FilterEntriesInParts(entries_, *catalog_, [&](const TRow &row) {
+    FilterRows(true, [&](const TRow &row) {
         return matches.MatchesNumbers(row, TTitleListing::HasMedia(row))
                && (!matches.SeeksKeyword()
                    || matches.FoldedTitleHasKeyword(listing.FoldedTitleOf(row), TTitleListing::MayHoldHiragana(row)));
     });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
-    Announce(TListChange());
 }
 
 void TSoftList::FilterIndices(const std::function<bool(int32_t index)> &keep)
 {
-    Settle();
     const TRow *const first = catalog_->Count() > 0 ? &catalog_->Listing().Row(0) : nullptr;
-    const size_t before = entries_.size();
-    FilterEntries(entries_, *catalog_, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
-    everyTitle_ = everyTitle_ && entries_.size() == before;
-    Announce(TListChange());
+    FilterRows(false, [&](const TRow &row) { return keep(static_cast<int32_t>(&row - first)); });
 }
 
 int TSoftList::NextOf(int index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 0 && index + 1 < Count() ? index + 1 : -1;
     for (size_t p = 0; p + 1 < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p + 1];
@@ -400,6 +457,8 @@ int TSoftList::NextOf(int index) const
 int TSoftList::PrevOf(int index) const
 {
     Settle();
+    if (catalogOrder_)
+        return index >= 1 && index < Count() ? index - 1 : -1;
     for (size_t p = 1; p < entries_.size(); ++p) {
         if (entries_[p] == index)
             return entries_[p - 1];

@@ -58,7 +58,7 @@ public:
     // Every title, in catalog order.
     explicit TSoftList(const TSofts &catalog);
     // The catalog indices given, which may repeat or lie outside the catalog.
-    TSoftList(const TSofts &catalog, std::vector<int32_t> entries);
+    TSoftList(const TSofts &catalog, const std::vector<int32_t> &entries);
     // A copy waits for the list's sort; it has no watcher of its own.
     TSoftList(const TSoftList &other);
     TSoftList &operator=(const TSoftList &other);
@@ -68,7 +68,7 @@ public:
     void Watch(TListWatcher watcher) const;
 
     void Reset();
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return catalogOrder_ ? inOrder_ : static_cast<int>(entries_.size()); }
     // Shortens the list to its first n entries (n below 0 reads as 0); a
     // list never grows this way, only Reset fills it.
     void SetCount(int n);
@@ -105,18 +105,34 @@ public:
 private:
     // Waits for a sort under way.
     void Settle() const;
+    // Writes the entries of a list in catalog order out, for whatever reads
+    // or changes them one by one.
+    void Materialise() const;
     void Announce(const TListChange &change);
+    // Keeps the entries whose title's row keep accepts; on several threads
+    // at once when `threads`, otherwise in list order.
+    template <typename KeepRow>
+    void FilterRows(bool threads, const KeepRow &keep);
 
     friend class TListChanges;
 
-    std::vector<int32_t> entries_;
+    mutable TEntries entries_;
     const TSofts *catalog_;
+    // The list is every title in catalog order, entries_ left empty: the
+    // list a catalog starts with takes no memory of its own (12 MB at
+    // 3,000,000 titles) until something changes it. entries_ keeps its room
+    // from earlier fills, so a search after Reset writes into memory already
+    // taken; a search that drops no title keeps the catalog order.
+    mutable bool catalogOrder_ = false;
+    // The titles of such a list: the catalog's count at the Reset, which a
+    // later load of the catalog leaves as it was.
+    int inOrder_ = 0;
     // The entries are every title of the catalog once, as Reset leaves them
     // and sorting or a filter that drops none keeps them.
     bool everyTitle_ = false;
     // The sorts' working memory, kept with the list.
     std::vector<uint32_t> sortClasses_;
-    std::vector<int32_t> sortedEntries_;
+    TEntries sortedEntries_;
     // Entries of a sort under way worked out ahead: those from
     // previewFirst_ on.
     mutable int previewFirst_ = 0;

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
-static_assert(sizeof(TTitleListing::TRow) == 32);
+static_assert(sizeof(TTitleListing::TRow) == 28);
 
 // The genre table's entry for the code, when it is the title's genre text.
 bool IsTableGenreName(const TListedSoft &title)
@@ -83,7 +84,10 @@ TTitleListing::TClasses ClassesOf(const std::vector<TTitleListing::TRow> &rows, 
 {
     TTitleListing::TClasses classes;
     const auto classEach = [&](const auto &classOf) {
-        if (classes.Count < std::numeric_limits<uint16_t>::max()) {
+        if (classes.Count < std::numeric_limits<uint8_t>::max()) {
+            classes.Tiny = EachClass<uint8_t>(rows, number, classOf);
+            classes.Starts = ClassStarts(classes.Tiny, classes.Count);
+        } else if (classes.Count < std::numeric_limits<uint16_t>::max()) {
             classes.Narrow = EachClass<uint16_t>(rows, number, classOf);
             classes.Starts = ClassStarts(classes.Narrow, classes.Count);
         } else {
@@ -138,7 +142,7 @@ void TTitleListing::Append(const TListedSoft &title)
     const bool ownFold = title.NormalizedTitle == title.Title;
     const std::string_view folded = ownFold ? std::string_view() : title.NormalizedTitle;
     const size_t size = title.Title.size() + folded.size() + genreName.size();
-    const uint64_t place = Place(size);
+    const uint32_t place = Place(size);
     char *text = TextAt(place);
     for (const std::string_view part : {title.Title, folded, genreName}) {
         if (!part.empty())
@@ -158,7 +162,9 @@ void TTitleListing::Append(const TListedSoft &title)
 // partly used, stays so.
 void TTitleListing::Join(TTitleListing &&later)
 {
-    const uint64_t shift = uint64_t{blocks_.size()} << BlockBits;
+    if (blocks_.size() + later.blocks_.size() > MostBlocks)
+        throw std::length_error("the catalog's titles take more than 4 GiB");
+    const uint32_t shift = static_cast<uint32_t>(blocks_.size() << BlockBits);
     rows_.reserve(rows_.size() + later.rows_.size());
     for (TRow row : later.rows_) {
         row.Text += shift;
@@ -177,13 +183,15 @@ void TTitleListing::ClassTitles()
         classes_[number] = ClassesOf(rows_, number);
 }
 
-uint64_t TTitleListing::Place(size_t size)
+uint32_t TTitleListing::Place(size_t size)
 {
     if (blocks_.empty() || blockUsed_ + size > BlockSize) {
+        if (blocks_.size() == MostBlocks)
+            throw std::length_error("the catalog's titles take more than 4 GiB");
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
         blockUsed_ = 0;
     }
-    const uint64_t place = (uint64_t{blocks_.size() - 1} << BlockBits) | blockUsed_;
+    const uint32_t place = static_cast<uint32_t>(((blocks_.size() - 1) << BlockBits) | blockUsed_);
     blockUsed_ += size;
     return place;
 }

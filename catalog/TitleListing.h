@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sorvanto developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the catalog keeps of every title, laid out for scanning: a row of 32
+// What the catalog keeps of every title, laid out for scanning: a row of 28
 // bytes per title in one array, and the titles' texts packed into a few
 // large blocks. A search, a re-sort and the list's rows read these alone.
 
@@ -21,8 +21,10 @@ public:
     // where that differs from the title (a title of capital letters, kanji
     // and full-width katakana alone is its own), then its genre text where
     // that is not the genre table's entry for its genre code. Its members are named as the title's, so the orderings
-    // compare rows as they compare titles.
-    struct TRow {
+    // compare rows as they compare titles. 28 bytes, the date 4-byte
+    // aligned: 12 MB less at 3,000,000 titles than at its natural 32.
+    struct [[gnu::packed, gnu::aligned(4)]] TRow
+    {
         double ReleaseDate;
         int32_t Platform;
         int32_t Price;
@@ -30,16 +32,17 @@ public:
         uint8_t TitleLength;
         uint8_t GenreNameLength;
         uint16_t Bits;  // the folded title's length and the marks below
-        uint64_t Text;  // block number and place in the block
+        uint32_t Text;  // block number and place in the block
     };
 
     size_t Count() const { return rows_.size(); }
     // Room for count titles in all, so that appending them moves no row.
     void Reserve(size_t count) { rows_.reserve(count); }
-    // Keeps the title as the next row.
+    // Keeps the title as the next row. Throws std::length_error once the
+    // titles' texts would pass 4 GiB, beyond any disc's catalog.
     void Append(const TListedSoft &title);
     // Appends the rows of the titles that follow, kept by another listing,
-    // taking its text blocks over: no text is copied.
+    // taking its text blocks over: no text is copied. Throws as Append.
     void Join(TTitleListing &&later);
 
     const TRow &Row(size_t index) const { return rows_[index]; }
@@ -61,14 +64,16 @@ public:
     // date the ordering cannot class (one with a fraction of a day, which
     // less than a day apart reads as equal; or no finite number) has the
     // largest value of its width: only comparing sorts such titles. The
-    // classes take 16 bits each while they are fewer than 65,535 (most
-    // orderings have a few hundred), so a sort reads a small table, and 32
-    // bits beyond. Both are empty until the titles are classed. When every
+    // classes take 8 bits each while they are fewer than 255 (platforms,
+    // genres, prices), 16 while they are fewer than 65,535 (dates), so a
+    // sort reads a small table, and 32 bits beyond; the other two are
+    // empty. All are empty until the titles are classed. When every
     // title has a class, Starts holds where each class begins in the order
     // of every title (Count + 1 places, the last the number of titles), so
     // that sorting a list of every title needs no counting; otherwise it is
     // empty.
     struct TClasses {
+        std::vector<uint8_t> Tiny;
         std::vector<uint16_t> Narrow;
         std::vector<uint32_t> Wide;
         uint32_t Count = 0;
@@ -80,9 +85,11 @@ public:
 
 private:
     // A block holds the texts of a few thousand titles; the texts of one
-    // title never straddle two blocks.
+    // title never straddle two blocks. A row's place of its texts takes 32
+    // bits: at most 4096 blocks.
     static constexpr unsigned BlockBits = 20;
     static constexpr size_t BlockSize = size_t{1} << BlockBits;
+    static constexpr size_t MostBlocks = size_t{1} << (32 - BlockBits);
     // The marks of TRow::Bits above the folded title's length (at most 510
     // bytes: every byte of a title a half-width kana that becomes two).
     static constexpr uint16_t FoldedLengthMask = 0x1FF;
@@ -95,8 +102,8 @@ private:
     static constexpr uint16_t OwnFoldMark = 1 << 15;      // the title is its folded form, kept once
 
     // Where size more bytes go: the last block, or a new one.
-    uint64_t Place(size_t size);
-    char *TextAt(uint64_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
+    uint32_t Place(size_t size);
+    char *TextAt(uint32_t place) const { return blocks_[place >> BlockBits].get() + (place & (BlockSize - 1)); }
 
     std::vector<TRow> rows_;
     std::array<TClasses, 4> classes_;

@@ -54,8 +54,8 @@ struct TPart {
 // own, in list order. A long list is counted and put in parts by two threads,
 // the entries of a class from one part before those from the next.
 template <typename TClass>
-bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const std::vector<TClass> &classesOf,
-                     uint32_t classCount, std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
+bool SortByClassesOf(TEntries &entries, const TSofts &catalog, const std::vector<TClass> &classesOf,
+                     uint32_t classCount, std::vector<uint32_t> &classOf, TEntries &sorted)
 {
     constexpr size_t PrefetchDistance = 16;
     constexpr TClass NoClass = std::numeric_limits<TClass>::max();
@@ -122,11 +122,13 @@ bool SortByClassesOf(std::vector<int32_t> &entries, const TSofts &catalog, const
 
 }  // namespace
 
-bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
-                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted)
+bool SortByClasses(TEntries &entries, const TSofts &catalog, TSoftOrdering ordering, std::vector<uint32_t> &classOf,
+                   TEntries &sorted)
 {
     const TTitleListing &listing = catalog.Listing();
     const TTitleListing::TClasses &classes = listing.Classes(ordering.Number());
+    if (classes.Tiny.size() == listing.Count())
+        return SortByClassesOf(entries, catalog, classes.Tiny, classes.Count, classOf, sorted);
     const bool narrow = classes.Narrow.size() == listing.Count();
     if (!narrow && classes.Wide.size() != listing.Count())
         return false;  // not classed

@@ -13,7 +13,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Memory for catalog indices that a resize leaves unwritten: a list's
+// entries are written by whatever fills them (a sort's threads, a search),
+// so that a page of a fresh list is faulted in only where entries go, and
+// not first on the program's own thread, zeroed.
+template <typename T>
+struct TUnwrittenAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U *place) noexcept
+    {
+        ::new (static_cast<void *>(place)) U;
+    }
+    template <typename U, typename... TArgs>
+    void construct(U *place, TArgs &&...args)
+    {
+        ::new (static_cast<void *>(place)) U(std::forward<TArgs>(args)...);
+    }
+};
+using TEntries = std::vector<int32_t, TUnwrittenAllocator<int32_t>>;
 
 // Negative: right must come before left.
 using TSoftCompare = std::function<int32_t(const TListedSoft &left, const TListedSoft &right)>;
@@ -25,8 +48,8 @@ using TSoftCompare = std::function<int32_t(const TListedSoft &left, const TListe
 // sorted are working memory, kept by the caller so that a re-sort touches no
 // fresh pages. Throws as TSofts::Listed for an entry outside the catalog.
 // (A list of every title once sorts faster: EveryTitleSort.h.)
-bool SortByClasses(std::vector<int32_t> &entries, const TSofts &catalog, TSoftOrdering ordering,
-                   std::vector<uint32_t> &classOf, std::vector<int32_t> &sorted);
+bool SortByClasses(TEntries &entries, const TSofts &catalog, TSoftOrdering ordering, std::vector<uint32_t> &classOf,
+                   TEntries &sorted);
 
 // Re-orders the titles as an exchange sort would that swaps neighbours when
 // the comparison answers negative: ascending, titles the comparison finds

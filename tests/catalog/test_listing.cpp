@@ -198,9 +198,9 @@ TEST(TitleListing, TextsStayInPlaceAcrossBlocksAndJoins)
 }
 
 // Classes number the distinct numbers of an ordering in ascending order,
-// in 16 bits while they are fewer than 65,535 and in 32 beyond; a date with
-// a fraction of a day has none.
-TEST(TitleListing, ClassesFollowTheNumbersInEitherWidth)
+// in 8 bits while they are fewer than 255, in 16 while they are fewer than
+// 65,535 and in 32 beyond; a date with a fraction of a day has none.
+TEST(TitleListing, ClassesFollowTheNumbersInEachWidth)
 {
     std::mt19937 random(9);
     std::vector<int32_t> prices(70000);
@@ -213,6 +213,7 @@ TEST(TitleListing, ClassesFollowTheNumbersInEitherWidth)
         title.Price = prices[i];
         title.Platform = static_cast<int32_t>(i % 5) * 1000;
         title.ReleaseDate = i % 7 == 0 ? 0.5 + static_cast<double>(i) : static_cast<double>(i % 11);
+        title.Genre = static_cast<int32_t>(i % 255) - 7;  // 255 classes: one too many for 8 bits
         listing.Append(title);
     }
     listing.ClassTitles();
@@ -224,15 +225,25 @@ TEST(TitleListing, ClassesFollowTheNumbersInEitherWidth)
     for (size_t i = 0; i < prices.size(); ++i)
         EXPECT_EQ(byPrice.Wide[i], static_cast<uint32_t>((prices[i] + 100000) / 3)) << i;
 
+    EXPECT_TRUE(byPrice.Tiny.empty());
+
     const TTitleListing::TClasses &byPlatform = listing.Classes(TSoftOrdering::Platform);
-    ASSERT_EQ(byPlatform.Narrow.size(), prices.size());
+    ASSERT_EQ(byPlatform.Tiny.size(), prices.size());
+    EXPECT_TRUE(byPlatform.Narrow.empty());
     EXPECT_EQ(byPlatform.Count, 5u);
     const TTitleListing::TClasses &byDate = listing.Classes(TSoftOrdering::ReleaseDate);
-    ASSERT_EQ(byDate.Narrow.size(), prices.size());
+    ASSERT_EQ(byDate.Tiny.size(), prices.size());
     EXPECT_EQ(byDate.Count, 11u);
-    for (size_t i = 0; i < 30; ++i) {
-        EXPECT_EQ(byPlatform.Narrow[i], i % 5);
-        EXPECT_EQ(byDate.Narrow[i], i % 7 == 0 ? UINT16_MAX : i % 11) << i;
+    EXPECT_TRUE(byDate.Starts.empty());
+    const TTitleListing::TClasses &byGenre = listing.Classes(TSoftOrdering::Genre);
+    ASSERT_EQ(byGenre.Narrow.size(), prices.size());
+    EXPECT_TRUE(byGenre.Tiny.empty());
+    EXPECT_TRUE(byGenre.Wide.empty());
+    EXPECT_EQ(byGenre.Count, 255u);
+    for (size_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(byPlatform.Tiny[i], i % 5);
+        EXPECT_EQ(byDate.Tiny[i], i % 7 == 0 ? UINT8_MAX : i % 11) << i;
+        EXPECT_EQ(byGenre.Narrow[i], i % 255) << i;
     }
 }
 

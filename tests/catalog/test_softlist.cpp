@@ -13,12 +13,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -533,15 +535,15 @@ TEST(SortByClasses, ALongListSortsInPartsAsInOne)
     for (int32_t &entry : start)
         entry = static_cast<int32_t>(random() % titles.size());
     for (const TSoftOrdering ordering : {ComparePlatform, CompareReleaseDate, ComparePrice, CompareGenre}) {
-        std::vector<int32_t> entries = start;
+        TEntries entries(start.begin(), start.end());
         std::vector<uint32_t> classOf;
-        std::vector<int32_t> sorted;
+        TEntries sorted;
         ASSERT_TRUE(SortByClasses(entries, catalog, ordering, classOf, sorted));
         std::vector<int32_t> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&catalog, ordering](int32_t a, int32_t b) {
             return ordering(catalog.Listed(b), catalog.Listed(a)) < 0;
         });
-        EXPECT_EQ(entries, expected) << int(ordering.Number());
+        EXPECT_EQ(std::vector<int32_t>(entries.begin(), entries.end()), expected) << int(ordering.Number());
     }
 }
 
@@ -739,15 +741,15 @@ TEST(SortByClasses, TheLastPartRefusesAsTheFirstDoes)
     std::vector<int32_t> start(100000, 1);
     start[0] = 0;
     std::vector<uint32_t> classOf;
-    std::vector<int32_t> sorted;
+    TEntries sorted;
 
-    std::vector<int32_t> entries = start;
+    TEntries entries(start.begin(), start.end());
     entries.back() = 3;
     EXPECT_THROW(SortByClasses(entries, catalog, ComparePlatform, classOf, sorted), std::out_of_range);
     EXPECT_EQ(entries.back(), 3);
     EXPECT_EQ(entries.front(), 0);
 
-    entries = start;
+    entries.assign(start.begin(), start.end());
     entries.back() = 2;
     EXPECT_FALSE(SortByClasses(entries, catalog, CompareReleaseDate, classOf, sorted));
     EXPECT_EQ(entries.back(), 2);
@@ -836,6 +838,130 @@ TEST(TSoftList, TellsItsWatcherOfEveryChangeAndWhereTheFollowedTitleWent)
     every.Sort(CompareReleaseDate);
     ASSERT_TRUE(sorted.Sorted);
     EXPECT_EQ(every.IndexAt(sorted.Followed), title);
+}
+
+// What a list shows whoever reads it, one title at a time: every reading of
+// a copy, so that the list itself stays as it is.
+void ExpectSameList(const TSoftList &list, const TSoftList &reference, int titles, const std::string &step)
+{
+    ASSERT_EQ(list.Count(), reference.Count()) << step;
+    EXPECT_EQ(Entries(list), Entries(reference)) << step;
+    for (int p = -1; p <= list.Count(); ++p) {
+        ASSERT_EQ(list.SoftAt(p).has_value(), reference.SoftAt(p).has_value()) << step << " at " << p;
+        if (list.SoftAt(p)) {
+            EXPECT_EQ(list.SoftAt(p)->Price, reference.SoftAt(p)->Price) << step << " at " << p;
+        }
+    }
+    for (int32_t index = -1; index <= titles; ++index) {
+        EXPECT_EQ(list.PositionOf(index), reference.PositionOf(index)) << step << " of " << index;
+        EXPECT_EQ(list.NextOf(index), reference.NextOf(index)) << step << " of " << index;
+        EXPECT_EQ(list.PrevOf(index), reference.PrevOf(index)) << step << " of " << index;
+    }
+    const TSoftList copy = list;
+    const std::span<const int32_t> indices = copy.Indices();
+    EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), Entries(reference)) << step;
+}
+
+// The list of every title in catalog order keeps no entries until something
+// changes them: under every change, one after the other, it answers as a
+// list given those entries, and so do its copies.
+TEST(TSoftList, TheCatalogInOrderAnswersAsTheListOfItsEntries)
+{
+    std::mt19937 random(1709);
+    const int titles = 250;
+    std::vector<TRecordFields> fields = RandomTitles(random, titles);
+    const TSofts catalog = Catalog(fields);
+    std::vector<int32_t> inOrder(titles);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    TFilterRec dearer;
+    dearer.PriceFrom = 20000;
+    const TFilterMatcher dearerTitles(dearer);
+    const struct {
+        const char *name;
+        std::function<int(TSoftList &list)> change;  // answers what the change answers, or 0
+    } changes[] = {
+        {"reset",
+         [](TSoftList &list) {
+             list.Reset();
+             return 0;
+         }},
+        {"shortened",
+         [](TSoftList &list) {
+             list.SetCount(titles - 3);
+             return 0;
+         }},
+        {"not lengthened",
+         [](TSoftList &list) {
+             list.SetCount(titles + 3);
+             return 0;
+         }},
+        {"emptied",
+         [](TSoftList &list) {
+             list.SetCount(0);
+             return 0;
+         }},
+        {"an entry replaced",
+         [](TSoftList &list) {
+             list.SetIndexAt(5, 9);
+             return 0;
+         }},
+        {"an entry set to itself",
+         [](TSoftList &list) {
+             list.SetIndexAt(5, list.IndexAt(5));
+             return 0;
+         }},
+        {"sorted by date", [](TSoftList &list) { return list.Sort(CompareReleaseDate, 12345); }},
+        {"sorted by genre", [](TSoftList &list) { return list.Sort(CompareGenre, titles - 1); }},
+        {"sorted by comparing prices",
+         [](TSoftList &list) {
+             list.Sort(TSoftCompare(ComparePrice));
+             return 0;
+         }},
+        {"searched",
+         [&](TSoftList &list) {
+             list.Filter(dearerTitles);
+             return 0;
+         }},
+        {"searched, keeping all",
+         [](TSoftList &list) {
+             list.Filter([](const TListedSoft &) { return true; });
+             return 0;
+         }},
+        {"filtered by index",
+         [](TSoftList &list) {
+             list.FilterIndices([](int32_t index) { return index % 3 != 0; });
+             return 0;
+         }},
+    };
+    for (const auto &first : changes) {
+        for (const auto &then : changes) {
+            TSoftList list(catalog);
+            TSoftList reference(catalog, inOrder);
+            const std::string step = std::string(first.name) + ", then " + then.name;
+            ExpectSameList(list, reference, titles, "at first");
+            EXPECT_EQ(first.change(list), first.change(reference)) << first.name;
+            ExpectSameList(list, reference, titles, first.name);
+            const TSoftList copy = list;
+            EXPECT_EQ(then.change(list), then.change(reference)) << step;
+            ExpectSameList(list, reference, titles, step);
+            ExpectSameList(copy, TSoftList(catalog, Entries(copy)), titles, step + ", a copy before");
+            TSoftList assigned(catalog, {1, 2});
+            assigned = copy;
+            EXPECT_EQ(Entries(assigned), Entries(copy)) << step;
+        }
+    }
+}
+
+// A list keeps the titles it was given when the catalog is read anew.
+TEST(TSoftList, TheCatalogInOrderKeepsItsTitlesAcrossANewReading)
+{
+    TSofts catalog = CatalogOfPlatforms({1, 2, 3});
+    const TSoftList list(catalog);
+    std::istringstream more(BuildCatalog(std::vector<TRecordFields>(5)));
+    catalog.LoadFromStream(more);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.PositionOf(4), -1);
+    EXPECT_EQ(list.NextOf(2), -1);
 }
 
 }  // namespace
