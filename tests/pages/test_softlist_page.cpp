@@ -125,9 +125,11 @@ protected:
     QImage GrabRows() const { return Grab(page->Content(), RowsBox()->geometry()); }
 
     bool loaded = LoadTitles();
+    // Made before the page and gone after it: the page reads the list it
+    // shows until it goes (a focus leaving it, as the host goes).
+    TSoftList list{Softs};
     TPageHost host{QSize(700, 250)};
     TSoftListPage *page = Shown(new TSoftListPage(&host, Softs));
-    TSoftList list{Softs};
     std::vector<int32_t> openedTitles;
 };
 
@@ -502,6 +504,7 @@ TEST_F(SoftListPageTest, LastOfAMillionRowsCanBeScrolledToPaintedAndClicked)
     page->WheelScroll(Qt::NoModifier, 120);
     EXPECT_EQ(bar->value(), bar->maximum() - 24);
     EXPECT_EQ(TitleRect(last), title.translated(0, 24));
+    page->SetList(list);  // before the million go
 }
 
 // The keyboard moves the pointer's hot row: the same red title, scrolled
@@ -765,6 +768,7 @@ TEST_F(SoftListPageTest, ThrowingHandlersAreReported)
         ASSERT_FALSE(reports.isEmpty()) << c.what;
         EXPECT_TRUE(reports[0].contains(c.report)) << c.what << ": " << reports[0].toStdString();
     }
+    page->SetList(list);  // before the list outside the catalog goes
 }
 
 }  // namespace
