@@ -48,38 +48,79 @@ void FoldKanaInto(std::string_view text, std::string &folded)
     });
 }
 
-// Folding keeps every character's length and its lead byte a lead byte, so
-// the text's character boundaries are the folded text's. At each, the
-// characters that follow are folded one by one while they agree with the
+namespace {
+
+// Whether the characters from text[at] on, folded one by one, begin with the
 // needle; its last byte may be a character's first.
-bool ContainsFoldingKana(std::string_view text, std::string_view needle)
+bool MatchesFoldingKanaAt(std::string_view text, size_t at, std::string_view needle)
 {
     const size_t n = needle.size();
     const size_t size = text.size();
+    size_t i = at;
+    size_t k = 0;
+    while (k < n) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (IsCp932LeadByte(lead) && i + 1 < size) {
+            const auto trail = static_cast<unsigned char>(text[i + 1]);
+            const uint16_t katakana = KatakanaOf(lead, trail);
+            const auto first = static_cast<char>(katakana ? katakana >> 8 : lead);
+            const auto second = static_cast<char>(katakana ? katakana & 0xFF : trail);
+            if (needle[k] != first || (k + 1 < n && needle[k + 1] != second))
+                return false;
+            k += 2;
+            i += 2;
+        } else {
+            if (needle[k] != text[i])
+                return false;
+            ++k;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The other byte a text may have where the needle's last byte stands, a
+// hiragana's where the needle has the katakana it folds to; 0 for none.
+unsigned char HiraganaFormOfLastByte(std::string_view needle)
+{
+    size_t last = 0;  // where the needle's last character begins
+    for (size_t i = 0; i < needle.size(); i += IsCp932LeadByte(needle[i]) ? 2 : 1)
+        last = i;
+    const auto lead = static_cast<unsigned char>(needle[last]);
+    if (last + 1 == needle.size())  // a whole one-byte character, or a katakana's lead alone
+        return lead == 0x83 ? 0x82 : 0;
+    const auto trail = static_cast<unsigned char>(needle[last + 1]);
+    if (lead == 0x83 && trail >= 0x40 && trail <= 0x96 && trail != 0x7F) {
+        const unsigned hiragana = 0x9Fu + (trail - 0x40u) - (trail > 0x7F ? 1u : 0u);
+        return hiragana <= 0xF1 ? static_cast<unsigned char>(hiragana) : 0;
+    }
+    if (lead == 0x81 && (trail == 0x52 || trail == 0x53))  // ヽヾ from ゝゞ
+        return static_cast<unsigned char>(trail + 2);
+    return 0;
+}
+
+}  // namespace
+
+// Folding keeps every character's length and its lead byte a lead byte, so
+// the text's character boundaries are the folded text's. As in
+// ContainsAtCharBoundary, the needle is tried only where the text has its
+// last byte, or the byte a hiragana has there, at a character's start.
+bool ContainsFoldingKana(std::string_view text, std::string_view needle)
+{
+    const size_t n = needle.size();
     if (n == 0)
         return true;
-    for (size_t at = 0; at + n <= size; at += IsCp932LeadByte(text[at]) ? 2 : 1) {
-        size_t i = at;
-        size_t k = 0;
-        while (k < n) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (IsCp932LeadByte(lead) && i + 1 < size) {
-                const auto trail = static_cast<unsigned char>(text[i + 1]);
-                const uint16_t katakana = KatakanaOf(lead, trail);
-                const auto first = static_cast<char>(katakana ? katakana >> 8 : lead);
-                const auto second = static_cast<char>(katakana ? katakana & 0xFF : trail);
-                if (needle[k] != first || (k + 1 < n && needle[k + 1] != second))
-                    break;
-                k += 2;
-                i += 2;
-            } else {
-                if (needle[k] != text[i])
-                    break;
-                ++k;
-                ++i;
-            }
-        }
-        if (k >= n)
+    const auto last = static_cast<unsigned char>(needle.back());
+    const unsigned char other = HiraganaFormOfLastByte(needle);
+    size_t boundary = 0;  // walks the character boundaries
+    for (size_t end = n - 1; end < text.size(); ++end) {
+        const auto byte = static_cast<unsigned char>(text[end]);
+        if (byte != last && (other == 0 || byte != other))
+            continue;
+        const size_t candidate = end + 1 - n;
+        while (boundary < candidate)
+            boundary += IsCp932LeadByte(text[boundary]) ? 2 : 1;
+        if (boundary == candidate && MatchesFoldingKanaAt(text, candidate, needle))
             return true;
     }
     return false;
